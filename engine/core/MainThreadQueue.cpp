@@ -1,0 +1,30 @@
+#include "engine/core/MainThreadQueue.h"
+
+namespace engine {
+
+MainThreadQueue& MainThreadQueue::shared() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+void MainThreadQueue::post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+}
+
+size_t MainThreadQueue::runPending() {
+    std::vector<std::function<void()>> ready;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready.swap(tasks_);
+    }
+    for (auto& task : ready) task();
+    return ready.size();
+}
+
+size_t MainThreadQueue::pendingCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tasks_.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/core/Ref.h"
+
+#include <cassert>
+
+namespace engine {
+
+void Ref::retain() {
+    assert(references_ > 0);
+    ++references_;
+}
+
+void Ref::release() {
+    assert(references_ > 0);
+    if (--references_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    ReleasePool::shared().add(this);
+    return this;
+}
+
+ReleasePool& ReleasePool::shared() {
+    static ReleasePool pool;
+    return pool;
+}
+
+void ReleasePool::drain() {
+    // Releasing may destroy objects whose destructors autorelease again: keep draining until empty.
+    while (!objects_.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(objects_);
+        for (Ref* object : batch) object->release();
+    }
+}
+
+}  // namespace engine
