@@ -1,0 +1,44 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+    originalTarget_ = target;
+    target_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+void Action::update(float) {}
+
+bool Action::isDone() const { return true; }
+
+bool ActionInterval::initWithDuration(float duration) {
+    duration_ = std::max(0.0f, duration);
+    elapsed_ = 0;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0;
+}
+
+void ActionInterval::step(float dt) {
+    elapsed_ += dt;
+    update(duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f);
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float) {
+    done_ = true;
+    update(1);
+}
+
+}  // namespace engine

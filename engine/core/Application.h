@@ -1,0 +1,22 @@
+// Application: what a platform backend drives. The game derives from it; the backend calls these
+// hooks at launch and when the app goes to the background and comes back.
+#pragma once
+
+namespace engine {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application being run, or nullptr.
+    static Application* current();
+
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/core/View.h"
+#include "engine/gfx/Renderer.h"
+
+namespace engine {
+
+Director& Director::shared() {
+    // Never destroyed: nodes released during process exit still reach the scheduler.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() {
+    scheduler_.scheduleUpdate(
+        &actionManager_, Callback<void(float)>([this](float dt) { actionManager_.update(dt); }),
+        Scheduler::kSystemPriority, false);
+}
+
+// --- screen ----------------------------------------------------------------------------------
+
+void Director::setView(View* view) {
+    view_ = view;
+    designSize_ = getFrameSize();
+    contentScale_ = 1;
+}
+
+Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(); }
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    designSize_ = {width, height};
+    Size frame = getFrameSize();
+    contentScale_ = (height > 0 && frame.height > 0) ? frame.height / height : 1;
+}
+
+Vec2 Director::convertFrameToDesign(Vec2 pixel) const {
+    return {pixel.x / contentScale_, designSize_.height - pixel.y / contentScale_};
+}
+
+Renderer& Director::getRenderer() {
+    static NullRenderer nullRenderer;
+    return view_ ? view_->getRenderer() : nullRenderer;
+}
+
+// --- frame loop ------------------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    if (ended_) return;
+    ++frames_;
+    totalTime_ += dt;
+    deltaTime_ = dt;
+
+    dispatchInput();
+    MainThreadQueue::shared().runPending();
+    scheduler_.update(dt);
+    if (nextScene_) applyNextScene();
+    drawScene();
+    for (auto& hook : frameEndHooks_) hook();
+    ReleasePool::shared().drain();
+}
+
+void Director::drawScene() {
+    if (runningScene_) getRenderer().drawFrame(runningScene_.get());
+}
+
+void Director::addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
+
+void Director::queueTouch(TouchPhase phase, int touchId, Vec2 designLocation) {
+    input_.push_back({false, phase, touchId, designLocation});
+}
+
+void Director::queueBackKey() { input_.push_back({true, TouchPhase::Began, 0, Vec2()}); }
+
+void Director::dispatchInput() {
+    std::vector<InputEvent> events;
+    events.swap(input_);
+    for (const InputEvent& event : events) {
+        if (event.backKey) {
+            backKeyDispatcher_.dispatch();
+        } else if (!isTransitionRunning()) {
+            touchDispatcher_.dispatch(event.phase, event.touchId, event.location);
+        }
+    }
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (runningScene_) {
+        replaceScene(scene);
+        return;
+    }
+    // A transition needs a scene to leave: with none, its incoming scene simply starts.
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->inScene();
+    runningScene_ = scene;
+    enter(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+bool Director::isTransitionRunning() const { return dynamic_cast<TransitionScene*>(runningScene_.get()) != nullptr; }
+
+void Director::enter(Scene* scene) {
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::leave(Scene* scene) {
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    scene->cleanup();
+}
+
+void Director::applyNextScene() {
+    RefPtr<Scene> next = std::move(nextScene_);
+    RefPtr<Scene> old = runningScene_;
+    if (next == old.get()) return;
+
+    if (auto* finishing = dynamic_cast<TransitionScene*>(old.get())) {
+        RefPtr<Scene> arrived = finishing->inScene();
+        leave(finishing);  // the outgoing scene exits, the incoming one finishes entering
+        runningScene_ = arrived;
+        if (next == arrived.get()) return;
+        // Another change was asked for while the transition ran: the arrived scene goes too.
+        old = arrived;
+    }
+
+    if (auto* transition = dynamic_cast<TransitionScene*>(next.get())) {
+        transition->setOutScene(old.get());
+        runningScene_ = next;
+        enter(transition);  // the incoming scene enters; the outgoing one leaves when it ends
+        return;
+    }
+
+    leave(old.get());
+    runningScene_ = next;
+    enter(next.get());
+}
+
+void Director::shutdown() {
+    nextScene_.reset();
+    if (RefPtr<Scene> running = runningScene_) {
+        leave(running.get());
+        if (auto* transition = dynamic_cast<TransitionScene*>(running.get())) leave(transition->inScene());
+        runningScene_.reset();
+    }
+    touchDispatcher_.cancelAll();
+    ReleasePool::shared().drain();
+}
+
+void Director::reset() {
+    shutdown();
+    input_.clear();
+    frames_ = 0;
+    totalTime_ = 0;
+    deltaTime_ = 0;
+    ended_ = false;
+    animating_ = true;
+    animationInterval_ = 1.0 / 60;
+}
+
+}  // namespace engine

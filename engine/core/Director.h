@@ -1,0 +1,129 @@
+// Director: owns the frame loop, the running scene and scene changes, the design resolution,
+// and the per-frame services (scheduler, actions, touch and back-key dispatch).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/BackKeyDispatcher.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+#include "engine/core/TouchDispatcher.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class View;
+
+enum class ResolutionPolicy {
+    // The design height is fixed; the width follows the frame's aspect ratio.
+    FixedHeight,
+};
+
+class Director {
+public:
+    static Director& shared();
+
+    // --- screen -----------------------------------------------------------------------------
+    void setView(View* view);
+    View* getView() const { return view_; }
+    Size getFrameSize() const;
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // Pixels per design unit.
+    float getContentScale() const { return contentScale_; }
+    // A point in frame pixels (origin top-left) in design units (origin bottom-left).
+    Vec2 convertFrameToDesign(Vec2 pixel) const;
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // --- frame loop -------------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    // Stopped animation means the platform runs no frames until it is started again.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Runs one frame: input, completions, scheduler and actions, scene change, drawing, end-of-frame
+    // hooks, release pool.
+    void mainLoop(float dt);
+    // Draws the running scene now (used by screenshots between frames).
+    void drawScene();
+    // Called after drawing in every frame (the key-value store commits its writes here).
+    void addFrameEndHook(std::function<void()> hook);
+    unsigned long getFrameCount() const { return frames_; }
+    // Seconds of game time stepped so far.
+    double getTotalTime() const { return totalTime_; }
+    float getDeltaTime() const { return deltaTime_; }
+
+    // --- scenes -----------------------------------------------------------------------------
+    // With no running scene, the scene enters at once; otherwise it replaces the running one.
+    void runWithScene(Scene* scene);
+    // Takes effect after this frame's scheduler step. A transition scene plays first.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    Scene* getNextScene() const { return nextScene_.get(); }
+    bool isTransitionRunning() const;
+    // Ends the program: the platform leaves its loop, the running scene exits.
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+    // Exits and drops the running scene; called by the platform after its loop.
+    void shutdown();
+
+    // --- input (queued by the platform, dispatched at the start of the next frame) ------------
+    void queueTouch(TouchPhase phase, int touchId, Vec2 designLocation);
+    void queueBackKey();
+
+    // --- services ---------------------------------------------------------------------------
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    TouchDispatcher& getTouchDispatcher() { return touchDispatcher_; }
+    BackKeyDispatcher& getBackKeyDispatcher() { return backKeyDispatcher_; }
+    Renderer& getRenderer();
+
+    // Back to the state of a fresh start (tests).
+    void reset();
+
+private:
+    Director();
+    void dispatchInput();
+    void applyNextScene();
+    void enter(Scene* scene);
+    void leave(Scene* scene);
+
+    struct InputEvent {
+        bool backKey = false;
+        TouchPhase phase = TouchPhase::Began;
+        int touchId = 0;
+        Vec2 location;
+    };
+
+    View* view_ = nullptr;
+    Size designSize_;
+    float contentScale_ = 1;
+    bool displayStats_ = false;
+    double animationInterval_ = 1.0 / 60;
+    bool animating_ = true;
+    bool ended_ = false;
+    unsigned long frames_ = 0;
+    double totalTime_ = 0;
+    float deltaTime_ = 0;
+
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    std::vector<InputEvent> input_;
+    std::vector<std::function<void()>> frameEndHooks_;
+
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    TouchDispatcher touchDispatcher_;
+    BackKeyDispatcher backKeyDispatcher_;
+};
+
+}  // namespace engine

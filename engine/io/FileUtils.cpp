@@ -1,0 +1,157 @@
+#include "engine/io/FileUtils.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/io/Log.h"
+#include "engine/io/PropertyList.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string homeDirectory() {
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir ? entry->pw_dir : "";
+    }
+    return home.empty() ? "." : home;
+}
+
+std::string absolute(const std::string& dir) {
+    std::error_code error;
+    fs::path full = fs::absolute(dir, error);
+    return error ? dir : full.string();
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+    static FileUtils instance;
+    return instance;
+}
+
+// ---- assets ----
+
+void FileUtils::setAssetRoots(std::vector<std::string> roots) {
+    roots_ = std::move(roots);
+}
+
+void FileUtils::addAssetRoot(const std::string& dir) {
+    roots_.push_back(dir);
+}
+
+std::string FileUtils::fullPath(const std::string& path) const {
+    if (path.empty()) return "";
+    if (path.front() == '/' || roots_.empty()) return isRegularFile(path) ? path : "";
+    for (const std::string& root : roots_) {
+        std::string candidate = withSlash(root) + path;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+// ---- reading and writing ----
+
+bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& out) const {
+    out.clear();
+    std::string full = fullPath(path);
+    if (full.empty()) return false;
+    std::FILE* file = std::fopen(full.c_str(), "rb");
+    if (!file) return false;
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
+    unsigned char chunk[64 * 1024];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.insert(out.end(), chunk, chunk + got);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool FileUtils::readText(const std::string& path, std::string& out) const {
+    std::vector<unsigned char> bytes;
+    bool ok = readFile(path, bytes);
+    out.assign(bytes.begin(), bytes.end());
+    return ok;
+}
+
+std::string FileUtils::readText(const std::string& path) const {
+    std::string text;
+    readText(path, text);
+    return text;
+}
+
+bool FileUtils::writeFile(const std::string& path, const std::string& data) const {
+    // Written beside the target and renamed over it, so the old file stays whole until the new
+    // one is complete on disk.
+    std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+// ---- writable directory ----
+
+std::string FileUtils::writablePath() const {
+    std::string dir = writableOverride_;
+    if (dir.empty()) dir = environment("PEGLOOM_DATA_DIR");
+    if (dir.empty()) {
+        // Relative values of XDG_DATA_HOME are invalid by its definition and ignored.
+        std::string xdg = environment("XDG_DATA_HOME");
+        dir = !xdg.empty() && xdg.front() == '/' ? withSlash(xdg) + "pegloom"
+                                                 : withSlash(homeDirectory()) + ".local/share/pegloom";
+    }
+    dir = withSlash(absolute(dir));
+    if (dir != createdWritable_) {
+        createdWritable_ = dir;
+        std::error_code error;
+        fs::create_directories(dir, error);
+        if (error) log("writable directory %s cannot be created: %s", dir.c_str(), error.message().c_str());
+    }
+    return dir;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writableOverride_ = dir;
+}
+
+// ---- dictionary files ----
+
+ValueMap FileUtils::dictionaryFromFile(const std::string& path) const {
+    return PropertyList::readFile(path);
+}
+
+bool FileUtils::writeDictionary(const ValueMap& dict, const std::string& path) const {
+    return PropertyList::writeFile(dict, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// TemporaryDirectory: a fresh directory for one test, removed with its content afterwards.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+struct TemporaryDirectory {
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pegloom-io-XXXXXX").string();
+        path = std::string(mkdtemp(pattern.data())) + "/";
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(path); }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    // Ends with "/".
+    std::string path;
+};

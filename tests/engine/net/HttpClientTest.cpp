@@ -1,0 +1,320 @@
+#include "engine/net/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/net/HttpResponse.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::MainThreadQueue;
+
+constexpr auto kPoll = std::chrono::milliseconds(5);
+constexpr int kPollLimit = 2000;  // 10 s at most for anything to arrive
+
+// A cpp-httplib server on an ephemeral loopback port, stopped when the test ends.
+class LoopbackServer {
+public:
+    httplib::Server server;
+
+    void start() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+        for (int i = 0; i < kPollLimit && !server.is_running(); ++i) std::this_thread::sleep_for(kPoll);
+        ASSERT_TRUE(server.is_running());
+    }
+    ~LoopbackServer() {
+        server.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// Lets a handler hang until the test lets it go (bounded, so a failing test cannot hang).
+class Gate {
+public:
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++waiting_;
+        open_.wait_for(lock, std::chrono::seconds(10), [this] { return opened_; });
+    }
+    int waiting() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return waiting_;
+    }
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            opened_ = true;
+        }
+        open_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable open_;
+    int waiting_ = 0;
+    bool opened_ = false;
+};
+
+struct Completion {
+    std::string tag;
+    bool succeeded;
+    long status;
+    std::string body;
+    std::string errorText;
+    std::thread::id thread;
+};
+
+// Game code passes (target, member function) pairs; the tests do the same.
+struct Recorder {
+    std::vector<Completion> completions;
+
+    void onCompleted(HttpClient*, HttpResponse* response) {
+        completions.push_back({response->request()->tag(), response->succeeded(), response->statusCode(),
+                               response->body(), response->errorText(), std::this_thread::get_id()});
+    }
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    // Stalled handlers must not keep the server from stopping.
+    ~HttpClientTest() override { gate_.open(); }
+
+    void SetUp() override {
+        HttpClient& client = HttpClient::shared();
+        client.setConnectTimeout(5);
+        client.setReadTimeout(5);
+        client.setMaxBodySize(4 * 1024 * 1024);
+        server_.server.Get("/sentinel", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("", "text/plain");
+        });
+    }
+
+    void send(const std::string& tag, const std::string& url,
+              HttpRequest::Method method = HttpRequest::Method::Get, const std::string& body = "") {
+        HttpRequest* request = HttpRequest::create();
+        request->setMethod(method);
+        request->setUrl(url);
+        request->setBody(body);
+        request->setTag(tag);
+        request->setCompletion({&recorder_, &Recorder::onCompleted});
+        HttpClient::shared().send(request);
+        // The end of the frame: only the client keeps the request now.
+        engine::ReleasePool::shared().drain();
+    }
+
+    // Runs the main-thread queue until `count` completions arrived, then proves no request
+    // completes twice: the worker is first-in first-out, so a second completion of any of them
+    // would arrive before the sentinel's.
+    const std::vector<Completion>& finish(size_t count) {
+        awaitCompletions(count);
+        EXPECT_EQ(recorder_.completions.size(), count);
+        send("sentinel", server_.url("/sentinel"));
+        awaitCompletions(count + 1);
+        EXPECT_EQ(recorder_.completions.size(), count + 1);
+        EXPECT_EQ(recorder_.completions.back().tag, "sentinel");
+        recorder_.completions.pop_back();
+        return recorder_.completions;
+    }
+
+    void awaitCompletions(size_t count) {
+        for (int i = 0; i < kPollLimit && recorder_.completions.size() < count; ++i) {
+            if (MainThreadQueue::shared().runPending() == 0) std::this_thread::sleep_for(kPoll);
+        }
+    }
+
+    // Declared before the server so it outlives the handlers waiting on it.
+    Gate gate_;
+    LoopbackServer server_;
+    Recorder recorder_;
+};
+
+TEST_F(HttpClientTest, GetCompletesOnTheMainThreadOnlyWhenItsQueueRuns) {
+    server_.server.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("X-Check") == "yes" ? "hello" : "header missing", "text/plain");
+    });
+    server_.start();
+
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(server_.url("/hello"));
+    request->setHeaders({"X-Check: yes"});
+    request->setTag("hello");
+    request->setCompletion({&recorder_, &Recorder::onCompleted});
+    HttpClient::shared().send(request);
+    engine::ReleasePool::shared().drain();
+
+    for (int i = 0; i < kPollLimit && MainThreadQueue::shared().pendingCount() == 0; ++i) {
+        std::this_thread::sleep_for(kPoll);
+    }
+    ASSERT_EQ(MainThreadQueue::shared().pendingCount(), 1u);
+    EXPECT_TRUE(recorder_.completions.empty()) << "completion ran before the main thread asked";
+    MainThreadQueue::shared().runPending();
+    ASSERT_EQ(recorder_.completions.size(), 1u);
+
+    const auto& done = finish(1);
+    EXPECT_EQ(done[0].tag, "hello");
+    EXPECT_TRUE(done[0].succeeded);
+    EXPECT_EQ(done[0].status, 200);
+    EXPECT_EQ(done[0].body, "hello");
+    EXPECT_EQ(done[0].errorText, "");
+    EXPECT_EQ(done[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, PostSendsTheBodyByteForByte) {
+    const std::string body("game=pegloom&name=a%20b\0tail", 28);
+    server_.server.Post("/score", [&body](const httplib::Request& req, httplib::Response& res) {
+        res.status = req.body == body ? 201 : 400;
+        res.set_content(req.body == body ? "stored" : "body differs", "text/plain");
+    });
+    server_.start();
+
+    send("post", server_.url("/score"), HttpRequest::Method::Post, body);
+
+    const auto& done = finish(1);
+    EXPECT_TRUE(done[0].succeeded);
+    EXPECT_EQ(done[0].status, 201);
+    EXPECT_EQ(done[0].body, "stored");
+}
+
+TEST_F(HttpClientTest, HttpErrorStatusCompletesUnsucceededWithItsBody) {
+    server_.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("no such page", "text/plain");
+    });
+    server_.start();
+
+    send("missing", server_.url("/missing"));
+
+    const auto& done = finish(1);
+    EXPECT_FALSE(done[0].succeeded);
+    EXPECT_EQ(done[0].status, 404);
+    EXPECT_EQ(done[0].body, "no such page");
+    EXPECT_NE(done[0].errorText, "");
+}
+
+TEST_F(HttpClientTest, RefusedConnectionHasANegativeStatus) {
+    server_.start();
+    // A bound socket that never listens: connecting to its port is refused at once.
+    int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    send("refused", "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+
+    const auto& done = finish(1);
+    ::close(socketFd);
+    EXPECT_FALSE(done[0].succeeded);
+    EXPECT_LT(done[0].status, 0);
+    EXPECT_EQ(done[0].body, "");
+    EXPECT_NE(done[0].errorText, "");
+}
+
+TEST_F(HttpClientTest, StalledAnswersTimeOutAndTheTimeOutStaysInForce) {
+    server_.server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        gate_.wait();
+        res.set_content("too late", "text/plain");
+    });
+    server_.start();
+
+    HttpClient::shared().setReadTimeout(1);
+    EXPECT_EQ(HttpClient::shared().readTimeout(), 1);
+    send("first", server_.url("/stall"));
+    send("second", server_.url("/stall"));
+    awaitCompletions(2);
+    gate_.open();
+
+    const auto& done = finish(2);
+    ASSERT_EQ(done.size(), 2u);
+    for (const Completion& completion : done) {
+        EXPECT_FALSE(completion.succeeded) << completion.tag;
+        EXPECT_LT(completion.status, 0) << completion.tag;
+        EXPECT_EQ(completion.body, "") << completion.tag;
+    }
+    EXPECT_EQ(done[0].tag, "first");
+    EXPECT_EQ(done[1].tag, "second");
+    EXPECT_EQ(gate_.waiting(), 2);
+}
+
+TEST_F(HttpClientTest, BodyCapAllowsExactlyTheCap) {
+    constexpr size_t kCap = 1024;
+    server_.server.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "text/plain");
+    });
+    server_.start();
+    HttpClient::shared().setMaxBodySize(kCap);
+
+    struct Case {
+        size_t size;
+        bool succeeds;
+    };
+    const Case cases[] = {{kCap, true}, {kCap + 1, false}, {64 * kCap, false}};
+    for (const Case& c : cases) send(std::to_string(c.size), server_.url("/bytes/" + std::to_string(c.size)));
+
+    const auto& done = finish(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(done[i].tag);
+        EXPECT_EQ(done[i].succeeded, cases[i].succeeds);
+        if (cases[i].succeeds) {
+            EXPECT_EQ(done[i].status, 200);
+            EXPECT_EQ(done[i].body.size(), cases[i].size);
+        } else {
+            EXPECT_LT(done[i].status, 0);
+            EXPECT_EQ(done[i].body, "");
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ExitWhileRequestsAreInFlightEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            server_.server.Get("/stall", [this](const httplib::Request&, httplib::Response&) { gate_.wait(); });
+            server_.start();
+            send("stalled", server_.url("/stall"));
+            send("queued", server_.url("/stall"));
+            for (int i = 0; i < kPollLimit && gate_.waiting() == 0; ++i) std::this_thread::sleep_for(kPoll);
+            std::exit(gate_.waiting() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HttpClientEscape, EscapesEverythingButUnreservedCharacters) {
+    EXPECT_EQ(HttpClient::escape("Az09-._~"), "Az09-._~");
+    EXPECT_EQ(HttpClient::escape("a b&c=d/e?f+g"), "a%20b%26c%3Dd%2Fe%3Ff%2Bg");
+    EXPECT_EQ(HttpClient::escape("\xC3\xBC"), "%C3%BC");
+    EXPECT_EQ(HttpClient::escape(std::string("a\0b", 3)), "a%00b");
+    EXPECT_EQ(HttpClient::escape(""), "");
+}
+
+}  // namespace
