@@ -15,6 +15,18 @@ void Action::update(float) {}
 
 bool Action::isDone() const { return true; }
 
+Action* Action::clone() const { return nullptr; }
+
+Action* Action::reverse() const { return nullptr; }
+
+FiniteTimeAction* FiniteTimeAction::clone() const { return nullptr; }
+
+FiniteTimeAction* FiniteTimeAction::reverse() const { return nullptr; }
+
+ActionInterval* ActionInterval::clone() const { return nullptr; }
+
+ActionInterval* ActionInterval::reverse() const { return nullptr; }
+
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(0.0f, duration);
     elapsed_ = 0;

@@ -1,5 +1,7 @@
 // Action: the base of everything a node can run over time. Interval actions map elapsed time to
 // a fraction 0..1 through update(); instant actions do their work when first stepped.
+// An action object runs on one node at a time: to run the same animation on several nodes, give
+// each its own clone().
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -20,6 +22,10 @@ public:
     // Applies progress `t` in 0..1.
     virtual void update(float t);
     virtual bool isDone() const;
+    // A fresh, unstarted copy; nullptr for actions that cannot be copied.
+    virtual Action* clone() const;
+    // The action played backwards; nullptr when it has none (absolute ones such as a move-to).
+    virtual Action* reverse() const;
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -39,6 +45,8 @@ private:
 // An action with a known duration (0 for instant actions).
 class FiniteTimeAction : public Action {
 public:
+    FiniteTimeAction* clone() const override;
+    FiniteTimeAction* reverse() const override;
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
 
@@ -52,6 +60,8 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return elapsed_ >= duration_; }
+    ActionInterval* clone() const override;
+    ActionInterval* reverse() const override;
     float getElapsed() const { return elapsed_; }
 
 protected:

@@ -5,6 +5,15 @@
 #include "engine/core/Node.h"
 
 namespace engine {
+namespace {
+
+// Empties the slot first, so the table is consistent again before the action hears of it.
+void stopAndClear(RefPtr<Action>& slot) {
+    RefPtr<Action> action = std::move(slot);
+    action->stop();
+}
+
+}  // namespace
 
 ActionManager::~ActionManager() {
     // Release in a stable state: destructors of released nodes call back into us.
@@ -41,7 +50,7 @@ void ActionManager::removeAction(Action* action) {
     for (auto& [target, entry] : entries_)
         for (auto& slot : entry.actions)
             if (slot == action) {
-                slot.reset();
+                stopAndClear(slot);
                 return;
             }
 }
@@ -50,7 +59,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (Entry* entry = find(target))
         for (auto& slot : entry->actions)
             if (slot && slot->getTag() == tag) {
-                slot.reset();
+                stopAndClear(slot);
                 return;
             }
 }
@@ -62,6 +71,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     std::vector<RefPtr<Action>> removed;
     removed.swap(entry->actions);
     entry->actions.resize(removed.size());
+    for (auto& slot : removed)
+        if (slot) slot->stop();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

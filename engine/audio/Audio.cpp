@@ -30,20 +30,30 @@ void Audio::playMusic(const std::string& path) {
     if (!file.empty()) backend_->playMusic(path, file);
 }
 
-void Audio::stopMusic() { backend_->stopMusic(); }
+void Audio::stopMusic() {
+    backend_->stopMusic();
+}
 
-void Audio::pauseMusic() { backend_->pauseMusic(); }
+void Audio::pauseMusic() {
+    backend_->pauseMusic();
+}
 
-void Audio::resumeMusic() { backend_->resumeMusic(); }
+void Audio::resumeMusic() {
+    backend_->resumeMusic();
+}
 
-bool Audio::isMusicPlaying() const { return backend_->isMusicPlaying(); }
+bool Audio::isMusicPlaying() const {
+    return backend_->isMusicPlaying();
+}
 
 void Audio::setMusicVolume(float volume) {
     // Written so that NaN also ends up silent.
     backend_->setMusicVolume(volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f);
 }
 
-float Audio::musicVolume() const { return backend_->musicVolume(); }
+float Audio::musicVolume() const {
+    return backend_->musicVolume();
+}
 
 // ---- Effects ----
 

@@ -5,6 +5,7 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/core/View.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/io/KeyValueStore.h"
 
 namespace engine {
 
@@ -58,15 +59,13 @@ void Director::mainLoop(float dt) {
     scheduler_.update(dt);
     if (nextScene_) applyNextScene();
     drawScene();
-    for (auto& hook : frameEndHooks_) hook();
+    KeyValueStore::endFrame();
     ReleasePool::shared().drain();
 }
 
 void Director::drawScene() {
     if (runningScene_) getRenderer().drawFrame(runningScene_.get());
 }
-
-void Director::addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
 
 void Director::queueTouch(TouchPhase phase, int touchId, Vec2 designLocation) {
     input_.push_back({false, phase, touchId, designLocation});

@@ -2,7 +2,6 @@
 // and the per-frame services (scheduler, actions, touch and back-key dispatch).
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -50,13 +49,11 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    // Runs one frame: input, completions, scheduler and actions, scene change, drawing, end-of-frame
-    // hooks, release pool.
+    // Runs one frame: input, completions, scheduler and actions, scene change, drawing, the
+    // key-value store's commit, release pool.
     void mainLoop(float dt);
     // Draws the running scene now (used by screenshots between frames).
     void drawScene();
-    // Called after drawing in every frame (the key-value store commits its writes here).
-    void addFrameEndHook(std::function<void()> hook);
     unsigned long getFrameCount() const { return frames_; }
     // Seconds of game time stepped so far.
     double getTotalTime() const { return totalTime_; }
@@ -118,7 +115,6 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     std::vector<InputEvent> input_;
-    std::vector<std::function<void()>> frameEndHooks_;
 
     Scheduler scheduler_;
     ActionManager actionManager_;

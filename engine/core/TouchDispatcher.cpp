@@ -12,10 +12,11 @@ TouchDelegate::~TouchDelegate() { Director::shared().getTouchDispatcher().remove
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
     removeDelegate(delegate);
-    auto handler = std::make_shared<Handler>();
-    handler->delegate = delegate;
-    handler->priority = priority;
-    handler->swallows = swallowsTouches;
+    Handler handler;
+    handler.delegate = delegate;
+    handler.object = dynamic_cast<Ref*>(delegate);
+    handler.priority = priority;
+    handler.swallows = swallowsTouches;
     if (dispatching_ > 0) {
         pendingAdds_.push_back(std::move(handler));
     } else {
@@ -23,39 +24,39 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
     }
 }
 
-void TouchDispatcher::insert(HandlerPtr handler) {
+void TouchDispatcher::insert(Handler handler) {
     // Before the first handler of the same or a higher priority: later registrations go first.
     auto at = std::find_if(handlers_.begin(), handlers_.end(),
-                           [&](const HandlerPtr& h) { return h->priority >= handler->priority; });
+                           [&](const Handler& h) { return h.priority >= handler.priority; });
     handlers_.insert(at, std::move(handler));
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     for (auto* list : {&handlers_, &pendingAdds_})
         for (auto& handler : *list)
-            if (handler->delegate == delegate) handler->removed = true;
+            if (handler.delegate == delegate) handler.removed = true;
     if (dispatching_ == 0) applyPending();
 }
 
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
     for (const auto* list : {&handlers_, &pendingAdds_})
         for (const auto& handler : *list)
-            if (handler->delegate == delegate && !handler->removed) return true;
+            if (handler.delegate == delegate && !handler.removed) return true;
     return false;
 }
 
 size_t TouchDispatcher::handlerCount() const {
     return static_cast<size_t>(
-        std::count_if(handlers_.begin(), handlers_.end(), [](const HandlerPtr& h) { return !h->removed; }));
+        std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.removed; }));
 }
 
 void TouchDispatcher::applyPending() {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const HandlerPtr& h) { return h->removed; }),
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.removed; }),
                     handlers_.end());
-    std::vector<HandlerPtr> adds;
+    std::vector<Handler> adds;
     adds.swap(pendingAdds_);
     for (auto& handler : adds)
-        if (!handler->removed) insert(std::move(handler));
+        if (!handler.removed) insert(std::move(handler));
 }
 
 void TouchDispatcher::deliver(Handler& handler, TouchPhase phase, Touch* touch) {
@@ -85,27 +86,24 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location) {
     }
     Touch* touch = touches_[touchId].get();
 
-    // Handlers stay alive for the whole dispatch even if a call-back removes their node.
-    std::vector<HandlerPtr> snapshot = handlers_;
-    std::vector<RefPtr<Ref>> keepAlive;
-    for (const auto& handler : snapshot)
-        if (Ref* object = dynamic_cast<Ref*>(handler->delegate)) keepAlive.emplace_back(object);
-
     ++dispatching_;
-    for (const auto& handler : snapshot) {
-        if (handler->removed) continue;
-        if (phase == TouchPhase::Began) {
-            if (handler->delegate->onTouchBegan(touch)) {
-                if (!handler->removed) handler->claimed.push_back(touchId);
-                if (handler->swallows) break;
-            }
-            continue;
+    for (size_t i = 0; i < handlers_.size(); ++i) {
+        Handler& handler = handlers_[i];
+        if (handler.removed) continue;
+        if (phase != TouchPhase::Began) {
+            auto& claimed = handler.claimed;
+            auto mine = std::find(claimed.begin(), claimed.end(), touchId);
+            if (mine == claimed.end()) continue;
+            if (phase != TouchPhase::Moved) claimed.erase(mine);
         }
-        auto& claimed = handler->claimed;
-        auto mine = std::find(claimed.begin(), claimed.end(), touchId);
-        if (mine == claimed.end()) continue;
-        if (phase != TouchPhase::Moved) claimed.erase(mine);
-        deliver(*handler, phase, touch);
+        // The handler's node may lose its last owner inside its own call-back.
+        RefPtr<Ref> keepAlive(handler.object);
+        if (phase != TouchPhase::Began) {
+            deliver(handler, phase, touch);
+        } else if (handler.delegate->onTouchBegan(touch)) {
+            if (!handler.removed) handler.claimed.push_back(touchId);
+            if (handler.swallows) break;
+        }
     }
     --dispatching_;
 

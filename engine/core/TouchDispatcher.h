@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 #include "engine/core/Touch.h"
 
 namespace engine {
@@ -28,19 +30,20 @@ public:
 private:
     struct Handler {
         TouchDelegate* delegate = nullptr;
+        Ref* object = nullptr;  // the delegate as a counted object, kept alive while it is called
         int priority = 0;
         bool swallows = false;
         bool removed = false;
         std::vector<int> claimed;  // touch ids this handler claimed
     };
-    using HandlerPtr = std::shared_ptr<Handler>;
-
-    void insert(HandlerPtr handler);
+    void insert(Handler handler);
     void deliver(Handler& handler, TouchPhase phase, Touch* touch);
     void applyPending();
 
-    std::vector<HandlerPtr> handlers_;
-    std::vector<HandlerPtr> pendingAdds_;
+    // Only applyPending() changes this list, and never during a dispatch, so a dispatch can walk
+    // it by index while handlers register and unregister.
+    std::vector<Handler> handlers_;
+    std::vector<Handler> pendingAdds_;
     std::map<int, std::unique_ptr<Touch>> touches_;
     int dispatching_ = 0;
 };

@@ -32,7 +32,8 @@ void TransitionScene::onEnter() {
 void TransitionScene::update(float dt) {
     if (finished_) return;
     elapsed_ += dt;
-    if (elapsed_ >= duration_) {
+    // Summed frame times drift below the exact duration; a tenth of a millisecond is "done".
+    if (elapsed_ >= duration_ - 1e-4f) {
         finished_ = true;
         Director::shared().replaceScene(in_.get());
     }

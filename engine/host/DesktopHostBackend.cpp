@@ -5,7 +5,8 @@ namespace engine {
 DesktopHostBackend::DesktopHostBackend(UrlOpener opener) {
     define("com/corvane/base/Activity", "openURL", "(Ljava/lang/String;)V",
            [opener = std::move(opener)](const std::vector<HostValue>& args) {
-               if (!args.empty() && args[0].kind() == HostValue::Kind::String) opener.open(args[0].asString());
+               if (!args.empty() && args[0].kind() == HostValue::Kind::String)
+                   opener.open(args[0].asString());
                return HostValue();
            });
 }

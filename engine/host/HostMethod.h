@@ -15,7 +15,9 @@ public:
     // Not found: calling it does nothing and answers HostValue().
     HostMethod() = default;
     HostMethod(HostBackend* backend, std::string classPath, std::string name, std::string signature)
-        : backend_(backend), classPath_(std::move(classPath)), name_(std::move(name)),
+        : backend_(backend),
+          classPath_(std::move(classPath)),
+          name_(std::move(name)),
           signature_(std::move(signature)) {}
 
     explicit operator bool() const { return backend_ != nullptr; }

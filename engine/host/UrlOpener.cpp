@@ -3,8 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 #include <thread>
 
 #include "engine/io/Log.h"

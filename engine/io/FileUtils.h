@@ -1,5 +1,6 @@
 // FileUtils: asset lookup through ordered roots, whole-file reads, atomic writes, the writable
-// directory and dictionary files.
+// directory and dictionary files. Lookups and reads may run on worker threads (texture decoding)
+// as long as the roots are not changed meanwhile; everything else belongs to the main thread.
 #pragma once
 
 #include <string>

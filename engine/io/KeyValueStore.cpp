@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -91,7 +92,10 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
         return check(code) == OpenResult::Damaged ? OpenResult::Damaged : OpenResult::Failed;
     auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(quickCheck.get(), 0));
     if (!verdict || std::string(verdict) != "ok") {
-        openError_ = verdict ? verdict : "integrity check failed";
+        // The report spans many lines; the log gets one.
+        std::string report = verdict ? verdict : "";
+        std::replace(report.begin(), report.end(), '\n', ' ');
+        openError_ = "integrity check failed: " + report.substr(0, 160);
         return OpenResult::Damaged;
     }
     quickCheck.reset();

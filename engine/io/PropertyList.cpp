@@ -152,13 +152,43 @@ ValueMap parse(const void* data, size_t size, const std::string& source) {
 
 // ---- writing ----
 
+// The document is saved unescaped so that a carriage return can be written as a character
+// reference; a raw one would come back as a line feed.
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+void setText(pugi::xml_node element, const std::string& text) {
+    element.text().set(escaped(text).c_str());
+}
+
 void append(pugi::xml_node parent, const Value& value);
 
 void appendDict(pugi::xml_node parent, const ValueMap& entries) {
     pugi::xml_node dict = parent.append_child("dict");
     for (const auto& [key, item] : entries) {
         if (item.isNull()) continue;
-        dict.append_child("key").text().set(key.data(), key.size());
+        setText(dict.append_child("key"), key);
         append(dict, item);
     }
 }
@@ -181,7 +211,7 @@ void append(pugi::xml_node parent, const Value& value) {
             break;
         }
         case Value::Kind::String:
-            parent.append_child("string").text().set(value.asString().data(), value.asString().size());
+            setText(parent.append_child("string"), value.asString());
             break;
         case Value::Kind::Vector: {
             pugi::xml_node array = parent.append_child("array");
@@ -231,7 +261,7 @@ std::string PropertyList::toString(const ValueMap& dict) {
     plist.append_attribute("version") = "1.0";
     appendDict(plist, dict);
     std::ostringstream out;
-    document.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    document.save(out, "\t", pugi::format_default | pugi::format_no_escapes, pugi::encoding_utf8);
     return out.str();
 }
 

@@ -47,10 +47,13 @@ HeaderList makeHeaderList(const std::vector<std::string>& headers) {
 
 CurlSession::CurlSession() : handle_(curl_easy_init()) {}
 
-CurlSession::~CurlSession() { curl_easy_cleanup(handle_); }
+CurlSession::~CurlSession() {
+    curl_easy_cleanup(handle_);
+}
 
 HttpOutcome CurlSession::cancelled() {
-    return {-static_cast<long>(CURLE_ABORTED_BY_CALLBACK), "", "request dropped: the HTTP client is shutting down"};
+    return {-static_cast<long>(CURLE_ABORTED_BY_CALLBACK), "",
+            "request dropped: the HTTP client is shutting down"};
 }
 
 HttpOutcome CurlSession::perform(const HttpJob& job, const std::atomic<bool>& cancel) {

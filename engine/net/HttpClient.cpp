@@ -32,9 +32,13 @@ HttpClient::~HttpClient() {
 
 // ---- Settings ----
 
-void HttpClient::setConnectTimeout(long seconds) { connectTimeout_ = std::max(1L, seconds); }
+void HttpClient::setConnectTimeout(long seconds) {
+    connectTimeout_ = std::max(1L, seconds);
+}
 
-void HttpClient::setReadTimeout(long seconds) { readTimeout_ = std::max(1L, seconds); }
+void HttpClient::setReadTimeout(long seconds) {
+    readTimeout_ = std::max(1L, seconds);
+}
 
 std::string HttpClient::escape(const std::string& text) {
     char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
@@ -50,8 +54,8 @@ void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
-    HttpJob job{request->method(), request->url(),  request->body(), request->headers(),
-                connectTimeout_,   readTimeout_,    maxBodySize_};
+    HttpJob job{request->method(), request->url(), request->body(), request->headers(),
+                connectTimeout_,   readTimeout_,   maxBodySize_};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back({id, std::move(job)});
@@ -90,8 +94,9 @@ void HttpClient::work() {
         }
         // Once stopping, the rest of the queue is answered at once instead of being carried out.
         HttpOutcome outcome = session.perform(next.job, stopping_);
-        MainThreadQueue::shared().post(
-            [this, id = next.id, outcome = std::move(outcome)]() mutable { complete(id, std::move(outcome)); });
+        MainThreadQueue::shared().post([this, id = next.id, outcome = std::move(outcome)]() mutable {
+            complete(id, std::move(outcome));
+        });
     }
 }
 

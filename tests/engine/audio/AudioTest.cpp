@@ -83,10 +83,10 @@ TEST_F(AudioTest, MusicKeepsItsStateThroughTheSilentBackend) {
     audio.playEffect("sound/click.wav");
     EXPECT_FALSE(audio.isMusicPlaying());
 
-    EXPECT_EQ(backend_->entries(),
-              (std::vector<std::string>{"music play sound/music_bg.mp3 loop", "music volume 0.1", "music pause",
-                                        "music resume", "music stop", "music resume",
-                                        "effect sound/click.wav"}));
+    EXPECT_EQ(
+        backend_->entries(),
+        (std::vector<std::string>{"music play sound/music_bg.mp3 loop", "music volume 0.1", "music pause",
+                                  "music resume", "music stop", "music resume", "effect sound/click.wav"}));
 }
 
 TEST_F(AudioTest, BackendOpensTheResolvedFile) {

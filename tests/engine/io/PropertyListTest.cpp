@@ -34,6 +34,7 @@ ValueMap sample() {
         {"thai", "ภาพปริศนา"},
         {"spaces", "   "},
         {"padded", "\n  two lines \n"},
+        {"windows", "line\r\nend\r"},
         {"empty", ""},
         {"", "empty key"},
         {"inner", inner},
@@ -136,6 +137,10 @@ struct BadInput {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.name;
+}
 
 class PropertyListBadInput : public testing::TestWithParam<BadInput> {};
 

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,10 +34,18 @@ constexpr int kPollLimit = 2000;  // 10 s at most for anything to arrive
 
 // A cpp-httplib server on an ephemeral loopback port, stopped when the test ends.
 class LoopbackServer {
+    std::unique_ptr<httplib::Server> owned_;
+
 public:
-    httplib::Server server;
+    httplib::Server& server;
+
+    explicit LoopbackServer(std::unique_ptr<httplib::Server> plainOrTls = std::make_unique<httplib::Server>(),
+                            std::string scheme = "http")
+        : owned_(std::move(plainOrTls)), server(*owned_), scheme_(std::move(scheme)) {}
 
     void start() {
+        // One request per connection: an idle kept-alive connection would hold up stop() for seconds.
+        server.set_keep_alive_max_count(1);
         port_ = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server.listen_after_bind(); });
@@ -47,10 +57,11 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
     }
 
 private:
+    std::string scheme_;
     int port_ = 0;
     std::thread thread_;
 };
@@ -139,6 +150,7 @@ protected:
         awaitCompletions(count + 1);
         EXPECT_EQ(recorder_.completions.size(), count + 1);
         EXPECT_EQ(recorder_.completions.back().tag, "sentinel");
+        EXPECT_TRUE(recorder_.completions.back().succeeded);
         recorder_.completions.pop_back();
         return recorder_.completions;
     }
@@ -295,11 +307,44 @@ TEST_F(HttpClientTest, BodyCapAllowsExactlyTheCap) {
     }
 }
 
+// A certificate nobody vouches for must fail the request before it reaches the server.
+TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
+    server_.start();
+    std::string dir = (std::filesystem::temp_directory_path() / "pegloom-tls-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string key = dir + "/key.pem", certificate = dir + "/cert.pem";
+    const std::string generate =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + certificate + " >/dev/null 2>&1";
+    if (std::system(generate.c_str()) != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "the openssl tool is needed to make a certificate";
+    }
+    std::atomic<int> reached{0};
+    {
+        LoopbackServer tls(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()), "https");
+        tls.server.Get("/secret", [&reached](const httplib::Request&, httplib::Response& res) {
+            ++reached;
+            res.set_content("secret", "text/plain");
+        });
+        tls.start();
+        send("tls", tls.url("/secret"));
+        const auto& done = finish(1);
+        EXPECT_FALSE(done[0].succeeded);
+        EXPECT_LT(done[0].status, 0);
+        EXPECT_EQ(done[0].body, "");
+    }
+    EXPECT_EQ(reached, 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(HttpClientTest, ExitWhileRequestsAreInFlightEndsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            server_.server.Get("/stall", [this](const httplib::Request&, httplib::Response&) { gate_.wait(); });
+            server_.server.Get("/stall",
+                               [this](const httplib::Request&, httplib::Response&) { gate_.wait(); });
             server_.start();
             send("stalled", server_.url("/stall"));
             send("queued", server_.url("/stall"));

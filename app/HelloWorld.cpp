@@ -1,0 +1,5 @@
+#include "app/HelloWorld.h"
+
+#include "app/SceneWithLayer.h"
+
+engine::Scene* HelloWorld::scene() { return sceneWithLayer<HelloWorld>(); }

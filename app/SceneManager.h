@@ -1,0 +1,59 @@
+// SceneManager: the scene switcher. Screens are built on demand by factories registered under
+// scene numbers and shown through one of eight numbered transitions; screens never construct
+// each other directly.
+#pragma once
+
+#include <map>
+#include <memory>
+
+namespace engine {
+class Scene;
+}
+
+// A scene factory for one scene number; the base builds nothing.
+class SceneHandlerBase {
+public:
+    explicit SceneHandlerBase(int sceneId) : sceneId_(sceneId) {}
+    virtual ~SceneHandlerBase() = default;
+    int getSceneID() const { return sceneId_; }
+    virtual engine::Scene* create() { return nullptr; }
+
+private:
+    int sceneId_;
+};
+
+// The factory for screen class T: T::scene().
+template <typename T>
+class SceneHandler : public SceneHandlerBase {
+public:
+    using SceneHandlerBase::SceneHandlerBase;
+    engine::Scene* create() override { return T::scene(); }
+};
+
+class SceneManager {
+public:
+    enum TRANSIT {
+        TRANSIT_NONE = 0,
+        TRANSIT_FADE = 1,           // through black, 0.2 s
+        TRANSIT_CROSS_FADE = 2,     // 0.2 s
+        TRANSIT_TILES_UP = 3,       // outgoing scene fades out in tiles, bottom to top, 1 s
+        TRANSIT_TILES_DOWN = 4,     // top to bottom, 1 s
+        TRANSIT_FLIP_X = 5,         // flip about the vertical axis, 0.5 s
+        TRANSIT_FLIP_Y = 6,         // flip about the horizontal axis, 0.5 s
+        TRANSIT_PROGRESS_IN_OUT = 7,  // rectangle growing from the centre, 0.5 s
+    };
+
+    static SceneManager* sharedSceneManager();
+
+    // Takes ownership. A number that is already registered keeps its first factory.
+    void registerScene(SceneHandlerBase* handler);
+    // The scene built by the factory of `id`, or nullptr when `id` is not registered.
+    engine::Scene* createScene(int id);
+    // Builds the scene for `id` and shows it. The first scene of the program runs directly,
+    // whatever `transit` says; a `transit` outside 0..7 leaves the running scene on screen.
+    void changeScene(int id, int transit);
+
+private:
+    SceneManager() = default;
+    std::map<int, std::unique_ptr<SceneHandlerBase>> handlers_;
+};

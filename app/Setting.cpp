@@ -1,0 +1,5 @@
+#include "app/Setting.h"
+
+#include "app/SceneWithLayer.h"
+
+engine::Scene* Setting::scene() { return sceneWithLayer<Setting>(); }

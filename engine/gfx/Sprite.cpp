@@ -1,0 +1,119 @@
+#include "engine/gfx/Sprite.h"
+
+#include "engine/gfx/CreateWith.h"
+#include "engine/gfx/SpriteFrameCache.h"
+#include "engine/gfx/TextureCache.h"
+
+namespace engine {
+namespace {
+
+Rect wholeOf(const Texture2D* texture) {
+    if (!texture) return {};
+    const Size size = texture->getContentSize();
+    return Rect(0, 0, size.width, size.height);
+}
+
+}  // namespace
+
+// ---- creation --------------------------------------------------------------------------------
+
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& filename) {
+    return createWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    return createWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return createWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return createWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture, rect); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return createWith<Sprite>([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    return createWith<Sprite>([&](Sprite& s) { return s.initWithSpriteFrameName(name); });
+}
+
+bool Sprite::init() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    if (!filename.empty() && filename.front() == '#') return initWithSpriteFrameName(filename.substr(1));
+    return initWithTexture(TextureCache::shared().addImage(filename));
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+    return initWithTexture(TextureCache::shared().addImage(filename), rect);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, wholeOf(texture)); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    if (!texture || !init()) return false;
+    texture_.reset(texture);
+    setTextureRect(rect);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !init()) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    return initWithSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(name));
+}
+
+// ---- what is displayed -----------------------------------------------------------------------
+
+void Sprite::setTexture(Texture2D* texture) {
+    texture_.reset(texture);
+    frameName_.clear();
+    setTextureRect(wholeOf(texture));
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    rect_ = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    texture_.reset(frame->getTexture());
+    frameName_ = frame->getName();
+    setTextureRect(frame->getRect());
+}
+
+bool Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(frameName);
+    setSpriteFrame(frame);
+    return frame != nullptr;
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_;
+}
+
+std::string Sprite::getDisplayName() const {
+    if (!frameName_.empty()) return frameName_;
+    return texture_ ? texture_->getPath() : std::string();
+}
+
+void Sprite::describe(NodeDescriber& out) const {
+    out.field("frame", getDisplayName());
+    out.field("rect", rect_);
+}
+
+}  // namespace engine

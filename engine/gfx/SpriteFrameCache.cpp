@@ -1,0 +1,112 @@
+#include "engine/gfx/SpriteFrameCache.h"
+
+#include <vector>
+
+#include "engine/gfx/TextureCache.h"
+#include "engine/io/Log.h"
+#include "engine/io/PropertyList.h"
+
+namespace engine {
+namespace {
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+const Value* member(const ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+// One frame's rectangle, or "" and `why` when the entry breaks the layout rules.
+bool readRect(const Value& entry, const Texture2D& sheet, Rect& rect, std::string& why) {
+    if (entry.kind() != Value::Kind::Map) return why = "is not a dictionary", false;
+    const ValueMap& fields = entry.asMap();
+    int number[4];
+    const char* names[4] = {"x", "y", "w", "h"};
+    for (int i = 0; i < 4; ++i) {
+        const Value* value = member(fields, names[i]);
+        if (!value || value->kind() != Value::Kind::Integer) return why = std::string("has no integer ") + names[i], false;
+        number[i] = value->asInt();
+    }
+    const Value* rotated = member(fields, "rotated");
+    if (rotated && (rotated->kind() != Value::Kind::Bool || rotated->asBool())) return why = "is rotated", false;
+    const int x = number[0], y = number[1], w = number[2], h = number[3];
+    if (x < 0 || y < 0 || w < 1 || h < 1 || w > sheet.getPixelsWide() - x || h > sheet.getPixelsHigh() - y)
+        return why = "lies outside the sheet", false;
+    rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+// ---- adding ----------------------------------------------------------------------------------
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    // An empty result has been logged by PropertyList (a well-formed but empty dictionary aside,
+    // which no tool writes).
+    const ValueMap root = PropertyList::readFile(plistPath);
+    if (root.empty()) return false;
+    const Value* sheet = member(root, "texture");
+    if (!sheet || sheet->kind() != Value::Kind::String || sheet->asString().empty()) {
+        log("atlas %s has no texture name", plistPath.c_str());
+        return false;
+    }
+    const std::string sheetPath = directoryOf(plistPath) + sheet->asString();
+    // The texture cache logs the one line when the sheet cannot be loaded.
+    Texture2D* texture = TextureCache::shared().addImage(sheetPath);
+    return texture && addFrames(plistPath, root, texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture) {
+    if (!texture) {
+        log("atlas %s has no texture", plistPath.c_str());
+        return false;
+    }
+    const ValueMap root = PropertyList::readFile(plistPath);
+    return !root.empty() && addFrames(plistPath, root, texture);
+}
+
+// All frames or none: a half-loaded atlas would only fail later, one sprite at a time.
+bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& root, Texture2D* texture) {
+    const Value* frames = member(root, "frames");
+    if (!frames || frames->kind() != Value::Kind::Map || frames->asMap().empty()) {
+        log("atlas %s has no frames", plistPath.c_str());
+        return false;
+    }
+    std::vector<std::pair<std::string, Rect>> parsed;
+    for (const auto& [name, entry] : frames->asMap()) {
+        Rect rect;
+        std::string why;
+        if (!readRect(entry, *texture, rect, why)) {
+            log("atlas %s: frame %s %s", plistPath.c_str(), name.c_str(), why.c_str());
+            return false;
+        }
+        parsed.emplace_back(name, rect);
+    }
+    for (const auto& [name, rect] : parsed) frames_[name] = SpriteFrame::create(texture, rect, name);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame && !name.empty()) frames_[name] = frame;
+}
+
+// ---- lookup and removal ----------------------------------------------------------------------
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// TextureCache: textures by resolved asset path, loaded on the spot or decoded on a worker thread
+// with the completion delivered on the main thread.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/core/Callback.h"
+#include "engine/core/Ref.h"
+#include "engine/gfx/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    // The cached texture, loading and caching it first when needed. nullptr and one log line when
+    // the file is missing, unreadable or not a decodable image.
+    Texture2D* addImage(const std::string& path);
+    // Reads and decodes on the worker thread. `done` runs on the main thread (during
+    // MainThreadQueue::runPending) with the texture, now cached, or with nullptr after one log
+    // line; it also runs there, never at once, when the texture is already cached. Completions of
+    // several loads arrive in any order.
+    void addImageAsync(const std::string& path, const Callback<void(Texture2D*)>& done);
+    // Drops the pending completions whose call-back targets `target` (a node going away); their
+    // decoding still finishes and fills the cache.
+    void cancelAsync(const void* target);
+
+    // nullptr when `path` is not cached.
+    Texture2D* textureForKey(const std::string& path) const;
+    // Caches a texture made elsewhere under `key`.
+    void addTexture(Texture2D* texture, const std::string& key);
+    void removeTextureForKey(const std::string& path);
+    // The cache lets go of every texture; sprites that hold one keep it alive.
+    void removeAllTextures();
+    size_t textureCount() const { return textures_.size(); }
+
+    // Blocks until the worker has decoded everything asked of it so far (completions still wait
+    // for the main thread).
+    void waitForWorker();
+
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+private:
+    TextureCache();
+    struct Job {
+        std::string key;        // resolved path, "" when the file was not found
+        std::string requested;  // the path as asked for, for the log line
+        unsigned long ticket = 0;
+    };
+    void workerLoop();
+    void finish(const std::string& key, const std::string& requested, Texture2D* decoded, const std::string& error,
+                unsigned long ticket);
+    std::string keyFor(const std::string& path) const;
+
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+
+    // Call-backs waiting for their load, by ticket; cancelAsync erases them here.
+    std::map<unsigned long, Callback<void(Texture2D*)>> waiting_;
+    unsigned long nextTicket_ = 0;
+
+    // Worker side.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine

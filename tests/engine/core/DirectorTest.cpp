@@ -1,0 +1,142 @@
+#include "engine/core/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Layer.h"
+#include "engine/core/TransitionScene.h"
+#include "tests/support/DirectorFixture.h"
+
+using engine::Scene;
+using engine::TouchPhase;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// A scene that writes its life-cycle into the journal under its name.
+class NamedScene : public Scene {
+public:
+    static NamedScene* create(const std::string& name) {
+        auto* scene = engine::createAutoreleased<NamedScene>();
+        scene->name = name;
+        return scene;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        journal.push_back(name + ":enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        journal.push_back(name + ":entered");
+    }
+    void onExit() override {
+        Scene::onExit();
+        journal.push_back(name + ":exit");
+    }
+    std::string name;
+};
+
+class TouchCounter : public engine::Layer {
+public:
+    static TouchCounter* create() { return engine::createAutoreleased<TouchCounter>(); }
+    bool onTouchBegan(engine::Touch*) override {
+        ++began;
+        return true;
+    }
+    void onTouchCancelled(engine::Touch*) override { ++cancelled; }
+    void onBackKey() override { journal.push_back(name + ":back"); }
+    int began = 0;
+    int cancelled = 0;
+    std::string name;
+};
+
+class DirectorTest : public testing_support::DirectorFixture {
+protected:
+    void SetUp() override {
+        DirectorFixture::SetUp();
+        journal.clear();
+        first = NamedScene::create("a");
+        director().replaceScene(first);
+        step();
+        journal.clear();
+    }
+    NamedScene* first = nullptr;
+};
+
+TEST_F(DirectorTest, PlainReplacementExitsTheOldSceneBeforeTheNewOneEnters) {
+    director().replaceScene(NamedScene::create("b"));
+    EXPECT_EQ(director().getRunningScene(), first);  // takes effect after the frame's scheduler step
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:exit", "b:enter", "b:entered"}));
+}
+
+TEST_F(DirectorTest, TransitionEntersTheNewSceneFirstAndFinishesAfterItsDuration) {
+    auto* next = NamedScene::create("b");
+    director().replaceScene(engine::TransitionScene::create(engine::TransitionKind::CrossFade, 0.2f, next));
+    step();
+    EXPECT_TRUE(director().isTransitionRunning());
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:enter"}));
+    step(0.2f);
+    EXPECT_FALSE(director().isTransitionRunning());
+    EXPECT_EQ(director().getRunningScene(), next);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:enter", "a:exit", "b:entered"}));
+}
+
+TEST_F(DirectorTest, NoTouchesDuringATransitionAndAHeldTouchIsCancelled) {
+    auto* counter = TouchCounter::create();
+    counter->setTouchEnabled(true);
+    first->addChild(counter);
+    touch(TouchPhase::Began, 10, 10);
+    director().replaceScene(engine::TransitionScene::create(engine::TransitionKind::FlipHorizontal, 0.5f,
+                                                            NamedScene::create("b")));
+    step();
+    EXPECT_EQ(counter->cancelled, 1);
+    touch(TouchPhase::Began, 10, 10);
+    EXPECT_EQ(counter->began, 1);
+}
+
+TEST_F(DirectorTest, AChangeAskedForDuringATransitionFinishesItFirst) {
+    auto* middle = NamedScene::create("b");
+    director().replaceScene(engine::TransitionScene::create(engine::TransitionKind::FadeThroughBlack, 1.0f, middle));
+    step();
+    director().replaceScene(NamedScene::create("c"));
+    step();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"b:enter", "a:exit", "b:entered", "b:exit", "c:enter", "c:entered"}));
+    EXPECT_EQ(director().getRunningScene()->getChildrenCount(), 0u);
+}
+
+TEST_F(DirectorTest, BackKeyReachesRunningLayersInTheOrderTheyEnabledIt) {
+    auto* second = TouchCounter::create();
+    second->name = "second";
+    auto* firstEnabled = TouchCounter::create();
+    firstEnabled->name = "first";
+    auto* off = TouchCounter::create();
+    off->name = "off";
+    firstEnabled->setKeypadEnabled(true);
+    this->first->addChild(off);
+    this->first->addChild(second);
+    this->first->addChild(firstEnabled);
+    second->setKeypadEnabled(true);  // already running: registers now, after "first" did on enter
+    director().queueBackKey();
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:back", "second:back"}));
+}
+
+TEST_F(DirectorTest, StoppedAnimationIsReportedForThePlatform) {
+    director().stopAnimation();
+    EXPECT_FALSE(director().isAnimating());
+    director().startAnimation();
+    EXPECT_TRUE(director().isAnimating());
+}
+
+TEST_F(DirectorTest, FramePixelsConvertToDesignUnitsWithTheOriginBottomLeft) {
+    engine::Vec2 p = director().convertFrameToDesign({640, 0});
+    EXPECT_NEAR(p.x, 819.2f, 1e-3);
+    EXPECT_NEAR(p.y, 1024, 1e-3);
+}
+
+}  // namespace

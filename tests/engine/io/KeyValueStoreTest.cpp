@@ -1,0 +1,206 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/io/FileUtils.h"
+#include "tests/engine/io/LogCapture.h"
+#include "tests/engine/io/TemporaryDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Rows visible to a separate connection, i.e. what is committed on disk.
+int committedRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM entries", -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW) rows = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class KeyValueStoreTest : public testing::Test {
+protected:
+    TemporaryDirectory dir;
+    std::string path = dir.path + "store.sqlite";
+};
+
+TEST_F(KeyValueStoreTest, MissingKeysAnswerTheirDefaults) {
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInteger("none"), 0);
+    EXPECT_EQ(store.getInteger("none", -3), -3);
+    EXPECT_FALSE(store.getBool("none"));
+    EXPECT_TRUE(store.getBool("none", true));
+    EXPECT_EQ(store.getString("none"), "");
+    EXPECT_EQ(store.getString("none", "dflt"), "dflt");
+    EXPECT_FALSE(store.hasPendingWrites());
+}
+
+TEST_F(KeyValueStoreTest, ValuesKeepTheirKindBeforeAndAfterCommitting) {
+    KeyValueStore store(path);
+    store.setInteger("int", 42);
+    store.setInteger("zero", 0);
+    store.setBool("bool", true);
+    store.setString("text", "17");
+    store.setString("emptyText", "");
+    for (bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "committed" : "pending");
+        EXPECT_EQ(store.hasPendingWrites(), !committed);
+        EXPECT_EQ(store.getInteger("int", -1), 42);
+        EXPECT_TRUE(store.getBool("int"));
+        EXPECT_FALSE(store.getBool("zero", true));
+        EXPECT_EQ(store.getString("int", "dflt"), "dflt");
+        EXPECT_EQ(store.getInteger("bool", -1), 1);
+        EXPECT_EQ(store.getString("bool", "dflt"), "dflt");
+        EXPECT_EQ(store.getString("text"), "17");
+        EXPECT_EQ(store.getInteger("text", -1), -1);
+        EXPECT_TRUE(store.getBool("text", true));
+        EXPECT_EQ(store.getString("emptyText", "dflt"), "");
+        ASSERT_TRUE(store.flush());
+    }
+    // A new write of another kind replaces the old value.
+    store.setString("int", "now text");
+    EXPECT_EQ(store.getInteger("int", -1), -1);
+    EXPECT_EQ(store.getString("int"), "now text");
+}
+
+TEST_F(KeyValueStoreTest, OneFramesWritesAreOneTransaction) {
+    KeyValueStore store(path);
+    for (int i = 0; i < 150; ++i) store.setInteger("SAVE_PUZZLE_0_" + std::to_string(i), i);
+    store.setInteger("SAVE_PUZZLE_0_7", 700);
+    EXPECT_EQ(committedRows(path), 0);
+    EXPECT_EQ(store.commitCount(), 0u);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.commitCount(), 1u);
+    EXPECT_EQ(committedRows(path), 150);
+    EXPECT_EQ(store.getInteger("SAVE_PUZZLE_0_7"), 700);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.commitCount(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, ReopeningSeesCommittedValuesVerbatim) {
+    // Texts that would break a statement built by pasting.
+    const std::string tricky[] = {"it's", "'); DROP TABLE entries; --", std::string("nul\0inside", 10),
+                                  "ไทย %s %d"};
+    {
+        KeyValueStore store(path);
+        for (const std::string& text : tricky) store.setString(text, text);
+        store.setInteger("committed", 5);
+        ASSERT_TRUE(store.flush());
+        // Still pending when the store closes: the destructor commits it.
+        store.setBool("atClose", true);
+    }
+    LogCapture log;
+    KeyValueStore store(path);
+    for (const std::string& text : tricky) EXPECT_EQ(store.getString(text), text);
+    EXPECT_EQ(store.getInteger("committed"), 5);
+    EXPECT_TRUE(store.getBool("atClose"));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(KeyValueStoreTest, SharedStoreLivesInTheWritableDirectoryAndCommitsAtFrameEnd) {
+    setenv("PEGLOOM_DATA_DIR", dir.path.c_str(), 1);
+    engine::FileUtils::shared().setWritablePath("");
+    KeyValueStore::endFrame();  // before first use: opens nothing
+    EXPECT_FALSE(fs::exists(dir.path + "pegloom.sqlite"));
+
+    KeyValueStore& shared = KeyValueStore::shared();
+    EXPECT_EQ(&shared, &KeyValueStore::shared());
+    shared.setInteger("frame", 1);
+    shared.setString("name", "player");
+    KeyValueStore::endFrame();
+    EXPECT_FALSE(shared.hasPendingWrites());
+    EXPECT_EQ(shared.commitCount(), 1u);
+    KeyValueStore::endFrame();
+    EXPECT_EQ(shared.commitCount(), 1u);
+
+    KeyValueStore reader(dir.path + "pegloom.sqlite");
+    EXPECT_EQ(reader.getInteger("frame"), 1);
+    EXPECT_EQ(reader.getString("name"), "player");
+    unsetenv("PEGLOOM_DATA_DIR");
+}
+
+// A real store with one of its pages overwritten.
+std::string damagedDatabase(const std::string& path) {
+    {
+        KeyValueStore store(path);
+        for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(100, 'x'));
+        store.flush();
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = contents(path);
+    bytes.replace(4096 + 8, 2000, 2000, '\x5a');
+    return bytes;
+}
+
+TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideForAFreshStore) {
+    TemporaryDirectory scratch;
+    const std::pair<const char*, std::string> damaged[] = {
+        {"text", "these are not the bytes of a database, but they are long enough to look like one"},
+        {"zeros", std::string(8192, '\0')},
+        {"damagedPage", damagedDatabase(scratch.path + "source.sqlite")},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        TemporaryDirectory run;
+        std::string file = run.path + "pegloom.sqlite";
+        std::ofstream(file, std::ios::binary) << bytes;
+        {
+            LogCapture log;
+            KeyValueStore store(file);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << log.lines[0];
+            EXPECT_EQ(store.getString("key1", "none"), "none");
+            store.setInteger("fresh", 1);
+        }
+        std::vector<std::string> aside;
+        for (const auto& entry : fs::directory_iterator(run.path)) {
+            std::string found = entry.path().filename().string();
+            if (found.rfind("pegloom.sqlite.corrupt-", 0) == 0) aside.push_back(entry.path().string());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(contents(aside[0]), bytes);
+        LogCapture log;
+        KeyValueStore reopened(file);
+        EXPECT_EQ(reopened.getInteger("fresh"), 1);
+        EXPECT_TRUE(log.lines.empty());
+    }
+}
+
+TEST_F(KeyValueStoreTest, UnopenableStoreKeepsValuesInMemory) {
+    fs::create_directories(dir.path + "a directory");
+    for (const std::string& where : {dir.path + "a directory", dir.path + "missing/dir/store.sqlite"}) {
+        SCOPED_TRACE(where);
+        LogCapture log;
+        KeyValueStore store(where);
+        EXPECT_EQ(log.lines.size(), 1u);
+        store.setInteger("session", 3);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.getInteger("session"), 3);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    EXPECT_TRUE(fs::is_directory(dir.path + "a directory"));
+    EXPECT_FALSE(fs::exists(dir.path + "missing"));
+}
+
+}  // namespace
