@@ -20,8 +20,9 @@ Ref* Ref::autorelease() {
 }
 
 ReleasePool& ReleasePool::shared() {
-    static ReleasePool pool;
-    return pool;
+    // Never destroyed, like the director: objects still pooled at exit stay reachable.
+    static ReleasePool* pool = new ReleasePool();
+    return *pool;
 }
 
 void ReleasePool::drain() {

@@ -1,0 +1,29 @@
+#include "engine/gfx/ShaderCache.h"
+
+#include "engine/gfx/StandardShaders.h"
+
+namespace engine {
+
+ShaderCache& ShaderCache::shared() {
+    static ShaderCache cache;
+    return cache;
+}
+
+ShaderCache::ShaderCache() {
+    // Made by hand: the cache can come into being outside a frame, where nothing drains the pool.
+    ShaderProgram* standard = new ShaderProgram();
+    standard->initWithSources(shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment);
+    programs_[kPositionTextureColor] = standard;
+    standard->release();
+}
+
+void ShaderCache::addProgram(ShaderProgram* program, const std::string& name) {
+    if (program && !name.empty()) programs_[name] = program;
+}
+
+ShaderProgram* ShaderCache::getProgram(const std::string& name) const {
+    auto it = programs_.find(name);
+    return it == programs_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// TexturedQuad: one rectangle of a texture placed in a node's space, how nodes made of several
+// pieces (nine-slice sprites, atlas labels) tell the renderer what to draw.
+#pragma once
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+struct TexturedQuad {
+    // In the node's space: origin at its bottom-left corner, y up, design units.
+    Rect destination;
+    // In texels of the node's texture: origin at its top-left corner, y down.
+    Rect source;
+};
+
+}  // namespace engine
