@@ -5,6 +5,10 @@
 #include "app/Setting.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/io/Log.h"
+#include "progress/GameData.h"
+#include "progress/PLGameConfig.h"
+#include "puzzle/PLMapData.h"
 
 namespace {
 
@@ -19,7 +23,13 @@ void registerScenes() {
 
 }  // namespace
 
-GameApplication::GameApplication() { registerScenes(); }
+GameApplication::GameApplication() {
+    registerScenes();
+    // The first use of the catalogue probes the pack directories.
+    PLMapData* catalogue = PLMapData::sharedInstance();
+    engine::log("Free count %d", catalogue->getCount(0));
+    engine::log("Animal count %d", catalogue->getCount(1));
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
@@ -30,6 +40,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(width, kDesignHeight, engine::ResolutionPolicy::FixedHeight);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
+
+    GameData* game = GameData::sharedGameData();
+    game->loadProgress();
+    game->setLanguage(PLGameConfig::getLanguageTag());
 
     SceneManager::sharedSceneManager()->changeScene(1, SceneManager::TRANSIT_NONE);
     return true;

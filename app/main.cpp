@@ -1,1 +1,85 @@
-int main() { return 0; }
+// The program's entry point: reads the options, then runs the game on the chosen platform.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameApplication.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/headless/ScriptParser.h"
+
+namespace {
+
+constexpr int kExitBadInput = engine::HeadlessRunner::kExitBadInput;
+
+bool readScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+        return !std::cin.bad();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    text.assign(std::istreambuf_iterator<char>(file), {});
+    return !file.bad();
+}
+
+int runHeadless(const CommandLine& options) {
+    // Everything the run needs is checked before the game starts, so bad input changes nothing.
+    engine::Script script;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!readScript(options.script, text)) {
+            std::cerr << "pegloom: cannot read the script \"" << options.script << "\"\n";
+            return kExitBadInput;
+        }
+        engine::ScriptParser::Result parsed = engine::ScriptParser::parse(text);
+        if (!parsed.ok()) {
+            std::cerr << parsed.error() << "\n";
+            return kExitBadInput;
+        }
+        script = std::move(parsed.script);
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.assets, error)) {
+        std::cerr << "pegloom: no asset directory \"" << options.assets << "\"\n";
+        return kExitBadInput;
+    }
+
+    engine::FileUtils& files = engine::FileUtils::shared();
+    files.setAssetRoots({options.assets});
+    if (!options.data.empty()) files.setWritablePath(options.data);
+
+    GameApplication app;
+    engine::HeadlessView view(engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+    engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
+    if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
+    if (options.puzzle) {
+        std::cerr << "pegloom: --puzzle needs the board screen, which this build does not have yet\n";
+    }
+    return options.script.empty() ? runner.runFor(options.seconds) : runner.run(script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    std::string error;
+    if (!CommandLine::parse(argc, argv, options, error)) {
+        std::cerr << "pegloom: " << error << "\n" << CommandLine::usage();
+        return kExitBadInput;
+    }
+    if (options.help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (!options.headless) {
+        std::cerr << "pegloom: the window platform is not built yet; run with --headless\n";
+        return kExitBadInput;
+    }
+    return runHeadless(options);
+}

@@ -6,7 +6,9 @@
 #include "engine/io/Log.h"
 #include "puzzle/PLGridFileParser.h"
 
-Map* Map::create(const PLGridList& grids, int index) { return engine::createAutoreleased<Map>(grids, index); }
+Map* Map::create(const PLGridList& grids, int index) {
+    return engine::createAutoreleased<Map>(grids, index);
+}
 
 bool Map::init(const PLGridList& grids, int index) {
     const PLGridFiles* files = nullptr;
@@ -22,16 +24,19 @@ bool Map::init(const PLGridList& grids, int index) {
     engine::log("Reading 1 %s", files->bitmap.c_str());
     engine::log("Reading 2 %s", files->colour.c_str());
 
+    const engine::FileUtils& fileUtils = engine::FileUtils::shared();
     std::string text;
     PLGridFileParser::Bitmap bitmap;
-    if (!engine::FileUtils::shared().readText(files->bitmap, text) || !PLGridFileParser::parseBitmap(text, bitmap)) {
+    if (!fileUtils.readText(files->bitmap, text) || !PLGridFileParser::parseBitmap(text, bitmap)) {
         engine::log("%s read error ", files->bitmap.c_str());
         return false;
     }
     width_ = bitmap.width;
     height_ = bitmap.height;
     cells_ = std::move(bitmap.cells);
-    if (engine::FileUtils::shared().readText(files->colour, text)) colours_ = PLGridFileParser::parseColours(text, width_, height_);
+    if (fileUtils.readText(files->colour, text)) {
+        colours_ = PLGridFileParser::parseColours(text, width_, height_);
+    }
     if (size_ == kSizeSmall && width_ > kWidestSmall) size_ = kSizeLarge;
     return true;
 }

@@ -39,14 +39,18 @@ public:
     }
 
 private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool isSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
 
     std::string_view text_;
     std::string_view firstLine_;
     size_t pos_ = 0;
 };
 
-bool isComponent(const std::optional<int>& value) { return value && *value >= 0 && *value <= 255; }
+bool isComponent(const std::optional<int>& value) {
+    return value && *value >= 0 && *value <= 255;
+}
 
 }  // namespace
 

@@ -25,7 +25,8 @@ bool formatPath(std::string& out, const char* format, ...) {
 
 bool allExist(const PLGridFiles& files) {
     const engine::FileUtils& fileUtils = engine::FileUtils::shared();
-    return fileUtils.exists(files.bitmap) && fileUtils.exists(files.picture) && fileUtils.exists(files.colour);
+    return fileUtils.exists(files.bitmap) && fileUtils.exists(files.picture) &&
+           fileUtils.exists(files.colour);
 }
 
 // The three files of the grid whose names end in `id` ("G-N" for a single puzzle, "2-N-S" for a piece).
@@ -52,7 +53,9 @@ const char* PLMapData::getDirectory(int pack) {
 }
 
 void PLMapData::init() {
-    for (int pack = 0; pack < kPackCount; ++pack) readFile(getDirectory(pack), tables_[static_cast<size_t>(pack)]);
+    for (int pack = 0; pack < kPackCount; ++pack) {
+        readFile(getDirectory(pack), tables_[static_cast<size_t>(pack)]);
+    }
 }
 
 void PLMapData::readFile(const char* directory, Table& table) {

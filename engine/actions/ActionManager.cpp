@@ -5,52 +5,45 @@
 #include "engine/core/Node.h"
 
 namespace engine {
-namespace {
-
-// Empties the slot first, so the table is consistent again before the action hears of it.
-void stopAndClear(RefPtr<Action>& slot) {
-    RefPtr<Action> action = std::move(slot);
-    action->stop();
-}
-
-}  // namespace
 
 ActionManager::~ActionManager() {
     // Release in a stable state: destructors of released nodes call back into us.
     auto entries = std::move(entries_);
     entries_.clear();
-    order_.clear();
+    byTarget_.clear();
 }
 
-ActionManager::Entry* ActionManager::find(const Node* target) {
-    auto it = entries_.find(target);
-    return it == entries_.end() ? nullptr : &it->second;
-}
-
-const ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = entries_.find(target);
-    return it == entries_.end() ? nullptr : &it->second;
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* entry = find(target);
     if (!entry) {
-        entry = &entries_[target];
+        entry = entries_.emplace_back(std::make_unique<Entry>()).get();
         entry->target = target;
         entry->paused = paused;
-        order_.push_back(target);
+        byTarget_.emplace(target, entry);
     }
     entry->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
+// Empties the slot first, so the table is consistent again before the action hears of it.
+void ActionManager::clear(RefPtr<Action>& slot) {
+    RefPtr<Action> action = std::move(slot);
+    hasEmptySlots_ = true;
+    action->stop();
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& [target, entry] : entries_)
-        for (auto& slot : entry.actions)
+    for (auto& entry : entries_)
+        for (auto& slot : entry->actions)
             if (slot == action) {
-                stopAndClear(slot);
+                clear(slot);
                 return;
             }
 }
@@ -59,7 +52,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (Entry* entry = find(target))
         for (auto& slot : entry->actions)
             if (slot && slot->getTag() == tag) {
-                stopAndClear(slot);
+                clear(slot);
                 return;
             }
 }
@@ -71,6 +64,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     std::vector<RefPtr<Action>> removed;
     removed.swap(entry->actions);
     entry->actions.resize(removed.size());
+    hasEmptySlots_ = true;
     for (auto& slot : removed)
         if (slot) slot->stop();
 }
@@ -98,43 +92,40 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
-    // Map nodes keep their addresses while other entries come and go; only prune() erases.
-    std::vector<const Node*> targets = order_;
-    for (const Node* target : targets) {
-        Entry* entry = find(target);
-        if (!entry) continue;
-        for (size_t i = 0; i < entry->actions.size(); ++i) {
-            if (entry->paused) break;
-            RefPtr<Action> action = entry->actions[i];
-            if (!action) continue;
+    // A target that gets its first action during the pass starts with the next frame.
+    const size_t targets = entries_.size();
+    for (size_t e = 0; e < targets; ++e) {
+        Entry* entry = entries_[e].get();
+        for (size_t i = 0; i < entry->actions.size() && !entry->paused; ++i) {
+            if (!entry->actions[i]) continue;
+            RefPtr<Action> action = entry->actions[i];  // alive even if it removes itself
             action->step(dt);
             if (i < entry->actions.size() && entry->actions[i] == action.get() && action->isDone()) {
                 entry->actions[i].reset();
+                hasEmptySlots_ = true;
                 action->stop();
             }
         }
     }
-    prune();
+    if (hasEmptySlots_) prune();
 }
 
 void ActionManager::prune() {
-    std::vector<Entry> finished;
-    for (auto it = order_.begin(); it != order_.end();) {
-        auto found = entries_.find(*it);
-        if (found == entries_.end()) {
-            it = order_.erase(it);
-            continue;
-        }
-        auto& actions = found->second.actions;
+    hasEmptySlots_ = false;
+    std::vector<std::unique_ptr<Entry>> finished;
+    auto kept = entries_.begin();
+    for (auto& entry : entries_) {
+        auto& actions = entry->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         if (actions.empty()) {
-            finished.push_back(std::move(found->second));
-            entries_.erase(found);
-            it = order_.erase(it);
+            byTarget_.erase(entry->target.get());
+            finished.push_back(std::move(entry));
         } else {
-            ++it;
+            if (&*kept != &entry) *kept = std::move(entry);
+            ++kept;
         }
     }
+    entries_.erase(kept, entries_.end());
     // `finished` releases its targets here, after the tables are consistent again.
 }
 

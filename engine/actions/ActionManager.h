@@ -2,6 +2,7 @@
 // alive; actions of a node that is not in the running scene stay paused.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     ~ActionManager();
 
     void addAction(Action* action, Node* target, bool paused);
+    // Removed actions are told to stop().
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
@@ -35,12 +37,15 @@ private:
         bool paused = false;
     };
 
-    Entry* find(const Node* target);
-    const Entry* find(const Node* target) const;
+    Entry* find(const Node* target) const;
+    void clear(RefPtr<Action>& slot);
     void prune();
 
-    std::unordered_map<const Node*, Entry> entries_;
-    std::vector<const Node*> order_;  // targets in the order their first action arrived
+    // In the order their first action arrived. Only prune() erases, so a pass stays valid while
+    // actions add and remove others.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, Entry*> byTarget_;
+    bool hasEmptySlots_ = false;  // an action ended or was removed since the last prune()
 };
 
 }  // namespace engine

@@ -14,7 +14,9 @@ constexpr double kBoundarySlack = 1e-4;
 
 }  // namespace
 
-Animate* Animate::create(Animation* animation) { return createAutoreleased<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+    return createAutoreleased<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
     if (!animation) return false;
@@ -38,6 +40,8 @@ void Animate::update(float t) {
     sprite_->setSpriteFrame(frames[static_cast<size_t>(unit) % frames.size()].get());
 }
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+    return create(animation_.get());
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Animation* Animation::create() { return createAutoreleased<Animation>(); }
+Animation* Animation::create() {
+    return createAutoreleased<Animation>();
+}
 
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops) {
     return createAutoreleased<Animation>(frames, delayPerUnit, loops);

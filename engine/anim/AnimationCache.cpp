@@ -14,7 +14,9 @@ const Value* member(const ValueMap& map, const char* key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-bool isNumber(const Value& value) { return value.kind() == Value::Kind::Integer || value.kind() == Value::Kind::Double; }
+bool isNumber(const Value& value) {
+    return value.kind() == Value::Kind::Integer || value.kind() == Value::Kind::Double;
+}
 
 // One entry as an animation, or nullptr and `why` when it breaks the layout rules.
 RefPtr<Animation> readAnimation(const Value& entry, std::string& why) {
@@ -25,7 +27,8 @@ RefPtr<Animation> readAnimation(const Value& entry, std::string& why) {
     if (!frames || frames->kind() != Value::Kind::Vector || frames->asVector().empty())
         return why = "has no frames", nullptr;
     const Value* delay = member(fields, "delay");
-    if (!delay || !isNumber(*delay) || !(delay->asDouble() > 0)) return why = "has no positive delay", nullptr;
+    if (!delay || !isNumber(*delay) || !(delay->asDouble() > 0))
+        return why = "has no positive delay", nullptr;
     const Value* loops = member(fields, "loops");
     if (loops && (loops->kind() != Value::Kind::Integer || loops->asInt() < 1))
         return why = "has a loop count below 1", nullptr;

@@ -10,7 +10,8 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
     return sheet ? createAutoreleased<LabelAtlas>(text, sheet, itemWidth, itemHeight, startChar) : nullptr;
 }
 
-bool LabelAtlas::init(const std::string& text, Texture2D* sheet, int itemWidth, int itemHeight, char startChar) {
+bool LabelAtlas::init(const std::string& text, Texture2D* sheet, int itemWidth, int itemHeight,
+                      char startChar) {
     if (!sheet || itemWidth <= 0 || itemHeight <= 0) return false;
     sheet_.reset(sheet);
     itemWidth_ = itemWidth;
@@ -39,10 +40,13 @@ Rect LabelAtlas::cellRect(char c) const {
     const int columns = sheet_->getPixelsWide() / itemWidth_;
     const int rows = sheet_->getPixelsHigh() / itemHeight_;
     if (cell < 0 || columns == 0 || cell >= columns * rows) return {};
-    return Rect(static_cast<float>(cell % columns * itemWidth_), static_cast<float>(cell / columns * itemHeight_),
-                static_cast<float>(itemWidth_), static_cast<float>(itemHeight_));
+    return Rect(static_cast<float>(cell % columns * itemWidth_),
+                static_cast<float>(cell / columns * itemHeight_), static_cast<float>(itemWidth_),
+                static_cast<float>(itemHeight_));
 }
 
-void LabelAtlas::describe(NodeDescriber& out) const { out.field("text", text_); }
+void LabelAtlas::describe(NodeDescriber& out) const {
+    out.field("text", text_);
+}
 
 }  // namespace engine

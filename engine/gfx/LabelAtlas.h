@@ -15,8 +15,8 @@ class LabelAtlas : public Node {
 public:
     // Autoreleased; nullptr when the sheet cannot be loaded (the texture cache logs why) or a cell
     // side is not positive.
-    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                              char startChar);
+    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                              int itemHeight, char startChar);
     bool init(const std::string& text, Texture2D* sheet, int itemWidth, int itemHeight, char startChar);
 
     const char* className() const override { return "LabelAtlas"; }

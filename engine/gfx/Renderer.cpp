@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Renderer::beginRenderTexture(RenderTexture& target, const Color4B& clear) { target.getTexture()->fill(clear); }
+void Renderer::beginRenderTexture(RenderTexture& target, const Color4B& clear) {
+    target.getTexture()->fill(clear);
+}
 
 void Renderer::endRenderTexture(RenderTexture&) {}
 

@@ -84,7 +84,8 @@ void Scale9Sprite::layout() {
     const Rect& image = frame_->getRect();
     Rect centre = capInsets_;
     if (centre.size.width <= 0 || centre.size.height <= 0)
-        centre = Rect(image.size.width / 3, image.size.height / 3, image.size.width / 3, image.size.height / 3);
+        centre =
+            Rect(image.size.width / 3, image.size.height / 3, image.size.width / 3, image.size.height / 3);
     const Size& size = getContentSize();
     const Bands across = slice(image.size.width, centre.origin.x, centre.size.width, size.width);
     const Bands down = slice(image.size.height, centre.origin.y, centre.size.height, size.height);

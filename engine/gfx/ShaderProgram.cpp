@@ -13,13 +13,16 @@ void (*gpuReleaser)(unsigned) = nullptr;
 
 // ---- creation --------------------------------------------------------------------------------
 
-ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
+ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource,
+                                                const std::string& fragmentSource) {
     return createWith<ShaderProgram>(
         [&](ShaderProgram& p) { return p.initWithSources(vertexSource, fragmentSource); });
 }
 
-ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
-    return createWith<ShaderProgram>([&](ShaderProgram& p) { return p.initWithFiles(vertexFile, fragmentFile); });
+ShaderProgram* ShaderProgram::createWithFiles(const std::string& vertexFile,
+                                              const std::string& fragmentFile) {
+    return createWith<ShaderProgram>(
+        [&](ShaderProgram& p) { return p.initWithFiles(vertexFile, fragmentFile); });
 }
 
 bool ShaderProgram::initWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
@@ -47,11 +50,15 @@ ShaderProgram::~ShaderProgram() {
     if (gpuName_ != 0 && gpuReleaser) gpuReleaser(gpuName_);
 }
 
-void ShaderProgram::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = releaser; }
+void ShaderProgram::setGpuReleaser(void (*releaser)(unsigned)) {
+    gpuReleaser = releaser;
+}
 
 // ---- attributes and uniforms -----------------------------------------------------------------
 
-void ShaderProgram::bindAttribLocation(const std::string& name, int location) { attributes_[name] = location; }
+void ShaderProgram::bindAttribLocation(const std::string& name, int location) {
+    attributes_[name] = location;
+}
 
 void ShaderProgram::setUniformInt(const std::string& name, int value) {
     uniforms_[name] = Uniform{true, 1, {static_cast<float>(value), 0, 0, 0}};

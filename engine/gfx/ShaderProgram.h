@@ -32,7 +32,8 @@ public:
 
     // ---- creation (autoreleased) ----
     // The three standard attributes come bound. nullptr for an empty source.
-    static ShaderProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+    static ShaderProgram* createWithSources(const std::string& vertexSource,
+                                            const std::string& fragmentSource);
     // Sources from asset files; nullptr and one log line when either cannot be read or is empty.
     static ShaderProgram* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
     bool initWithSources(const std::string& vertexSource, const std::string& fragmentSource);

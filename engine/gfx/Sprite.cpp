@@ -17,7 +17,9 @@ Rect wholeOf(const Texture2D* texture) {
 
 // ---- creation --------------------------------------------------------------------------------
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& filename) {
     return createWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename); });
@@ -57,7 +59,9 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     return initWithTexture(TextureCache::shared().addImage(filename), rect);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, wholeOf(texture)); }
+bool Sprite::initWithTexture(Texture2D* texture) {
+    return initWithTexture(texture, wholeOf(texture));
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture || !init()) return false;

@@ -19,6 +19,8 @@ bool SpriteBatchNode::init(Texture2D* texture, unsigned capacity) {
     return true;
 }
 
-void SpriteBatchNode::describe(NodeDescriber& out) const { out.field("texture", texture_->getPath()); }
+void SpriteBatchNode::describe(NodeDescriber& out) const {
+    out.field("texture", texture_->getPath());
+}
 
 }  // namespace engine

@@ -27,11 +27,13 @@ bool readRect(const Value& entry, const Texture2D& sheet, Rect& rect, std::strin
     const char* names[4] = {"x", "y", "w", "h"};
     for (int i = 0; i < 4; ++i) {
         const Value* value = member(fields, names[i]);
-        if (!value || value->kind() != Value::Kind::Integer) return why = std::string("has no integer ") + names[i], false;
+        if (!value || value->kind() != Value::Kind::Integer)
+            return why = std::string("has no integer ") + names[i], false;
         number[i] = value->asInt();
     }
     const Value* rotated = member(fields, "rotated");
-    if (rotated && (rotated->kind() != Value::Kind::Bool || rotated->asBool())) return why = "is rotated", false;
+    if (rotated && (rotated->kind() != Value::Kind::Bool || rotated->asBool()))
+        return why = "is rotated", false;
     const int x = number[0], y = number[1], w = number[2], h = number[3];
     if (x < 0 || y < 0 || w < 1 || h < 1 || w > sheet.getPixelsWide() - x || h > sheet.getPixelsHigh() - y)
         return why = "lies outside the sheet", false;
@@ -105,8 +107,12 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
-void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+}
 
 }  // namespace engine

@@ -17,14 +17,17 @@ bool sizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= Texture2D::kMaxSide && height <= Texture2D::kMaxSide;
 }
 
-size_t byteCount(int width, int height) { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+size_t byteCount(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
 
 }  // namespace
 
 // ---- creation --------------------------------------------------------------------------------
 
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba) {
-    return createWith<Texture2D>([&](Texture2D& t) { return t.initWithPixels(width, height, std::move(rgba)); });
+    return createWith<Texture2D>(
+        [&](Texture2D& t) { return t.initWithPixels(width, height, std::move(rgba)); });
 }
 
 Texture2D* Texture2D::createWithImageData(const unsigned char* bytes, size_t length, std::string* error) {
@@ -60,7 +63,9 @@ Texture2D::~Texture2D() {
     if (gpu_.name != 0 && gpuReleaser) gpuReleaser(gpu_.name);
 }
 
-void Texture2D::setGpuReleaser(void (*releaser)(unsigned)) { gpuReleaser = releaser; }
+void Texture2D::setGpuReleaser(void (*releaser)(unsigned)) {
+    gpuReleaser = releaser;
+}
 
 // ---- pixels ----------------------------------------------------------------------------------
 

@@ -23,7 +23,8 @@ public:
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
     // Decodes PNG, JPEG and the other formats stb_image reads, 8 bits per channel. No log line:
     // `error` says why it failed, for the caller to report.
-    static Texture2D* createWithImageData(const unsigned char* bytes, size_t length, std::string* error = nullptr);
+    static Texture2D* createWithImageData(const unsigned char* bytes, size_t length,
+                                          std::string* error = nullptr);
 
     bool initWithPixels(int width, int height, std::vector<uint8_t> rgba);
     bool initWithImageData(const unsigned char* bytes, size_t length, std::string* error);

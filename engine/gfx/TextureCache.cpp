@@ -60,7 +60,9 @@ TextureCache::~TextureCache() {
 
 // ---- loading ---------------------------------------------------------------------------------
 
-std::string TextureCache::keyFor(const std::string& path) const { return FileUtils::shared().fullPath(path); }
+std::string TextureCache::keyFor(const std::string& path) const {
+    return FileUtils::shared().fullPath(path);
+}
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (Texture2D* cached = textureForKey(path)) return cached;
@@ -82,7 +84,8 @@ void TextureCache::addImageAsync(const std::string& path, const Callback<void(Te
     auto cached = textures_.find(key);
     if (cached != textures_.end()) {
         RefPtr<Texture2D> texture = cached->second;
-        MainThreadQueue::shared().post([this, key, path, texture, ticket] { finish(key, path, texture.get(), "", ticket); });
+        MainThreadQueue::shared().post(
+            [this, key, path, texture, ticket] { finish(key, path, texture.get(), "", ticket); });
         return;
     }
     {
@@ -167,6 +170,8 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     if (textures_.erase(path) == 0) textures_.erase(keyFor(path));
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace engine

@@ -56,8 +56,8 @@ private:
         unsigned long ticket = 0;
     };
     void workerLoop();
-    void finish(const std::string& key, const std::string& requested, Texture2D* decoded, const std::string& error,
-                unsigned long ticket);
+    void finish(const std::string& key, const std::string& requested, Texture2D* decoded,
+                const std::string& error, unsigned long ticket);
     std::string keyFor(const std::string& path) const;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;

@@ -7,15 +7,23 @@
 namespace engine {
 namespace {
 
-float scaledHeight(const Node* node) { return node->getContentSize().height * node->getScaleY(); }
+float scaledHeight(const Node* node) {
+    return node->getContentSize().height * node->getScaleY();
+}
 
 }  // namespace
 
-Menu* Menu::create() { return createAutoreleased<Menu>(); }
+Menu* Menu::create() {
+    return createAutoreleased<Menu>();
+}
 
-Menu* Menu::create(const std::vector<MenuItem*>& items) { return createAutoreleased<Menu>(items); }
+Menu* Menu::create(const std::vector<MenuItem*>& items) {
+    return createAutoreleased<Menu>(items);
+}
 
-bool Menu::init() { return init(std::vector<MenuItem*>()); }
+bool Menu::init() {
+    return init(std::vector<MenuItem*>());
+}
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
@@ -110,9 +118,13 @@ void Menu::onTouchMoved(Touch* touch) {
     if (item) item->selected();
 }
 
-void Menu::onTouchEnded(Touch*) { letGo(true); }
+void Menu::onTouchEnded(Touch*) {
+    letGo(true);
+}
 
-void Menu::onTouchCancelled(Touch*) { letGo(false); }
+void Menu::onTouchCancelled(Touch*) {
+    letGo(false);
+}
 
 void Menu::onExit() {
     if (state_ == State::Tracking) letGo(false);

@@ -2,11 +2,17 @@
 
 namespace engine {
 
-MenuItem* MenuItem::create() { return createAutoreleased<MenuItem>(); }
+MenuItem* MenuItem::create() {
+    return createAutoreleased<MenuItem>();
+}
 
-MenuItem* MenuItem::create(const MenuCallback& callback) { return createAutoreleased<MenuItem>(callback); }
+MenuItem* MenuItem::create(const MenuCallback& callback) {
+    return createAutoreleased<MenuItem>(callback);
+}
 
-bool MenuItem::init() { return init(MenuCallback()); }
+bool MenuItem::init() {
+    return init(MenuCallback());
+}
 
 bool MenuItem::init(const MenuCallback& callback) {
     setAnchorPoint({0.5f, 0.5f});
@@ -28,11 +34,17 @@ void MenuItem::activate() {
 
 // --- pressed look and enabled state ----------------------------------------------------------
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
     const Size& size = getContentSize();

@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-Sprite* imageNamed(const std::string& name) { return name.empty() ? nullptr : Sprite::create(name); }
+Sprite* imageNamed(const std::string& name) {
+    return name.empty() ? nullptr : Sprite::create(name);
+}
 
 }  // namespace
 

@@ -12,8 +12,8 @@ class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const MenuCallback& callback = {});
-    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
-                                 const MenuCallback& callback);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+                                 const std::string& disabled, const MenuCallback& callback);
     template <typename T, typename M>
     static MenuItemImage* create(const std::string& normal, const std::string& selected, T* target,
                                  void (M::*method)(Ref*)) {

@@ -10,7 +10,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const MenuC
     return create(normal, selected, nullptr, callback);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
+                                       const MenuCallback& callback) {
     return createAutoreleased<MenuItemSprite>(normal, selected, disabled, callback);
 }
 
@@ -29,9 +30,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
     if (image) setContentSize(image->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selected_, image); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(selected_, image);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image);
+}
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
     if (image == slot) return;

@@ -30,7 +30,9 @@ void MenuItemToggle::setSelectedIndex(unsigned index) {
     item->setPosition(size.width / 2, size.height / 2);
 }
 
-MenuItem* MenuItemToggle::getSelectedItem() const { return index_ < items_.size() ? items_[index_].get() : nullptr; }
+MenuItem* MenuItemToggle::getSelectedItem() const {
+    return index_ < items_.size() ? items_[index_].get() : nullptr;
+}
 
 void MenuItemToggle::activate() {
     if (isEnabled()) setSelectedIndex((index_ + 1) % static_cast<unsigned>(items_.size()));

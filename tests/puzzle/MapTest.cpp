@@ -41,9 +41,10 @@ TEST_F(MapTest, CluesOfRowsAndColumnsAreOneCharacterPerRun) {
         std::string clue;
     };
     const Case cases[] = {
-        {"1101110", "23"},     {"000", ""},         {"10101", "111"},       {"111111111111", "<"},
-        {"1111111111", ":"},   {"11111111111", ";"}, {"011111111110", ":"}, {"1", "1"},
-        {"100000000001", "11"}, {"101010101010", "111111"},
+        {"1101110", "23"},          {"000", ""},         {"10101", "111"},
+        {"111111111111", "<"},      {"1111111111", ":"}, {"11111111111", ";"},
+        {"011111111110", ":"},      {"1", "1"},          {"100000000001", "11"},
+        {"101010101010", "111111"},
     };
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.cells.size());
@@ -70,8 +71,8 @@ TEST_F(MapTest, ColumnsReadTopToBottomAndIndicesOutsideTheGridGiveEmptyClues) {
 }
 
 TEST_F(MapTest, PositiveCellValuesAreFilledAndColoursFollowTheCells) {
-    engine::RefPtr<Map> map = load("P1\n3 2\n2 255 0\n-1 1 0\n",
-                                   "P3\n3 2 255\n255 0 0  0 255 0  1 2 3\n4 5 6  0 0 255  7 8 9\n");
+    engine::RefPtr<Map> map =
+        load("P1\n3 2\n2 255 0\n-1 1 0\n", "P3\n3 2 255\n255 0 0  0 255 0  1 2 3\n4 5 6  0 0 255  7 8 9\n");
     ASSERT_TRUE(map);
     EXPECT_TRUE(map->isOccupyAt(0, 0));
     EXPECT_TRUE(map->isOccupyAt(1, 0));
@@ -106,11 +107,13 @@ TEST_F(MapTest, SizeClassComesFromWidthAndTheChapterKind) {
         int index;
         int size;
     };
-    const Case cases[] = {{7, 1, 0, Map::kSizeSmall}, {8, 1, 0, Map::kSizeLarge}, {12, 1, 3, Map::kSizeLarge},
-                          {3, 4, 2, Map::kSizePiece}, {12, 4, 0, Map::kSizePiece}, {1, 1, -5, Map::kSizeSmall}};
+    const Case cases[] = {{7, 1, 0, Map::kSizeSmall},  {8, 1, 0, Map::kSizeLarge},
+                          {12, 1, 3, Map::kSizeLarge}, {3, 4, 2, Map::kSizePiece},
+                          {12, 4, 0, Map::kSizePiece}, {1, 1, -5, Map::kSizeSmall}};
     for (const Case& c : cases) {
         write("g/pic.pbm", "P1\n" + std::to_string(c.width) + " 2\n1");
-        PLGridList grids(static_cast<size_t>(c.entries), PLGridFiles{"g/pic.pbm", "g/puzzle.png", "g/res.pbm"});
+        PLGridList grids(static_cast<size_t>(c.entries),
+                         PLGridFiles{"g/pic.pbm", "g/puzzle.png", "g/res.pbm"});
         engine::RefPtr<Map> map = Map::create(grids, c.index);
         ASSERT_TRUE(map) << c.width << " " << c.entries;
         EXPECT_EQ(map->getSize(), c.size) << c.width << " " << c.entries;
@@ -138,8 +141,9 @@ TEST_F(MapTest, EachPieceReadsItsOwnEntryAndAnIndexOutsideTheListFails) {
 
 TEST_F(MapTest, LogsTheFilesAndWhatItRead) {
     ASSERT_TRUE(load("P1 magic\n3 2\n1 0 1\n0 1 0\n", "P3 colour\n9 9 255\n"));
-    EXPECT_THAT(log_, ::testing::ElementsAre("Reading 1 g/pic.pbm", "Reading 2 g/res.pbm", "first line P1 magic",
-                                             "width 3, height 2", "first line P3 colour", "width 3, height 2"));
+    EXPECT_THAT(log_,
+                ::testing::ElementsAre("Reading 1 g/pic.pbm", "Reading 2 g/res.pbm", "first line P1 magic",
+                                       "width 3, height 2", "first line P3 colour", "width 3, height 2"));
 }
 
 TEST_F(MapTest, BadSizesAndUnreadableBitmapsGiveNoGrid) {
@@ -182,7 +186,8 @@ TEST_F(MapTest, MissingOrNonNumericCellsAreEmpty) {
 }
 
 TEST_F(MapTest, BadOrMissingColourTriplesGiveZero) {
-    engine::RefPtr<Map> map = load("P1\n5 1\n1 1 1 1 1\n", "P3\n5 1 255\n10 20 30  red 0 0  1 2 256  -1 0 0  7 8");
+    engine::RefPtr<Map> map =
+        load("P1\n5 1\n1 1 1 1 1\n", "P3\n5 1 255\n10 20 30  red 0 0  1 2 256  -1 0 0  7 8");
     ASSERT_TRUE(map);
     EXPECT_TRUE(map->hasColours());
     EXPECT_EQ(map->getRGB(0, 0), 0x0A141E);

@@ -11,7 +11,9 @@ using PLMapDataTest = PuzzleAssetFixture;
 std::vector<std::string> bitmapsOf(const PLMapData::Table& table) {
     std::vector<std::string> paths;
     for (const auto& [chapter, record] : table) {
-        for (const PLGridFiles& files : record.grids) paths.push_back(std::to_string(chapter) + " " + files.bitmap);
+        for (const PLGridFiles& files : record.grids) {
+            paths.push_back(std::to_string(chapter) + " " + files.bitmap);
+        }
     }
     return paths;
 }
@@ -44,20 +46,25 @@ TEST_F(PLMapDataTest, AGridMissingAnyOfItsThreeFilesIsNotCatalogued) {
 
 TEST_F(PLMapDataTest, FourPartPuzzlesNeedAllFourPiecesAndFollowTheSingles) {
     writeGrid("pic/food", "0-4");
-    for (const char* id : {"2-0-0", "2-0-1", "2-0-3", "2-3-0", "2-3-1", "2-3-2", "2-3-3"}) writeGrid("pic/food", id);
+    for (const char* id : {"2-0-0", "2-0-1", "2-0-3", "2-3-0", "2-3-1", "2-3-2", "2-3-3"}) {
+        writeGrid("pic/food", id);
+    }
     PLMapData::Table table;
     PLMapData::readFile("pic/food", table);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[1].group, PLMapData::kFourPartGroup);
     EXPECT_EQ(bitmapsOf(table),
-              (std::vector<std::string>{"0 pic/food/pic-0-4.pbm", "1 pic/food/pic-2-3-0.pbm", "1 pic/food/pic-2-3-1.pbm",
-                                        "1 pic/food/pic-2-3-2.pbm", "1 pic/food/pic-2-3-3.pbm"}));
+              (std::vector<std::string>{"0 pic/food/pic-0-4.pbm", "1 pic/food/pic-2-3-0.pbm",
+                                        "1 pic/food/pic-2-3-1.pbm", "1 pic/food/pic-2-3-2.pbm",
+                                        "1 pic/food/pic-2-3-3.pbm"}));
     EXPECT_EQ(table[1].grids[3].picture, "pic/food/puzzle-2-3-3.png");
     EXPECT_EQ(table[1].grids[3].colour, "pic/food/res-2-3-3.pbm");
 }
 
 TEST_F(PLMapDataTest, NumberFiftyIsProbedAndFiftyOneIsNot) {
-    for (const char* id : {"0-50", "0-51", "1-50", "1-51", "2-51-0", "2-51-1", "2-51-2", "2-51-3"}) writeGrid("pic", id);
+    for (const char* id : {"0-50", "0-51", "1-50", "1-51", "2-51-0", "2-51-1", "2-51-2", "2-51-3"}) {
+        writeGrid("pic", id);
+    }
     for (const char* id : {"2-50-0", "2-50-1", "2-50-2", "2-50-3"}) writeGrid("pic", id);
     PLMapData::Table table;
     PLMapData::readFile("pic", table);

@@ -9,13 +9,17 @@ namespace {
 // '#' filled, '.' empty, '?' unknown.
 std::vector<CellState> parse(const std::string& cells) {
     std::vector<CellState> line;
-    for (char c : cells) line.push_back(c == '#' ? CellState::Filled : c == '.' ? CellState::Empty : CellState::Unknown);
+    for (char c : cells) {
+        line.push_back(c == '#' ? CellState::Filled : c == '.' ? CellState::Empty : CellState::Unknown);
+    }
     return line;
 }
 
 std::string show(const std::vector<CellState>& line) {
     std::string cells;
-    for (CellState cell : line) cells += cell == CellState::Filled ? '#' : cell == CellState::Empty ? '.' : '?';
+    for (CellState cell : line) {
+        cells += cell == CellState::Filled ? '#' : cell == CellState::Empty ? '.' : '?';
+    }
     return cells;
 }
 

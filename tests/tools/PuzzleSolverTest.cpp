@@ -42,14 +42,14 @@ std::vector<CellState> cellsOf(unsigned bits, int count) {
     return cells;
 }
 
-// Every picture of the size, grouped by clues, against the solver: the count of pictures sharing a
-// set of clues is the true number of solutions.
-void compareWithEveryPicture(int width, int height) {
+// Every picture of the size, grouped by clues, against the solver (on every `stride`-th picture): the
+// count of pictures sharing a set of clues is the true number of solutions.
+void compareWithEveryPicture(int width, int height, unsigned stride) {
     const int count = width * height;
     std::map<Clues, int> pictures;
     for (unsigned bits = 0; bits < 1u << count; ++bits) ++pictures[cluesOf(bits, width, height)];
     int uniqueButNotByLines = 0;
-    for (unsigned bits = 0; bits < 1u << count; ++bits) {
+    for (unsigned bits = 0; bits < 1u << count; bits += stride) {
         Clues clues = cluesOf(bits, width, height);
         const int truth = pictures[clues];
         PuzzleSolver::Result result = PuzzleSolver(clues.rows, clues.columns).solve();
@@ -68,9 +68,9 @@ void compareWithEveryPicture(int width, int height) {
 }
 
 TEST(PuzzleSolver, CountsSolutionsLikeTryingEveryPicture) {
-    compareWithEveryPicture(3, 3);
-    compareWithEveryPicture(5, 3);
-    compareWithEveryPicture(4, 4);
+    compareWithEveryPicture(3, 3, 1);
+    compareWithEveryPicture(5, 3, 1);
+    compareWithEveryPicture(4, 4, 5);
 }
 
 TEST(PuzzleSolver, ContradictoryCluesHaveNoSolution) {

@@ -86,7 +86,10 @@ void PuzzleChecker::print(const Report& report, std::ostream& out) {
     printClues("rows", report.rows, out);
     printClues("columns", report.columns, out);
     const PuzzleSolver::Result& result = report.result;
-    out << "  " << (result.solutions == 0 ? "no solution" : result.solutions == 1 ? "unique" : "several solutions")
+    out << "  "
+        << (result.solutions == 0   ? "no solution"
+            : result.solutions == 1 ? "unique"
+                                    : "several solutions")
         << ", " << (result.lineSolvable ? "solved by line logic" : "NOT solved by line logic") << "\n";
     if (report.filled == 0) out << "  no filled hole\n";
     if (report.uncoloured > 0) out << "  " << report.uncoloured << " filled holes without a colour\n";

@@ -47,7 +47,8 @@ bool PuzzleSolver::solveLine(std::vector<CellState>& grid, bool isRow, int index
     };
     std::vector<CellState> line(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = cellAt(i);
-    if (!LineSolver::solve(isRow ? rows_[static_cast<size_t>(index)] : columns_[static_cast<size_t>(index)], line)) {
+    if (!LineSolver::solve(isRow ? rows_[static_cast<size_t>(index)] : columns_[static_cast<size_t>(index)],
+                           line)) {
         return false;
     }
     for (int i = 0; i < length; ++i) {

@@ -42,7 +42,8 @@ public:
     }
     ~Checking() { engine::setLogSink(nullptr); }
 
-    void checkChapter(const PLGridList& grids) {
+    void checkChapter(const PLGridList& grids, const std::string& title) {
+        if (!title.empty()) out_ << title << "\n";
         for (size_t piece = 0; piece < grids.size(); ++piece) {
             log_.clear();
             PuzzleChecker::Report report = PuzzleChecker::check(grids, static_cast<int>(piece));
@@ -81,7 +82,10 @@ int PuzzleTool::run(const std::vector<std::string>& args, std::ostream& out, std
             out << args[i] << ": no puzzles found\n";
             ++emptyPaths;
         }
-        for (const PLGridList& grids : chapters) checking.checkChapter(grids);
+        const bool catalogue = fs::is_directory(args[i]);
+        for (size_t chapter = 0; chapter < chapters.size(); ++chapter) {
+            checking.checkChapter(chapters[chapter], catalogue ? "chapter " + std::to_string(chapter) : "");
+        }
     }
     out << checking.checked() << " grids checked, " << checking.failed() << " failed\n";
     return checking.failed() == 0 && emptyPaths == 0 ? kAllPassed : kSomeFailed;

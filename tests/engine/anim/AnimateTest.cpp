@@ -22,7 +22,9 @@ protected:
     }
 
     // Four frames of 0.1 s, played twice: 0.8 s.
-    Animate* twoPasses() { return Animate::create(Animation::create({frame(0), frame(1), frame(2), frame(3)}, 0.1f, 2)); }
+    Animate* twoPasses() {
+        return Animate::create(Animation::create({frame(0), frame(1), frame(2), frame(3)}, 0.1f, 2));
+    }
 
     Sprite* sprite = nullptr;
 };

@@ -16,10 +16,13 @@ using engine::AnimationCache;
 using engine::PropertyList;
 
 std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + body +
+           "</dict></plist>";
 }
 
-std::string animations(const std::string& entries) { return plist("<key>animations</key><dict>" + entries + "</dict>"); }
+std::string animations(const std::string& entries) {
+    return plist("<key>animations</key><dict>" + entries + "</dict>");
+}
 
 const char* const kGood =
     "<key>spin</key><dict><key>frames</key><array><string>a2.png</string><string>a0.png</string></array>"
@@ -58,15 +61,18 @@ TEST_F(AnimationCacheTest, ABrokenFileAddsNothingAndLogsOneLine) {
         animations("<key>x</key><dict>" + frames + "<key>delay</key><real>0</real></dict>"),
         animations("<key>x</key><dict>" + frames + "<key>delay</key><string>0.1</string></dict>"),
         animations("<key>x</key><dict>" + frames + delay + "<key>loops</key><integer>0</integer></dict>"),
-        animations("<key>x</key><dict><key>frames</key><array><integer>1</integer></array>" + delay + "</dict>"),
+        animations("<key>x</key><dict><key>frames</key><array><integer>1</integer></array>" + delay +
+                   "</dict>"),
         // One good animation does not get in when another names a frame the cache lacks.
-        animations(std::string(kGood) + "<key>y</key><dict><key>frames</key><array><string>nope.png</string>" +
-                   "</array>" + delay + "</dict>"),
+        animations(std::string(kGood) +
+                   "<key>y</key><dict><key>frames</key><array><string>nope.png</string>" + "</array>" +
+                   delay + "</dict>"),
     };
     const size_t before = AnimationCache::shared().animationCount();
     for (const std::string& text : cases) {
         LogCapture log;
-        EXPECT_FALSE(AnimationCache::shared().addAnimationsWithDictionary(PropertyList::readString(text), "bad"))
+        EXPECT_FALSE(
+            AnimationCache::shared().addAnimationsWithDictionary(PropertyList::readString(text), "bad"))
             << text;
         EXPECT_EQ(log.lines.size(), 1u) << text;
         EXPECT_EQ(AnimationCache::shared().animationCount(), before) << text;

@@ -13,7 +13,8 @@ class AnimationFixture : public testing_support::DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
-        engine::Texture2D* sheet = engine::Texture2D::createWithPixels(64, 16, std::vector<uint8_t>(64 * 16 * 4, 255));
+        engine::Texture2D* sheet =
+            engine::Texture2D::createWithPixels(64, 16, std::vector<uint8_t>(64 * 16 * 4, 255));
         for (int i = 0; i < 4; ++i) {
             const std::string name = "a" + std::to_string(i) + ".png";
             engine::SpriteFrameCache::shared().addSpriteFrame(

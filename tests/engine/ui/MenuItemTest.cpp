@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/SpriteFrameCache.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "tests/support/DirectorFixture.h"
@@ -78,6 +82,24 @@ TEST(MenuItemSprite, PassesOpacityAndColourToItsImages) {
     EXPECT_EQ(normal->getDisplayedColor(), (engine::Color3B{255, 0, 128}));
 }
 
+TEST(MenuItemImage, MakesItsImagesFromFramesOrFiles) {
+    engine::Texture2D* sheet =
+        engine::Texture2D::createWithPixels(40, 20, std::vector<uint8_t>(40 * 20 * 4, 255));
+    auto& frames = engine::SpriteFrameCache::shared();
+    frames.addSpriteFrame(engine::SpriteFrame::create(sheet, {0, 0, 20, 20}, "up.png"), "up.png");
+    frames.addSpriteFrame(engine::SpriteFrame::create(sheet, {20, 0, 20, 10}, "down.png"), "down.png");
+    engine::MenuItemImage* item = engine::MenuItemImage::create("#up.png", "#down.png");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), engine::Size(20, 20));
+    auto* pressed = dynamic_cast<engine::Sprite*>(item->getSelectedImage());
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->getDisplayName(), "down.png");
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+    // A pressed image that is not there is left out; a missing normal image fails.
+    EXPECT_EQ(engine::MenuItemImage::create("#up.png", "#gone.png")->getSelectedImage(), nullptr);
+    EXPECT_EQ(engine::MenuItemImage::create("#gone.png", "#down.png"), nullptr);
+}
+
 TEST(MenuItem, DescribesSelectedAndEnabled) {
     MenuItem* item = MenuItem::create();
     item->selected();
@@ -90,7 +112,9 @@ TEST(MenuItem, DescribesSelectedAndEnabled) {
 
 struct ToggleWatcher {
     std::vector<unsigned> indexAtCall;
-    void onToggle(Ref* sender) { indexAtCall.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }
+    void onToggle(Ref* sender) {
+        indexAtCall.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex());
+    }
 };
 
 class MenuItemToggleTest : public testing_support::DirectorFixture {

@@ -1,0 +1,144 @@
+#include "app/CommandLine.h"
+
+#include "engine/platform/headless/ParseNumber.h"
+
+namespace {
+
+constexpr int kLargestFrameSide = 16384;
+constexpr int kPacks = 4;
+constexpr int kPiecesPerChapter = 4;
+
+using engine::parseNumber;
+
+bool parseDt(const std::string& text, CommandLine& out) {
+    float dt = 0;
+    if (!parseNumber(text, dt) || dt <= 0 || dt > 1) return false;
+    out.dt = dt;
+    return true;
+}
+
+bool parseSeconds(const std::string& text, CommandLine& out) {
+    double seconds = 0;
+    if (!parseNumber(text, seconds) || seconds < 0) return false;
+    out.seconds = seconds;
+    return true;
+}
+
+bool parseSize(const std::string& text, CommandLine& out) {
+    size_t cross = text.find('x');
+    if (cross == std::string::npos) return false;
+    int width = 0;
+    int height = 0;
+    if (!parseNumber(std::string_view(text).substr(0, cross), width) ||
+        !parseNumber(std::string_view(text).substr(cross + 1), height)) {
+        return false;
+    }
+    auto fits = [](int side) { return side >= 1 && side <= kLargestFrameSide; };
+    if (!fits(width) || !fits(height)) return false;
+    out.width = width;
+    out.height = height;
+    return true;
+}
+
+bool parsePuzzle(const std::string& text, CommandLine& out) {
+    size_t first = text.find(',');
+    size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos) return false;
+    std::string_view view(text);
+    CommandLine::Puzzle puzzle;
+    if (!parseNumber(view.substr(0, first), puzzle.pack) ||
+        !parseNumber(view.substr(first + 1, second - first - 1), puzzle.chapter) ||
+        !parseNumber(view.substr(second + 1), puzzle.piece)) {
+        return false;
+    }
+    if (puzzle.pack < 0 || puzzle.pack >= kPacks || puzzle.chapter < 0 || puzzle.piece < 0 ||
+        puzzle.piece >= kPiecesPerChapter) {
+        return false;
+    }
+    out.puzzle = puzzle;
+    return true;
+}
+
+bool parsePath(const std::string& text, std::string& out) {
+    out = text;
+    return !text.empty();
+}
+
+struct ValueOption {
+    const char* name;
+    const char* expects;  // completes "NAME needs ..."
+    bool (*parse)(const std::string& value, CommandLine& out);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--assets", "a directory", [](const std::string& v, CommandLine& o) { return parsePath(v, o.assets); }},
+    {"--data", "a directory", [](const std::string& v, CommandLine& o) { return parsePath(v, o.data); }},
+    {"--script", "a file name (or - for standard input)",
+     [](const std::string& v, CommandLine& o) { return parsePath(v, o.script); }},
+    {"--dt", "a number of seconds above 0 and at most 1", parseDt},
+    {"--size", "WIDTHxHEIGHT in pixels, each from 1 to 16384", parseSize},
+    {"--seconds", "a number of seconds, 0 or more", parseSeconds},
+    {"--puzzle", "PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3", parsePuzzle},
+};
+
+const ValueOption* findValueOption(const std::string& name) {
+    for (const ValueOption& option : kValueOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        size_t equals = argument.find('=');
+        std::string name = argument.substr(0, equals);
+
+        if (name == "--help" || name == "-h" || name == "--headless") {
+            if (equals != std::string::npos) {
+                error = name + " takes no value";
+                return false;
+            }
+            (name == "--headless" ? out.headless : out.help) = true;
+            continue;
+        }
+        const ValueOption* option = findValueOption(name);
+        if (!option) {
+            error = (argument.rfind('-', 0) == 0 ? "unknown option \"" : "unexpected argument \"") + argument + "\"";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            error = name + " needs " + option->expects;
+            return false;
+        }
+        if (!option->parse(value, out)) {
+            error = name + " needs " + option->expects + ", not \"" + value + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* CommandLine::usage() {
+    return "usage: pegloom [options]\n"
+           "  --headless            run without a window and without sound\n"
+           "  --assets DIR          asset root (default: this checkout's assets/)\n"
+           "  --data DIR            writable directory for the progress store\n"
+           "  --script FILE         input script for a headless run (- reads standard input)\n"
+           "  --dt SECONDS          time step of a headless run, above 0 and at most 1 (default 1/60)\n"
+           "  --size WIDTHxHEIGHT   frame size in pixels (default 1280x800)\n"
+           "  --seconds N           with no script: stop after N seconds of game time (default 10)\n"
+           "  --puzzle PACK,CHAPTER,PIECE\n"
+           "                        open the board on that puzzle instead of the splash screen\n"
+           "  --help                show this text\n"
+           "Script lines (design units, origin bottom-left; # starts a comment):\n"
+           "  wait S, tap X Y, down X Y, move X Y, up X Y, cancel, back, background, foreground,\n"
+           "  dump FILE, shot FILE, log FILE, quit\n";
+}

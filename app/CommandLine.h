@@ -1,0 +1,30 @@
+// CommandLine: the program's options with their defaults, parsed from the arguments, and the
+// usage text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    struct Puzzle {
+        int pack = 0;
+        int chapter = 0;
+        int piece = 0;
+    };
+
+    bool help = false;
+    bool headless = false;
+    std::string assets = PEGLOOM_SOURCE_DIR "/assets";
+    std::string data;    // "" keeps the writable directory's own default
+    std::string script;  // "" runs `seconds` of game time; "-" reads standard input
+    float dt = 1.0f / 60;
+    int width = 1280;
+    int height = 800;
+    double seconds = 10;
+    std::optional<Puzzle> puzzle;
+
+    // Options take their value as the next argument or after "=". False, with `error` saying
+    // which argument is wrong and why, for an unknown option, a missing value or a bad one.
+    static bool parse(int argc, const char* const* argv, CommandLine& out, std::string& error);
+    static const char* usage();
+};

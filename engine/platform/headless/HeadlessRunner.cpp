@@ -1,0 +1,144 @@
+#include "engine/platform/headless/HeadlessRunner.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/debug/SceneDump.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Log.h"
+
+namespace engine {
+
+HeadlessRunner::HeadlessRunner(Application& app, HeadlessView& view, float dt, std::ostream& errors)
+    : app_(app), view_(view), dt_(dt), errors_(errors) {
+    View::setCurrent(&view_);
+}
+
+HeadlessRunner::~HeadlessRunner() {
+    Director& director = Director::shared();
+    director.shutdown();
+    if (director.getView() == &view_) director.setView(nullptr);
+    if (View::current() == &view_) View::setCurrent(nullptr);
+}
+
+bool HeadlessRunner::launch() {
+    if (app_.applicationDidFinishLaunching()) return true;
+    errors_ << "the application did not finish launching\n";
+    return false;
+}
+
+// --- running ---------------------------------------------------------------------------------
+
+int HeadlessRunner::run(const Script& script) {
+    for (const ScriptCommand& command : script) {
+        Outcome outcome = execute(command);
+        if (outcome == Outcome::Failed) return kExitFailed;
+        if (outcome == Outcome::Stop || Director::shared().hasEnded()) break;
+    }
+    return kExitOk;
+}
+
+int HeadlessRunner::runFor(double seconds) {
+    advance(framesFor(seconds, dt_));
+    return kExitOk;
+}
+
+uint64_t HeadlessRunner::framesFor(double seconds, float dt) {
+    if (!(seconds > 0)) return 0;
+    double frames = std::round(seconds / dt);
+    constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
+    if (frames >= static_cast<double>(kMost)) return kMost;
+    return frames < 1 ? 1 : static_cast<uint64_t>(frames);
+}
+
+void HeadlessRunner::advance(uint64_t frames) {
+    Director& director = Director::shared();
+    for (uint64_t i = 0; i < frames && director.isAnimating() && !director.hasEnded(); ++i) {
+        director.mainLoop(dt_);
+    }
+}
+
+void HeadlessRunner::touch(TouchPhase phase, Vec2 point) {
+    lastTouch_ = point;
+    Director::shared().queueTouch(phase, 0, point);
+    advance(1);
+}
+
+HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait:
+            advance(framesFor(command.seconds, dt_));
+            break;
+        case Kind::Tap:
+            touch(TouchPhase::Began, command.point);
+            touch(TouchPhase::Ended, command.point);
+            break;
+        case Kind::Down:
+            touch(TouchPhase::Began, command.point);
+            break;
+        case Kind::Move:
+            touch(TouchPhase::Moved, command.point);
+            break;
+        case Kind::Up:
+            touch(TouchPhase::Ended, command.point);
+            break;
+        case Kind::Cancel:
+            touch(TouchPhase::Cancelled, lastTouch_);
+            break;
+        case Kind::Back:
+            Director::shared().queueBackKey();
+            advance(1);
+            break;
+        case Kind::Background:
+            app_.applicationDidEnterBackground();
+            break;
+        case Kind::Foreground:
+            app_.applicationWillEnterForeground();
+            break;
+        case Kind::Dump:
+            return write(command, SceneDump::toJson(Director::shared()));
+        case Kind::Shot:
+            return shot(command);
+        case Kind::Log: {
+            std::string text;
+            for (const std::string& line : loggedLines()) text += line + "\n";
+            return write(command, text);
+        }
+        case Kind::Quit:
+            return Outcome::Stop;
+    }
+    return Outcome::Continue;
+}
+
+// --- output ----------------------------------------------------------------------------------
+
+HeadlessRunner::Outcome HeadlessRunner::write(const ScriptCommand& command, const std::string& text) {
+    errno = 0;
+    if (FileUtils::shared().writeFile(command.path, text)) return Outcome::Continue;
+    return fail(command, errno ? std::strerror(errno) : "write failed");
+}
+
+HeadlessRunner::Outcome HeadlessRunner::shot(const ScriptCommand& command) {
+    Director& director = Director::shared();
+    director.drawScene();
+    std::string error;
+    if (director.getRenderer().saveScreenshot(director.getRunningScene(), command.path, error)) {
+        return Outcome::Continue;
+    }
+    return fail(command, error);
+}
+
+HeadlessRunner::Outcome HeadlessRunner::fail(const ScriptCommand& command, const std::string& reason) {
+    errors_ << "script:" << command.line << ": cannot write \"" << command.path << "\": " << reason << "\n";
+    return Outcome::Failed;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// Script: the parsed form of a headless input script, one command per meaningful line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Down, Move, Up, Cancel, Back, Background, Foreground, Dump, Shot, Log, Quit };
+
+    Kind kind = Kind::Quit;
+    int line = 0;      // 1-based line in the script text
+    Vec2 point;        // tap, down, move, up: design units, origin bottom-left
+    double seconds = 0;  // wait
+    std::string path;  // dump, shot, log: as written, relative to the working directory
+
+    bool operator==(const ScriptCommand& o) const {
+        return kind == o.kind && line == o.line && point == o.point && seconds == o.seconds && path == o.path;
+    }
+};
+
+using Script = std::vector<ScriptCommand>;
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/platform/headless/ScriptParser.h"
+
+#include <sstream>
+#include <vector>
+
+#include "engine/platform/headless/ParseNumber.h"
+
+namespace engine {
+namespace {
+
+enum class Arguments { None, Point, Seconds, Path };
+
+struct CommandSpec {
+    const char* name;
+    ScriptCommand::Kind kind;
+    Arguments arguments;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"wait", ScriptCommand::Kind::Wait, Arguments::Seconds},
+    {"tap", ScriptCommand::Kind::Tap, Arguments::Point},
+    {"down", ScriptCommand::Kind::Down, Arguments::Point},
+    {"move", ScriptCommand::Kind::Move, Arguments::Point},
+    {"up", ScriptCommand::Kind::Up, Arguments::Point},
+    {"cancel", ScriptCommand::Kind::Cancel, Arguments::None},
+    {"back", ScriptCommand::Kind::Back, Arguments::None},
+    {"background", ScriptCommand::Kind::Background, Arguments::None},
+    {"foreground", ScriptCommand::Kind::Foreground, Arguments::None},
+    {"dump", ScriptCommand::Kind::Dump, Arguments::Path},
+    {"shot", ScriptCommand::Kind::Shot, Arguments::Path},
+    {"log", ScriptCommand::Kind::Log, Arguments::Path},
+    {"quit", ScriptCommand::Kind::Quit, Arguments::None},
+};
+
+const char* const kBlanks = " \t\r\f\v";
+
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+class LineParser {
+public:
+    explicit LineParser(ScriptParser::Result& result) : result_(result) {}
+
+    // False (with the error recorded) when the line is malformed.
+    bool parse(int number, const std::string& raw) {
+        line_ = number;
+        std::string text = trimmed(raw.substr(0, raw.find('#')));
+        if (text.empty()) return true;
+
+        size_t nameEnd = text.find_first_of(kBlanks);
+        std::string name = text.substr(0, nameEnd);
+        std::string rest = nameEnd == std::string::npos ? "" : trimmed(text.substr(nameEnd));
+        const CommandSpec* spec = find(name);
+        if (!spec) return fail("unknown command \"" + name + "\"");
+
+        ScriptCommand command;
+        command.kind = spec->kind;
+        command.line = number;
+        if (!readArguments(*spec, rest, command)) return false;
+        result_.script.push_back(command);
+        return true;
+    }
+
+private:
+    static const CommandSpec* find(const std::string& name) {
+        for (const CommandSpec& spec : kCommands) {
+            if (name == spec.name) return &spec;
+        }
+        return nullptr;
+    }
+
+    bool readArguments(const CommandSpec& spec, const std::string& rest, ScriptCommand& command) {
+        const std::string name = spec.name;
+        switch (spec.arguments) {
+            case Arguments::None:
+                return rest.empty() || fail("\"" + name + "\" takes no arguments");
+            case Arguments::Path:
+                // The rest of the line is the name, so names may contain spaces.
+                command.path = rest;
+                return !rest.empty() || fail("\"" + name + "\" needs a file name");
+            case Arguments::Seconds: {
+                std::vector<std::string> args = words(rest);
+                if (args.size() != 1) return fail("\"" + name + "\" needs one number of seconds");
+                if (!number(args[0], command.seconds)) return false;
+                return command.seconds >= 0 || fail("\"" + name + "\" needs a time of 0 or more, not " + args[0]);
+            }
+            case Arguments::Point: {
+                std::vector<std::string> args = words(rest);
+                if (args.size() != 2) return fail("\"" + name + "\" needs two numbers, X and Y");
+                return number(args[0], command.point.x) && number(args[1], command.point.y);
+            }
+        }
+        return false;
+    }
+
+    template <typename Number>
+    bool number(const std::string& word, Number& out) {
+        return parseNumber(word, out) || fail("\"" + word + "\" is not a number");
+    }
+
+    bool fail(const std::string& message) {
+        result_.errorLine = line_;
+        result_.errorMessage = message;
+        return false;
+    }
+
+    ScriptParser::Result& result_;
+    int line_ = 0;
+};
+
+}  // namespace
+
+std::string ScriptParser::Result::error() const {
+    return "script:" + std::to_string(errorLine) + ": " + errorMessage;
+}
+
+ScriptParser::Result ScriptParser::parse(const std::string& text) {
+    Result result;
+    LineParser parser(result);
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!parser.parse(++number, line)) {
+            result.script.clear();
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "progress/PLGameConfig.h"
+
+#include "engine/io/KeyValueStore.h"
+#include "progress/StoreKey.h"
+#include "puzzle/PLMapData.h"
+
+namespace {
+
+constexpr const char* kUnlockKey = "UnlockKey_atLevel_%i_chapter_%i";
+constexpr const char* kPassedKey = "PassedKey_atLevel_%i_chapter_%i";
+constexpr const char* kPiecePassedKey = "SubChapterPassedKey_atLevel_%i_chap_%i_sub_%i";
+constexpr const char* kRecordKey = "Record_atLevel_%i_chap_%i_sub_%i";
+constexpr const char* kLanguageKey = "LanguageKey";
+constexpr const char* kPlayerNameKey = "PlayersNameKey";
+constexpr const char* kRegisteredKey = "RegisterLeaderBoardKey";
+
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::shared();
+}
+
+std::string recordKey(int pack, int chapter, int piece) {
+    return formatStoreKey(kRecordKey, pack, chapter, piece < 0 ? 0 : piece);
+}
+
+}  // namespace
+
+// ---- chapters ----
+
+void PLGameConfig::setPuzzleUnlock(int pack, int chapter, bool unlocked) {
+    if (chapter >= PLMapData::sharedInstance()->getCount(pack)) return;
+    store().setBool(formatStoreKey(kUnlockKey, pack, chapter), unlocked);
+    store().flush();
+}
+
+bool PLGameConfig::isPuzzleUnlock(int pack, int chapter) {
+    return store().getBool(formatStoreKey(kUnlockKey, pack, chapter), chapter == 0);
+}
+
+void PLGameConfig::setPuzzlePassed(int pack, int chapter, bool passed) {
+    store().setBool(formatStoreKey(kPassedKey, pack, chapter), passed);
+    store().flush();
+}
+
+bool PLGameConfig::isPuzzlePass(int pack, int chapter) {
+    return store().getBool(formatStoreKey(kPassedKey, pack, chapter));
+}
+
+// ---- pieces of four-part puzzles ----
+
+bool PLGameConfig::isSubChapterPass(int pack, int chapter, int piece) {
+    return store().getBool(formatStoreKey(kPiecePassedKey, pack, chapter, piece));
+}
+
+bool PLGameConfig::setSubChapterPassed(int pack, int chapter, int piece, bool passed) {
+    store().setBool(formatStoreKey(kPiecePassedKey, pack, chapter, piece), passed);
+    store().flush();
+    return isAllSubChaterPass(pack, chapter);
+}
+
+bool PLGameConfig::isAllSubChaterPass(int pack, int chapter) {
+    for (int piece = 0; piece < PLMapData::kPieceCount; ++piece) {
+        if (!isSubChapterPass(pack, chapter, piece)) return false;
+    }
+    return true;
+}
+
+// ---- first solving times ----
+
+void PLGameConfig::setRecordOnce(int pack, int chapter, int piece, int seconds) {
+    std::string key = recordKey(pack, chapter, piece);
+    // A solve under one second stored 0, which a later solve may still replace.
+    if (store().getInteger(key) > 0) return;
+    store().setInteger(key, seconds);
+    store().flush();
+}
+
+int PLGameConfig::getRecord(int pack, int chapter, int piece) {
+    return store().getInteger(recordKey(pack, chapter, piece));
+}
+
+// ---- language and player ----
+
+void PLGameConfig::setLanguage(int language) {
+    store().setInteger(kLanguageKey, language);
+    store().flush();
+}
+
+int PLGameConfig::getLanguageTag() {
+    return store().getInteger(kLanguageKey, kEnglish);
+}
+
+void PLGameConfig::setPlayerName(const std::string& name) {
+    store().setString(kPlayerNameKey, name);
+    store().flush();
+}
+
+std::string PLGameConfig::getPlayerName() {
+    return store().getString(kPlayerNameKey);
+}
+
+bool PLGameConfig::containsPlayerName() {
+    return !getPlayerName().empty();
+}
+
+bool PLGameConfig::isRegisterLB() {
+    return store().getBool(kRegisteredKey);
+}
+
+void PLGameConfig::setRegisterLB(bool registered) {
+    store().setBool(kRegisteredKey, registered);
+}

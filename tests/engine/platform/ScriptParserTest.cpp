@@ -1,0 +1,102 @@
+#include "engine/platform/headless/ScriptParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::ScriptCommand;
+using engine::ScriptParser;
+using Kind = ScriptCommand::Kind;
+
+ScriptCommand command(Kind kind, int line, engine::Vec2 point = {}, double seconds = 0, std::string path = "") {
+    ScriptCommand c;
+    c.kind = kind;
+    c.line = line;
+    c.point = point;
+    c.seconds = seconds;
+    c.path = std::move(path);
+    return c;
+}
+
+TEST(ScriptParser, ReadsEveryCommand) {
+    const struct {
+        const char* text;
+        ScriptCommand expected;
+    } cases[] = {
+        {"wait 4.5", command(Kind::Wait, 1, {}, 4.5)},
+        {"wait 0", command(Kind::Wait, 1, {}, 0)},
+        {"wait 1e-3", command(Kind::Wait, 1, {}, 0.001)},
+        {"tap 819 512", command(Kind::Tap, 1, {819, 512})},
+        {"down -10 2.25", command(Kind::Down, 1, {-10, 2.25f})},
+        {"move\t3   4", command(Kind::Move, 1, {3, 4})},
+        {"up 5 6", command(Kind::Up, 1, {5, 6})},
+        {"cancel", command(Kind::Cancel, 1)},
+        {"back", command(Kind::Back, 1)},
+        {"background", command(Kind::Background, 1)},
+        {"foreground", command(Kind::Foreground, 1)},
+        {"dump splash.json", command(Kind::Dump, 1, {}, 0, "splash.json")},
+        {"shot out/a b.png  ", command(Kind::Shot, 1, {}, 0, "out/a b.png")},
+        {"log run.log # the lines so far", command(Kind::Log, 1, {}, 0, "run.log")},
+        {"  quit  ", command(Kind::Quit, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptParser::Result result = ScriptParser::parse(c.text);
+        ASSERT_TRUE(result.ok()) << result.error();
+        ASSERT_EQ(result.script.size(), 1u);
+        EXPECT_EQ(result.script[0], c.expected);
+    }
+}
+
+TEST(ScriptParser, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
+    ScriptParser::Result result = ScriptParser::parse(
+        "# splash, then the menu\r\n"
+        "\r\n"
+        "wait 4.5 # logos\r\n"
+        "   \t\r\n"
+        "#tap 1 1\n"
+        "tap 10 20#no space needed\n"
+        "quit");
+    ASSERT_TRUE(result.ok()) << result.error();
+    ASSERT_EQ(result.script.size(), 3u);
+    EXPECT_EQ(result.script[0], command(Kind::Wait, 3, {}, 4.5));
+    EXPECT_EQ(result.script[1], command(Kind::Tap, 6, {10, 20}));
+    EXPECT_EQ(result.script[2], command(Kind::Quit, 7));
+    EXPECT_TRUE(ScriptParser::parse("").ok());
+}
+
+TEST(ScriptParser, NamesTheFirstMalformedLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"jump 1 2", "script:1: unknown command \"jump\""},
+        {"Wait 1", "script:1: unknown command \"Wait\""},
+        {"wait 1\n\nwait", "script:3: \"wait\" needs one number of seconds"},
+        {"wait 1 2", "script:1: \"wait\" needs one number of seconds"},
+        {"wait soon", "script:1: \"soon\" is not a number"},
+        {"wait -0.5", "script:1: \"wait\" needs a time of 0 or more, not -0.5"},
+        {"wait nan", "script:1: \"nan\" is not a number"},
+        {"wait inf", "script:1: \"inf\" is not a number"},
+        {"wait 1s", "script:1: \"1s\" is not a number"},
+        {"tap 1", "script:1: \"tap\" needs two numbers, X and Y"},
+        {"down 1 2 3", "script:1: \"down\" needs two numbers, X and Y"},
+        {"move 1,2", "script:1: \"move\" needs two numbers, X and Y"},
+        {"up 1 y", "script:1: \"y\" is not a number"},
+        {"tap 1e39 0", "script:1: \"1e39\" is not a number"},
+        {"cancel now", "script:1: \"cancel\" takes no arguments"},
+        {"quit 0", "script:1: \"quit\" takes no arguments"},
+        {"dump", "script:1: \"dump\" needs a file name"},
+        {"shot   # comment only", "script:1: \"shot\" needs a file name"},
+        {"wait 1\r\nlog\r\ntap x", "script:2: \"log\" needs a file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptParser::Result result = ScriptParser::parse(c.text);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.error);
+        EXPECT_TRUE(result.script.empty()) << "nothing of a malformed script may run";
+    }
+}
+
+}  // namespace
