@@ -106,7 +106,8 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std
         }
         const ValueOption* option = findValueOption(name);
         if (!option) {
-            error = (argument.rfind('-', 0) == 0 ? "unknown option \"" : "unexpected argument \"") + argument + "\"";
+            error = (argument.rfind('-', 0) == 0 ? "unknown option \"" : "unexpected argument \"") +
+                    argument + "\"";
             return false;
         }
         std::string value;

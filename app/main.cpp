@@ -55,7 +55,8 @@ int runHeadless(const CommandLine& options) {
     if (!options.data.empty()) files.setWritablePath(options.data);
 
     GameApplication app;
-    engine::HeadlessView view(engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+    engine::HeadlessView view(
+        engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
     if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
     if (options.puzzle) {

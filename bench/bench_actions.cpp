@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/actions/Interpolation.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
@@ -84,8 +85,6 @@ struct PlainNode {
     float elapsed = 0;
 };
 
-float lerp(float from, float to, float t) { return from * (1 - t) + to * t; }
-
 // The same sums as a node's node-to-parent transform.
 AffineTransform place(Vec2 position, Vec2 anchor, float scaleX, float scaleY, float degrees) {
     const float radians = degrees * 3.14159265358979f / 180.0f;
@@ -106,17 +105,16 @@ void advance(PlainNode& n, float dt) {
     const float time = std::min(n.elapsed, 3 * kPart);
     if (time < kPart) {
         const float t = time / kPart;
-        n.position = {lerp(n.start.x, n.start.x + kMove.x, t), lerp(n.start.y, n.start.y + kMove.y, t)};
+        n.position = engine::lerp(n.start, n.start + kMove, t);
         return;
     }
     n.position = n.start + kMove;
     if (time < 2 * kPart) {
-        n.scale = lerp(1, kScale, (time - kPart) / kPart);
+        n.scale = engine::lerp(1, kScale, (time - kPart) / kPart);
         return;
     }
     n.scale = kScale;
-    const float opacity = lerp(255, kOpacity, (time - 2 * kPart) / kPart);
-    n.opacity = static_cast<uint8_t>(std::clamp(std::lround(opacity), 0L, 255L));
+    n.opacity = engine::lerpByte(255, kOpacity, (time - 2 * kPart) / kPart);
 }
 
 void BM_ActionFrameBaseline(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "publisher/CorvaneBridge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,14 +26,14 @@ void callActivity(const char* name, const char* signature, const std::vector<Hos
 }
 
 // Looks the activity's method up, logs `found` once it is found, calls it and logs `called`
-// (either line may be nullptr). HostValue() when the method is missing.
+// (an empty `found` is not logged). HostValue() when the method is missing.
 HostValue callLogged(const char* name, const char* signature, const std::vector<HostValue>& args,
-                     const std::string* found, const char* called) {
+                     const std::string& found, const std::string& called) {
     engine::HostMethod method = HostCalls::shared().find(kActivity, name, signature);
     if (!method) return HostValue();
-    if (found) engine::log("%s", found->c_str());
+    if (!found.empty()) engine::log("%s", found.c_str());
     HostValue answer = method(args);
-    if (called) engine::log("%s", called);
+    engine::log("%s", called.c_str());
     return answer;
 }
 
@@ -135,10 +136,10 @@ void logEvent(const char* name) { callActivity("logEvent", kOneText, {name}); }
 // --- build settings -----------------------------------------------------------------------------
 
 bool getBundleString(const char* key, char* out, size_t size) {
-    copyBounded(std::string(), out, size);
+    copyBounded("", out, size);
     engine::log("Corvane-Base getBundleString 1 %s ", printable(key));
     const std::string found = "Corvane-Base getBundleString 2 " + std::string(printable(key)) + " ";
-    HostValue answer = callLogged("getBundleString", "(Ljava/lang/String;)Ljava/lang/String;", {key}, &found,
+    HostValue answer = callLogged("getBundleString", "(Ljava/lang/String;)Ljava/lang/String;", {key}, found,
                                   "getBundleString 3");
     return copyAnswer(answer, out, size);
 }
@@ -148,15 +149,14 @@ bool getBundleBoolean(const char* key) {
 }
 
 void getBundleId(char* out, size_t size) {
-    copyBounded(std::string(), out, size);
+    copyBounded("", out, size);
     engine::log("getBundleId 1");
-    const std::string found = "getBundleId 2";
-    copyAnswer(callLogged("getBundleId", kAnswersText, {}, &found, "getBundleId 3"), out, size);
+    copyAnswer(callLogged("getBundleId", kAnswersText, {}, "getBundleId 2", "getBundleId 3"), out, size);
 }
 
 void getAppID(char* out, size_t size) {
-    copyBounded(std::string(), out, size);
-    copyAnswer(callLogged("getAppID", kAnswersText, {}, nullptr, "getBundleId 3"), out, size);
+    copyBounded("", out, size);
+    copyAnswer(callLogged("getAppID", kAnswersText, {}, "", "getBundleId 3"), out, size);
 }
 
 // --- notifications ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "puzzle/Map.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The first line is logged, and a log line has room for this much of it.
+// At most this much of the first line is kept for the log.
 constexpr size_t kFirstLineShown = 499;
 
 // Reads whitespace-separated tokens after a first line that is skipped whole, whatever it holds.

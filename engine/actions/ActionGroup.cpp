@@ -24,15 +24,4 @@ std::vector<FiniteTimeAction*> ActionGroup::clonedParts() const {
     return copies;
 }
 
-bool ActionGroup::play(FiniteTimeAction* part, float t) {
-    part->update(t);
-    return target_ != nullptr;
-}
-
-bool ActionGroup::finish(FiniteTimeAction* part) {
-    if (!play(part, 1)) return false;
-    part->stop();
-    return true;
-}
-
 }  // namespace engine

@@ -25,9 +25,16 @@ protected:
     std::vector<FiniteTimeAction*> clonedParts() const;
     // Hands `part` the group's progress; false when that made the group stop (a call-back
     // stopped the node's actions, or removed the node).
-    bool play(FiniteTimeAction* part, float t);
+    bool play(FiniteTimeAction* part, float t) {
+        part->update(t);
+        return target_ != nullptr;
+    }
     // Plays `part` to its end and stops it; false when the group was stopped meanwhile.
-    bool finish(FiniteTimeAction* part);
+    bool finish(FiniteTimeAction* part) {
+        if (!play(part, 1)) return false;
+        part->stop();
+        return true;
+    }
 
     std::vector<RefPtr<FiniteTimeAction>> parts_;
 };

@@ -36,6 +36,7 @@ void ActionManager::clear(RefPtr<Action>& slot) {
     RefPtr<Action> action = std::move(slot);
     hasEmptySlots_ = true;
     action->stop();
+    if (updating_) retired_.push_back(std::move(action));
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -61,12 +62,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = find(target);
     if (!entry) return;
     // Slots are emptied rather than erased so a pass over the actions in progress stays valid.
-    std::vector<RefPtr<Action>> removed;
-    removed.swap(entry->actions);
-    entry->actions.resize(removed.size());
-    hasEmptySlots_ = true;
-    for (auto& slot : removed)
-        if (slot) slot->stop();
+    for (auto& slot : entry->actions)
+        if (slot) clear(slot);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -92,22 +89,25 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
+    updating_ = true;
     // A target that gets its first action during the pass starts with the next frame.
     const size_t targets = entries_.size();
     for (size_t e = 0; e < targets; ++e) {
         Entry* entry = entries_[e].get();
         for (size_t i = 0; i < entry->actions.size() && !entry->paused; ++i) {
-            if (!entry->actions[i]) continue;
-            RefPtr<Action> action = entry->actions[i];  // alive even if it removes itself
+            Action* action = entry->actions[i].get();
+            if (!action) continue;
             action->step(dt);
-            if (i < entry->actions.size() && entry->actions[i] == action.get() && action->isDone()) {
-                entry->actions[i].reset();
-                hasEmptySlots_ = true;
-                action->stop();
-            }
+            // Slots only ever get appended during the pass, so slot i is still this action's
+            // unless the step removed it.
+            if (entry->actions[i] == action && action->isDone()) clear(entry->actions[i]);
         }
     }
+    updating_ = false;
+    std::vector<RefPtr<Action>> retired;
+    retired.swap(retired_);
     if (hasEmptySlots_) prune();
+    // `retired` lets go of the actions removed during the pass here.
 }
 
 void ActionManager::prune() {

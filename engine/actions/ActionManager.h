@@ -46,6 +46,9 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     bool hasEmptySlots_ = false;  // an action ended or was removed since the last prune()
+    // Actions removed during the pass, released after it: one may be in the middle of its step.
+    std::vector<RefPtr<Action>> retired_;
+    bool updating_ = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Geometry.h"
@@ -16,7 +15,7 @@ inline Vec2 lerp(Vec2 from, Vec2 to, float t) { return {lerp(from.x, to.x, t), l
 
 // Opacity and colour channels: rounded, and clamped because an overshooting ease may leave 0..255.
 inline uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
-    return static_cast<uint8_t>(std::clamp(std::lround(lerp(from, to, t)), 0L, 255L));
+    return static_cast<uint8_t>(std::clamp(lerp(from, to, t), 0.0f, 255.0f) + 0.5f);
 }
 
 }  // namespace engine

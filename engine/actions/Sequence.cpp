@@ -8,15 +8,22 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& parts) {
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& parts) {
     if (!initWithParts(parts)) return false;
-    begins_.assign(1, 0.0f);
-    for (const auto& part : parts_) begins_.push_back(begins_.back() + part->getDuration());
-    return initWithDuration(begins_.back());
+    // Summed in the same order as enter() sums them, so the last part ends on the duration exactly.
+    float duration = 0;
+    for (const auto& part : parts_) duration += part->getDuration();
+    return initWithDuration(duration);
 }
 
 void Sequence::startWithTarget(Node* target) {
     ActionGroup::startWithTarget(target);
-    current_ = 0;
+    enter(0, 0);
+}
+
+void Sequence::enter(size_t index, float begin) {
+    current_ = index;
     currentStarted_ = false;
+    begin_ = begin;
+    end_ = index < parts_.size() ? begin + parts_[index]->getDuration() : begin;
 }
 
 void Sequence::stop() {
@@ -30,22 +37,19 @@ void Sequence::stop() {
 void Sequence::playTo(float time) {
     while (current_ < parts_.size()) {
         FiniteTimeAction* part = parts_[current_].get();
-        const float begin = begins_[current_];
-        const float end = begins_[current_ + 1];
-        const bool instant = end <= begin;
-        if (instant && time < begin) return;
+        const bool instant = end_ <= begin_;
+        if (instant && time < begin_) return;
         if (!currentStarted_) {
             part->startWithTarget(target_);
             currentStarted_ = true;
         }
         // An ease that runs time backwards (back-in) hands the current part a fraction below 0.
-        if (!instant && time < end) {
-            play(part, (time - begin) / (end - begin));
+        if (!instant && time < end_) {
+            play(part, (time - begin_) / (end_ - begin_));
             return;
         }
         if (!finish(part)) return;
-        currentStarted_ = false;
-        ++current_;
+        enter(current_ + 1, end_);
     }
 }
 

@@ -27,9 +27,13 @@ protected:
     void playTo(float time) override;
 
 private:
-    std::vector<float> begins_;  // when each part begins; one more entry: the whole duration
-    size_t current_ = 0;         // the first part not yet finished
+    // Moves on to part `index`, which begins where the one before it ended.
+    void enter(size_t index, float begin);
+
+    size_t current_ = 0;  // the first part not yet finished
     bool currentStarted_ = false;
+    float begin_ = 0;  // when the current part begins and ends, in seconds from the start
+    float end_ = 0;
 };
 
 }  // namespace engine

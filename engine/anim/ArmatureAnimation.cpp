@@ -36,6 +36,10 @@ void ArmatureAnimation::playByIndex(int index, int durationTo, int durationTween
 void ArmatureAnimation::update(float dt) {
     if (!playing_) return;
     played_ += dt * data_.frameRate;
+    // A loop repeats every two passes in either loop type: fold the time back so it keeps its
+    // precision however long the animation runs.
+    if (loop_ && played_ > blendFrames_)
+        played_ = blendFrames_ + std::fmod(played_ - blendFrames_, 2 * passFrames_);
     apply();
 }
 

@@ -32,9 +32,6 @@ public:
     // TweenEasing::FromFile) means the file's value; durationTween 0 too.
     void playByIndex(int index, int durationTo = kFromFile, int durationTween = kFromFile,
                      int loop = kFromFile, int tweenEasing = static_cast<int>(TweenEasing::FromFile));
-    // Freezes the bones where they are.
-    void stop() { playing_ = false; }
-
     void setLoopType(LoopType type) { loopType_ = type; }
     LoopType getLoopType() const { return loopType_; }
 

@@ -144,9 +144,14 @@ AffineTransform Node::nodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = position_;
     if (ignoreAnchorPointForPosition_) position += anchor;
-    const float radians = rotation_ * 3.14159265358979f / 180.0f;
-    const float cosR = std::cos(radians);
-    const float sinR = std::sin(radians);
+    // Most nodes never turn: skip the trigonometry for them (cos 0 and sin 0 are exact anyway).
+    float cosR = 1;
+    float sinR = 0;
+    if (rotation_ != 0) {
+        const float radians = rotation_ * 3.14159265358979f / 180.0f;
+        cosR = std::cos(radians);
+        sinR = std::sin(radians);
+    }
     AffineTransform t;
     t.a = cosR * scaleX_;
     t.b = -sinR * scaleX_;

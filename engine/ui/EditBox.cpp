@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Scale9Sprite.h"
+#include "engine/ui/HitTest.h"
 #include "engine/ui/TextInput.h"
 
 namespace engine {
@@ -119,11 +120,10 @@ void EditBox::setPlaceholderFontColor(const Color3B& color) {
 }
 
 void EditBox::refresh() {
-    const bool showText = !text_.empty() || placeHolder_.empty();
-    std::string shown = showText ? text_ : placeHolder_;
-    if (isFocused()) shown = text_ + kCaret;
-    label_->setString(shown);
-    label_->setFontFillColor(showText || isFocused() ? fontColor_ : placeholderColor_);
+    const bool focused = isFocused();
+    const bool placeHolder = text_.empty() && !placeHolder_.empty() && !focused;
+    label_->setString(placeHolder ? placeHolder_ : focused ? text_ + kCaret : text_);
+    label_->setFontFillColor(placeHolder ? placeholderColor_ : fontColor_);
 }
 
 // --- focus and touches -----------------------------------------------------------------------
@@ -147,21 +147,15 @@ bool EditBox::isFocused() const {
     return TextInput::shared().getReceiver() == this;
 }
 
-bool EditBox::containsWorldPoint(const Vec2& point) const {
-    const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(point));
-}
-
 bool EditBox::onTouchBegan(Touch* touch) {
-    for (const Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    if (containsWorldPoint(touch->getLocation())) return true;
+    if (!isShownWithAncestors(*this)) return false;
+    if (containsWorldPoint(*this, touch->getLocation())) return true;
     unfocus();
     return false;
 }
 
 void EditBox::onTouchEnded(Touch* touch) {
-    if (containsWorldPoint(touch->getLocation())) focus();
+    if (containsWorldPoint(*this, touch->getLocation())) focus();
 }
 
 void EditBox::onEnter() {

@@ -66,7 +66,6 @@ public:
     void describe(NodeDescriber& out) const override;
 
 private:
-    bool containsWorldPoint(const Vec2& point) const;
     // Shows the text (or the placeholder) in its colour, with the caret while focused.
     void refresh();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
+#include "engine/ui/HitTest.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const {
     const Vec2 point = touch->getLocation();
     for (Node* child : getChildren()) {
         auto* item = dynamic_cast<MenuItem*>(child);
-        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(point)) return item;
+        if (item && item->isVisible() && item->isEnabled() && containsWorldPoint(*item, point)) return item;
     }
     return nullptr;
 }
@@ -93,14 +94,8 @@ void Menu::alignItemsInColumns(const std::vector<unsigned>& rowCounts) {
 
 // --- touches ---------------------------------------------------------------------------------
 
-bool Menu::isShown() const {
-    for (const Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 bool Menu::onTouchBegan(Touch* touch) {
-    if (state_ != State::Waiting || !enabled_ || !isShown()) return false;
+    if (state_ != State::Waiting || !enabled_ || !isShownWithAncestors(*this)) return false;
     MenuItem* item = getItemForTouch(touch);
     if (!item) return false;
     selectedItem_ = item;

@@ -50,8 +50,6 @@ public:
 private:
     enum class State { Waiting, Tracking };
 
-    // It and every ancestor visible.
-    bool isShown() const;
     // Ends the press: the pressed item, if any, is unselected and optionally activated.
     void letGo(bool activate);
 

@@ -46,11 +46,6 @@ void MenuItem::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
-bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
-    const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
-}
-
 void MenuItem::describe(NodeDescriber& out) const {
     out.field("selected", selected_);
     out.field("enabled", enabled_);

@@ -38,9 +38,6 @@ public:
     bool isSelected() const { return selected_; }
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
-    // Whether `worldPoint` lies in the item's rectangle (0, 0)-(content size) in its own space,
-    // edges included.
-    bool containsWorldPoint(const Vec2& worldPoint) const;
 
     void describe(NodeDescriber& out) const override;
 

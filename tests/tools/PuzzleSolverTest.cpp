@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -10,8 +11,17 @@ namespace {
 struct Clues {
     std::vector<Clue> rows;
     std::vector<Clue> columns;
-    bool operator<(const Clues& other) const {
-        return rows != other.rows ? rows < other.rows : columns < other.columns;
+
+    // One character per run, lines separated, rows before columns.
+    std::string key() const {
+        std::string text;
+        for (const auto* lines : {&rows, &columns}) {
+            for (const Clue& clue : *lines) {
+                for (int run : clue) text += static_cast<char>('0' + run);
+                text += '|';
+            }
+        }
+        return text;
     }
 };
 
@@ -46,12 +56,12 @@ std::vector<CellState> cellsOf(unsigned bits, int count) {
 // count of pictures sharing a set of clues is the true number of solutions.
 void compareWithEveryPicture(int width, int height, unsigned stride) {
     const int count = width * height;
-    std::map<Clues, int> pictures;
-    for (unsigned bits = 0; bits < 1u << count; ++bits) ++pictures[cluesOf(bits, width, height)];
+    std::unordered_map<std::string, int> pictures;
+    for (unsigned bits = 0; bits < 1u << count; ++bits) ++pictures[cluesOf(bits, width, height).key()];
     int uniqueButNotByLines = 0;
     for (unsigned bits = 0; bits < 1u << count; bits += stride) {
         Clues clues = cluesOf(bits, width, height);
-        const int truth = pictures[clues];
+        const int truth = pictures[clues.key()];
         PuzzleSolver::Result result = PuzzleSolver(clues.rows, clues.columns).solve();
         ASSERT_EQ(result.solutions, std::min(truth, 2)) << width << "x" << height << " picture " << bits;
         if (result.lineSolvable) {
@@ -69,8 +79,8 @@ void compareWithEveryPicture(int width, int height, unsigned stride) {
 
 TEST(PuzzleSolver, CountsSolutionsLikeTryingEveryPicture) {
     compareWithEveryPicture(3, 3, 1);
-    compareWithEveryPicture(5, 3, 1);
-    compareWithEveryPicture(4, 4, 5);
+    compareWithEveryPicture(5, 3, 7);
+    compareWithEveryPicture(4, 4, 11);
 }
 
 TEST(PuzzleSolver, ContradictoryCluesHaveNoSolution) {

@@ -9,13 +9,27 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Cancel, Back, Background, Foreground, Dump, Shot, Log, Quit };
+    enum class Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Back,
+        Background,
+        Foreground,
+        Dump,
+        Shot,
+        Log,
+        Quit
+    };
 
     Kind kind = Kind::Quit;
-    int line = 0;      // 1-based line in the script text
-    Vec2 point;        // tap, down, move, up: design units, origin bottom-left
+    int line = 0;        // 1-based line in the script text
+    Vec2 point;          // tap, down, move, up: design units, origin bottom-left
     double seconds = 0;  // wait
-    std::string path;  // dump, shot, log: as written, relative to the working directory
+    std::string path;    // dump, shot, log: as written, relative to the working directory
 
     bool operator==(const ScriptCommand& o) const {
         return kind == o.kind && line == o.line && point == o.point && seconds == o.seconds && path == o.path;

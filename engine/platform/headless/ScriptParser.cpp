@@ -92,7 +92,8 @@ private:
                 std::vector<std::string> args = words(rest);
                 if (args.size() != 1) return fail("\"" + name + "\" needs one number of seconds");
                 if (!number(args[0], command.seconds)) return false;
-                return command.seconds >= 0 || fail("\"" + name + "\" needs a time of 0 or more, not " + args[0]);
+                return command.seconds >= 0 ||
+                       fail("\"" + name + "\" needs a time of 0 or more, not " + args[0]);
             }
             case Arguments::Point: {
                 std::vector<std::string> args = words(rest);

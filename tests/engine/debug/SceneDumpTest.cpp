@@ -73,7 +73,8 @@ TEST_F(SceneDumpTest, RunningTransitionShowsTheOutgoingAndIncomingScenes) {
     scene()->addChild(engine::Node::create(), 0, 1);
     engine::Scene* incoming = engine::Scene::create();
     incoming->addChild(engine::Node::create(), 0, 2);
-    director().replaceScene(engine::TransitionScene::create(engine::TransitionKind::CrossFade, 0.5f, incoming));
+    director().replaceScene(
+        engine::TransitionScene::create(engine::TransitionKind::CrossFade, 0.5f, incoming));
     step(0.25f);
 
     rapidjson::Document document = dump();

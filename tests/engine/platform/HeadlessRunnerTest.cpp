@@ -71,8 +71,9 @@ public:
         Director& director = Director::shared();
         director.setView(engine::View::current());
         engine::Size frame = director.getFrameSize();
-        director.setDesignResolutionSize(static_cast<float>(static_cast<int>(frame.width * 1024 / frame.height)),
-                                         1024, engine::ResolutionPolicy::FixedHeight);
+        director.setDesignResolutionSize(
+            static_cast<float>(static_cast<int>(frame.width * 1024 / frame.height)), 1024,
+            engine::ResolutionPolicy::FixedHeight);
         engine::Scene* scene = engine::Scene::create();
         layer = engine::createAutoreleased<RecordingLayer>();
         scene->addChild(layer, 0, kLayerTag);
@@ -127,7 +128,8 @@ void expectEvent(const RecordingLayer::Event& event, TouchPhase phase, Vec2 loca
 }
 
 TEST_F(HeadlessRunnerTest, EachTouchEventReachesTheLayerInItsOwnFrameAtTheScriptsDesignPoint) {
-    EXPECT_EQ(run("tap 1600 1000\ndown 10 20\nmove 30.5 40\nup 50 60\ndown 5 6\ncancel"), HeadlessRunner::kExitOk);
+    EXPECT_EQ(run("tap 1600 1000\ndown 10 20\nmove 30.5 40\nup 50 60\ndown 5 6\ncancel"),
+              HeadlessRunner::kExitOk);
     ASSERT_EQ(events().size(), 7u);
     expectEvent(events()[0], TouchPhase::Began, {1600, 1000}, 1);
     expectEvent(events()[1], TouchPhase::Ended, {1600, 1000}, 2);
@@ -150,8 +152,9 @@ TEST_F(HeadlessRunnerTest, WaitRunsTheRoundedNumberOfFrames) {
     const struct {
         const char* script;
         unsigned long frames;
-    } cases[] = {{"wait 1", 60}, {"wait 0.5", 30}, {"wait 0", 0}, {"wait 0.001", 1},
-                 {"wait 0.024", 1}, {"wait 0.026", 2}, {"wait 0.1\nwait 0.1", 12}};
+    } cases[] = {
+        {"wait 1", 60},    {"wait 0.5", 30},          {"wait 0", 0}, {"wait 0.001", 1}, {"wait 0.024", 1},
+        {"wait 0.026", 2}, {"wait 0.1\nwait 0.1", 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         unsigned long before = frames();
@@ -218,8 +221,8 @@ TEST_F(HeadlessRunnerTest, LogWritesTheLinesSoFar) {
 
 TEST_F(HeadlessRunnerTest, OutputThatCannotBeWrittenStopsTheRunWithExitCode1) {
     const std::string missingDir = files_.path + "missing/";
-    for (const std::string& command : {"shot " + files_.path + "frame.png", "dump " + missingDir + "tree.json",
-                                      "log " + missingDir + "run.log"}) {
+    for (const std::string& command : {"shot " + files_.path + "frame.png",
+                                       "dump " + missingDir + "tree.json", "log " + missingDir + "run.log"}) {
         SCOPED_TRACE(command);
         errors_.str("");
         unsigned long before = frames();

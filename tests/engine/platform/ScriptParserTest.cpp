@@ -8,7 +8,8 @@ using engine::ScriptCommand;
 using engine::ScriptParser;
 using Kind = ScriptCommand::Kind;
 
-ScriptCommand command(Kind kind, int line, engine::Vec2 point = {}, double seconds = 0, std::string path = "") {
+ScriptCommand command(Kind kind, int line, engine::Vec2 point = {}, double seconds = 0,
+                      std::string path = "") {
     ScriptCommand c;
     c.kind = kind;
     c.line = line;

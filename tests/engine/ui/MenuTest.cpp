@@ -75,7 +75,7 @@ TEST_F(MenuTest, StartsAtTheWindowCentreAndRegistersAtMenuPriorityWhileRunning) 
     menu->release();
 }
 
-TEST_F(MenuTest, ItemRectangleIncludesItsEdgesOnly) {
+TEST_F(MenuTest, HitsOnTheItemsEdgeAndMissesOneUnitOutside) {
     MenuItem* item = addItem({0, 0});  // spans (769, 487)-(869, 537) in the window
     struct Case {
         Vec2 at;

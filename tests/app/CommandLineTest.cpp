@@ -1,0 +1,98 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Parses `args` (without the program name).
+bool parse(std::vector<const char*> args, CommandLine& out, std::string& error) {
+    args.insert(args.begin(), "pegloom");
+    return CommandLine::parse(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(CommandLine, DefaultsAreAWindowRunOfTheCheckoutsAssets) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error)) << error;
+    EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.help);
+    EXPECT_EQ(options.assets, PEGLOOM_SOURCE_DIR "/assets");
+    EXPECT_EQ(options.data, "");
+    EXPECT_EQ(options.script, "");
+    EXPECT_FLOAT_EQ(options.dt, 1.0f / 60);
+    EXPECT_EQ(options.width, 1280);
+    EXPECT_EQ(options.height, 800);
+    EXPECT_EQ(options.seconds, 10);
+    EXPECT_FALSE(options.puzzle);
+}
+
+TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--assets", "/a", "--data=/d", "--script", "-", "--dt", "0.1",
+                       "--size=2048x1536", "--seconds", "2.5", "--puzzle", "3,12,2", "--help"},
+                      options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.help);
+    EXPECT_EQ(options.assets, "/a");
+    EXPECT_EQ(options.data, "/d");
+    EXPECT_EQ(options.script, "-");
+    EXPECT_FLOAT_EQ(options.dt, 0.1f);
+    EXPECT_EQ(options.width, 2048);
+    EXPECT_EQ(options.height, 1536);
+    EXPECT_EQ(options.seconds, 2.5);
+    ASSERT_TRUE(options.puzzle);
+    EXPECT_EQ(options.puzzle->pack, 3);
+    EXPECT_EQ(options.puzzle->chapter, 12);
+    EXPECT_EQ(options.puzzle->piece, 2);
+
+    ASSERT_TRUE(parse({"--dt", "1", "--size", "1x16384", "--seconds", "0"}, options, error)) << error;
+    EXPECT_EQ(options.width, 1);
+    EXPECT_EQ(options.height, 16384);
+}
+
+TEST(CommandLine, RefusesBadOptionsNamingThem) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--window"}, "unknown option \"--window\""},
+        {{"extra"}, "unexpected argument \"extra\""},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--script"}, "--script needs a file name (or - for standard input)"},
+        {{"--script="}, "--script needs a file name (or - for standard input), not \"\""},
+        {{"--dt", "0"}, "--dt needs a number of seconds above 0 and at most 1, not \"0\""},
+        {{"--dt", "1.5"}, "--dt needs a number of seconds above 0 and at most 1, not \"1.5\""},
+        {{"--dt", "fast"}, "--dt needs a number of seconds above 0 and at most 1, not \"fast\""},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds, 0 or more, not \"-1\""},
+        {{"--size", "0x800"}, "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"0x800\""},
+        {{"--size", "16385x800"},
+         "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"16385x800\""},
+        {{"--size", "1280"}, "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"1280\""},
+        {{"--size", "1280x800x2"},
+         "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"1280x800x2\""},
+        {{"--size", "99999999999x1"},
+         "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"99999999999x1\""},
+        {{"--puzzle", "4,0,0"},
+         "--puzzle needs PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3, not \"4,0,0\""},
+        {{"--puzzle", "0,-1,0"},
+         "--puzzle needs PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3, not "
+         "\"0,-1,0\""},
+        {{"--puzzle", "0,0,4"},
+         "--puzzle needs PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3, not \"0,0,4\""},
+        {{"--puzzle", "0,0"},
+         "--puzzle needs PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3, not \"0,0\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, options, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// End-to-end runs of the real `pegloom` binary in headless mode.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/io/TemporaryDirectory.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    // Runs the binary in the work directory with `input` on its standard input.
+    RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
+        const char* binary = std::getenv("PEGLOOM_BINARY");
+        EXPECT_TRUE(binary) << "PEGLOOM_BINARY is not set; run the test through ctest";
+        if (!binary) return {};
+        const std::string in = streams_.path + "in", out = streams_.path + "out", err = streams_.path + "err";
+        writeFile(in, input);
+
+        std::vector<std::string> argv{binary, "--data", data_.path};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (std::string& arg : argv) pointers.push_back(arg.data());
+        pointers.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, work_.path.c_str());
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, binary, &actions, nullptr, pointers.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) return {};
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the run crashed";
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+    }
+
+    std::string inWork(const std::string& name) const { return work_.path + name; }
+    std::set<std::string> workFiles() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work_.path))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    TemporaryDirectory work_;     // the run's working directory
+    TemporaryDirectory data_;     // its writable directory
+    TemporaryDirectory streams_;  // its standard input, output and error
+};
+
+TEST_F(HeadlessRun, ScriptWritesItsDumpAndLogRelativeToTheWorkingDirectory) {
+    writeFile(inWork("run.txt"), "wait 1   # ten frames of 0.1 s\r\ndump tree.json\r\nlog run.log\r\n");
+    RunResult result = run({"--headless", "--size", "2048x1536", "--dt", "0.1", "--script", "run.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    rapidjson::Document dump;
+    dump.Parse(readFile(inWork("tree.json")).c_str());
+    ASSERT_TRUE(dump.IsObject());
+    EXPECT_EQ(dump["frame"].GetInt(), 10);
+    EXPECT_EQ(dump["time"].GetInt(), 1);
+    EXPECT_EQ(dump["designSize"][0].GetInt(), 1365);
+    EXPECT_EQ(dump["designSize"][1].GetInt(), 1024);
+    EXPECT_EQ(dump["frameSize"][0].GetInt(), 2048);
+    EXPECT_EQ(dump["frameSize"][1].GetInt(), 1536);
+    EXPECT_TRUE(dump["scene"].IsNull() || dump["scene"].IsObject());
+
+    // The log file holds the lines the game logged (which also went to stderr), start-up's among them.
+    const std::string log = readFile(inWork("run.log"));
+    EXPECT_NE(log.find("Free count "), std::string::npos) << log;
+    std::istringstream logged(log);
+    for (std::string line; std::getline(logged, line);)
+        EXPECT_NE(result.err.find(line), std::string::npos) << line;
+    EXPECT_EQ(workFiles(), (std::set<std::string>{"run.txt", "tree.json", "run.log"}));
+}
+
+TEST_F(HeadlessRun, MalformedScriptExitsWith2NamingTheLineBeforeAnythingRuns) {
+    RunResult result = run({"--headless", "--script", "-"}, "dump early.json\n\ntap 1\nwait 1\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("script:3: "), std::string::npos) << result.err;
+    EXPECT_TRUE(workFiles().empty());
+}
+
+TEST_F(HeadlessRun, ShotFailsWithAReasonOrWritesAPng) {
+    RunResult result = run({"--headless", "--script", "-"}, "wait 0.1\nshot frame.png\n");
+    if (result.exitCode == 1) {
+        EXPECT_NE(result.err.find("script:2: cannot write \"frame.png\": "), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(inWork("frame.png")));
+    } else {
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(readFile(inWork("frame.png")).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    }
+}
+
+TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;  // on stderr, or on stdout for a successful run
+    } cases[] = {
+        {{"--headless", "--bogus"}, 2, "unknown option \"--bogus\""},
+        {{"--headless", "--dt", "0"}, 2, "usage: pegloom"},
+        {{"--headless", "--script", "missing.txt"}, 2, "cannot read the script \"missing.txt\""},
+        {{"--headless", "--assets", "/nonexistent/assets"}, 2, "no asset directory"},
+        {{}, 2, "--headless"},
+        {{"--help"}, 0, "usage: pegloom"},
+        {{"--headless", "--seconds", "0.5"}, 0, ""},
+        {{"--headless", "--seconds", "0", "--puzzle", "0,1,0"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        RunResult result = run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE((c.exitCode == 0 ? result.out : result.err).find(c.says), std::string::npos)
+            << result.out << result.err;
+    }
+}
+
+TEST_F(HeadlessRun, PuzzleOptionSaysTheBoardIsMissingAndRunsOn) {
+    RunResult result = run({"--headless", "--puzzle", "1,2,0", "--script", "-"}, "dump tree.json\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("--puzzle needs the board screen"), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::exists(inWork("tree.json")));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+"""Renders SVG markup to PNG with rsvg-convert, using only the fonts the game ships."""
+import os
+import subprocess
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+from PIL import Image
+
+_env = None
+
+
+def use_fonts(font_dir, work_dir):
+    """Makes every later render find exactly the faces in `font_dir` and nothing else."""
+    global _env
+    conf = Path(work_dir) / "fonts.conf"
+    conf.write_text(f'<?xml version="1.0"?><fontconfig><dir>{Path(font_dir).resolve()}</dir>'
+                    f'<cachedir>{Path(work_dir).resolve()}/fontcache</cachedir></fontconfig>')
+    _env = dict(os.environ, FONTCONFIG_FILE=str(conf))
+
+
+def render(art):
+    """An RGBA PIL image of `art` (an svgkit.Art) at its own size."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src, out = Path(tmp) / "a.svg", Path(tmp) / "a.png"
+        src.write_text(art.svg())
+        subprocess.run(["rsvg-convert", "-w", str(art.w), "-h", str(art.h), "-o", str(out), str(src)],
+                       check=True, env=_env)
+        image = Image.open(out).convert("RGBA")
+        image.load()
+        return image
+
+
+def render_all(arts):
+    """Renders a dict name -> Art in parallel; returns name -> image."""
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        images = pool.map(render, arts.values())
+        return dict(zip(arts.keys(), images))
