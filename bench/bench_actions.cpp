@@ -83,6 +83,8 @@ struct PlainNode {
     uint8_t opacity = 255;
     float rotation = 0;
     float elapsed = 0;
+    AffineTransform local;
+    bool moved = true;
 };
 
 // The same sums as a node's node-to-parent transform.
@@ -100,20 +102,26 @@ AffineTransform place(Vec2 position, Vec2 anchor, float scaleX, float scaleY, fl
     return t;
 }
 
+// The sequence's sums; `moved` tells when the node's transform needs computing again, as a node
+// keeps its transform until its position or scale changes.
 void advance(PlainNode& n, float dt) {
     n.elapsed += dt;
     const float time = std::min(n.elapsed, 3 * kPart);
     if (time < kPart) {
-        const float t = time / kPart;
-        n.position = engine::lerp(n.start, n.start + kMove, t);
+        n.position = engine::lerp(n.start, n.start + kMove, time / kPart);
+        n.moved = true;
         return;
     }
-    n.position = n.start + kMove;
     if (time < 2 * kPart) {
+        n.position = n.start + kMove;
         n.scale = engine::lerp(1, kScale, (time - kPart) / kPart);
+        n.moved = true;
         return;
     }
-    n.scale = kScale;
+    if (n.scale != kScale) {  // the frame that ends the scaling
+        n.scale = kScale;
+        n.moved = true;
+    }
     n.opacity = engine::lerpByte(255, kOpacity, (time - 2 * kPart) / kPart);
 }
 
@@ -137,7 +145,11 @@ void BM_ActionFrameBaseline(benchmark::State& state) {
                                              {window.width / 2, window.height / 2}, 1, 1, 0);
         for (PlainNode& n : nodes) {
             advance(n, kDt);
-            sink += place(n.position, anchor, n.scale, n.scale, n.rotation).then(parent).tx;
+            if (n.moved) {
+                n.local = place(n.position, anchor, n.scale, n.scale, n.rotation);
+                n.moved = false;
+            }
+            sink += n.local.then(parent).tx;
         }
         if (nodes.front().elapsed >= 3 * kPart) restart();
     }

@@ -6,7 +6,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
 #include "progress/PLGameConfig.h"
-#include "progress/StoreKey.h"
+#include "engine/core/StringFormat.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void GameData::loadProgress() {
         Row& row = puzzleStatus_[static_cast<size_t>(pack)];
         for (int chapter = 0; chapter < kChapterCount; ++chapter) {
             int& entry = row[static_cast<size_t>(chapter)];
-            entry = store.getInteger(formatStoreKey(kStatusKey, pack, chapter), entry);
+            entry = store.getInteger(engine::formatString(kStatusKey, pack, chapter), entry);
             engine::log("Puzzle i:%d, j:%d, status:%d", pack, chapter, entry);
         }
     }
@@ -72,7 +72,7 @@ void GameData::saveProgress() const {
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     for (int pack = 0; pack < PLMapData::kPackCount; ++pack) {
         for (int chapter = 0; chapter < kChapterCount; ++chapter)
-            store.setInteger(formatStoreKey(kStatusKey, pack, chapter), getStatus(pack, chapter));
+            store.setInteger(engine::formatString(kStatusKey, pack, chapter), getStatus(pack, chapter));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "progress/PLGameConfig.h"
 
 #include "engine/io/KeyValueStore.h"
-#include "progress/StoreKey.h"
+#include "engine/core/StringFormat.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -19,7 +19,7 @@ engine::KeyValueStore& store() {
 }
 
 std::string recordKey(int pack, int chapter, int piece) {
-    return formatStoreKey(kRecordKey, pack, chapter, piece < 0 ? 0 : piece);
+    return engine::formatString(kRecordKey, pack, chapter, piece < 0 ? 0 : piece);
 }
 
 }  // namespace
@@ -28,31 +28,31 @@ std::string recordKey(int pack, int chapter, int piece) {
 
 void PLGameConfig::setPuzzleUnlock(int pack, int chapter, bool unlocked) {
     if (chapter >= PLMapData::sharedInstance()->getCount(pack)) return;
-    store().setBool(formatStoreKey(kUnlockKey, pack, chapter), unlocked);
+    store().setBool(engine::formatString(kUnlockKey, pack, chapter), unlocked);
     store().flush();
 }
 
 bool PLGameConfig::isPuzzleUnlock(int pack, int chapter) {
-    return store().getBool(formatStoreKey(kUnlockKey, pack, chapter), chapter == 0);
+    return store().getBool(engine::formatString(kUnlockKey, pack, chapter), chapter == 0);
 }
 
 void PLGameConfig::setPuzzlePassed(int pack, int chapter, bool passed) {
-    store().setBool(formatStoreKey(kPassedKey, pack, chapter), passed);
+    store().setBool(engine::formatString(kPassedKey, pack, chapter), passed);
     store().flush();
 }
 
 bool PLGameConfig::isPuzzlePass(int pack, int chapter) {
-    return store().getBool(formatStoreKey(kPassedKey, pack, chapter));
+    return store().getBool(engine::formatString(kPassedKey, pack, chapter));
 }
 
 // ---- pieces of four-part puzzles ----
 
 bool PLGameConfig::isSubChapterPass(int pack, int chapter, int piece) {
-    return store().getBool(formatStoreKey(kPiecePassedKey, pack, chapter, piece));
+    return store().getBool(engine::formatString(kPiecePassedKey, pack, chapter, piece));
 }
 
 bool PLGameConfig::setSubChapterPassed(int pack, int chapter, int piece, bool passed) {
-    store().setBool(formatStoreKey(kPiecePassedKey, pack, chapter, piece), passed);
+    store().setBool(engine::formatString(kPiecePassedKey, pack, chapter, piece), passed);
     store().flush();
     return isAllSubChaterPass(pack, chapter);
 }

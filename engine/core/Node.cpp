@@ -120,27 +120,52 @@ Node* Node::getRoot() {
 
 // --- geometry --------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+}
 
 Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
 
-void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    transformDirty_ = true;
+}
 
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
 
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
 
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+    transformDirty_ = true;
+}
 
 void Node::setVisible(bool visible) { visible_ = visible; }
 
 AffineTransform Node::nodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = position_;
     if (ignoreAnchorPointForPosition_) position += anchor;
@@ -152,13 +177,14 @@ AffineTransform Node::nodeToParentTransform() const {
         cosR = std::cos(radians);
         sinR = std::sin(radians);
     }
-    AffineTransform t;
+    AffineTransform& t = transform_;
     t.a = cosR * scaleX_;
     t.b = -sinR * scaleX_;
     t.c = sinR * scaleY_;
     t.d = cosR * scaleY_;
     t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
+    transformDirty_ = false;
     return t;
 }
 

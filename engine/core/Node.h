@@ -169,6 +169,9 @@ private:
     float rotation_ = 0;
     bool ignoreAnchorPointForPosition_ = false;
     bool visible_ = true;
+    // nodeToParentTransform() as last computed; the geometry setters mark it stale.
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
 
     uint8_t opacity_ = 255;
     Color3B color_;

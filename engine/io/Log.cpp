@@ -1,5 +1,7 @@
 #include "engine/io/Log.h"
 
+#include "engine/core/StringFormat.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -24,16 +26,7 @@ std::vector<std::string>& kept() {
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (needed > 0) {
-        line.resize(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        line.resize(static_cast<size_t>(needed));
-    }
+    std::string line = formatStringV(format, args);
     va_end(args);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
 

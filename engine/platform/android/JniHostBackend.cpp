@@ -103,22 +103,49 @@ jmethodID findMethod(JNIEnv* env, jclass cls, const std::string& name, const std
     return method;
 }
 
-HostValue invoke(JNIEnv* env, jclass cls, jmethodID method, JniType result, const jvalue* args) {
+// Calls the method; a String result is handed back as a local reference in `text` so the caller
+// can check for an exception before touching it.
+HostValue invoke(JNIEnv* env, jclass cls, jmethodID method, JniType result, const jvalue* args, jobject& text) {
     switch (result) {
         case JniType::Void:
             env->CallStaticVoidMethodA(cls, method, args);
-            return HostValue();
+            break;
         case JniType::Boolean:
             return HostValue(env->CallStaticBooleanMethodA(cls, method, args) == JNI_TRUE);
         case JniType::Int:
             return HostValue(static_cast<int>(env->CallStaticIntMethodA(cls, method, args)));
-        case JniType::String: {
-            JniLocalRef<jstring> text(env, static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, args)));
-            if (!text.get()) return HostValue::nullString();
-            return HostValue(readJavaString(env, text.get()));
-        }
+        case JniType::String:
+            text = env->CallStaticObjectMethodA(cls, method, args);
+            break;
     }
     return HostValue();
+}
+
+// Fills `values` from `args` (already checked against the signature); each text becomes a new
+// local string owned by `strings`. False when the VM could not make a string.
+bool toJavaArguments(JNIEnv* env, const std::vector<HostValue>& args, std::vector<jvalue>& values,
+                     std::vector<JniLocalRef<jstring>>& strings) {
+    strings.reserve(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        switch (args[i].kind()) {
+            case HostValue::Kind::Bool:
+                values[i].z = args[i].asBool() ? JNI_TRUE : JNI_FALSE;
+                break;
+            case HostValue::Kind::Int:
+                values[i].i = args[i].asInt();
+                break;
+            case HostValue::Kind::String:
+                strings.emplace_back(env, newJavaString(env, args[i].asString()));
+                if (!strings.back().get()) return false;
+                values[i].l = strings.back().get();
+                break;
+            case HostValue::Kind::NullString:
+            case HostValue::Kind::None:
+                values[i].l = nullptr;
+                break;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -162,34 +189,18 @@ HostValue JniHostBackend::callStatic(const std::string& classPath, const std::st
 
     std::vector<jvalue> values(args.size());
     std::vector<JniLocalRef<jstring>> strings;
-    strings.reserve(args.size());
-    for (size_t i = 0; i < args.size(); ++i) {
-        switch (args[i].kind()) {
-            case HostValue::Kind::Bool:
-                values[i].z = args[i].asBool() ? JNI_TRUE : JNI_FALSE;
-                break;
-            case HostValue::Kind::Int:
-                values[i].i = args[i].asInt();
-                break;
-            case HostValue::Kind::String:
-                strings.emplace_back(env, newJavaString(env, args[i].asString()));
-                if (!strings.back().get()) return HostValue();
-                values[i].l = strings.back().get();
-                break;
-            case HostValue::Kind::NullString:
-            case HostValue::Kind::None:
-                values[i].l = nullptr;
-                break;
-        }
-    }
+    if (!toJavaArguments(env, args, values, strings)) return HostValue();
 
-    HostValue result = invoke(env, cls.get(), method, parsed.result, values.data());
+    jobject text = nullptr;
+    HostValue result = invoke(env, cls.get(), method, parsed.result, values.data(), text);
+    JniLocalRef<jobject> textRef(env, text);
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
         log("JNI: %s.%s%s threw an exception", classPath.c_str(), name.c_str(), signature.c_str());
         return HostValue();
     }
-    return result;
+    if (parsed.result != JniType::String) return result;
+    return text ? HostValue(readJavaString(env, static_cast<jstring>(text))) : HostValue::nullString();
 }
 
 }  // namespace engine
