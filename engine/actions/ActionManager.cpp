@@ -15,17 +15,17 @@ ActionManager::~ActionManager() {
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    return it == byTarget_.end() ? nullptr : const_cast<Entry*>(&entries_[it->second]);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* entry = find(target);
     if (!entry) {
-        entry = entries_.emplace_back(std::make_unique<Entry>()).get();
+        byTarget_.emplace(target, entries_.size());
+        entry = &entries_.emplace_back();
         entry->target = target;
         entry->paused = paused;
-        byTarget_.emplace(target, entry);
     }
     entry->actions.emplace_back(action);
     action->startWithTarget(target);
@@ -42,7 +42,7 @@ void ActionManager::clear(RefPtr<Action>& slot) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (auto& entry : entries_)
-        for (auto& slot : entry->actions)
+        for (auto& slot : entry.actions)
             if (slot == action) {
                 clear(slot);
                 return;
@@ -93,14 +93,14 @@ void ActionManager::update(float dt) {
     // A target that gets its first action during the pass starts with the next frame.
     const size_t targets = entries_.size();
     for (size_t e = 0; e < targets; ++e) {
-        Entry* entry = entries_[e].get();
-        for (size_t i = 0; i < entry->actions.size() && !entry->paused; ++i) {
-            Action* action = entry->actions[i].get();
+        for (size_t i = 0; i < entries_[e].actions.size() && !entries_[e].paused; ++i) {
+            Action* action = entries_[e].actions[i].get();
             if (!action) continue;
             action->step(dt);
             // Slots only ever get appended during the pass, so slot i is still this action's
             // unless the step removed it.
-            if (entry->actions[i] == action && action->isDone()) clear(entry->actions[i]);
+            RefPtr<Action>& slot = entries_[e].actions[i];
+            if (slot == action && action->isDone()) clear(slot);
         }
     }
     updating_ = false;
@@ -112,20 +112,24 @@ void ActionManager::update(float dt) {
 
 void ActionManager::prune() {
     hasEmptySlots_ = false;
-    std::vector<std::unique_ptr<Entry>> finished;
-    auto kept = entries_.begin();
-    for (auto& entry : entries_) {
-        auto& actions = entry->actions;
+    std::vector<Entry> finished;
+    size_t kept = 0;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        Entry& entry = entries_[e];
+        auto& actions = entry.actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         if (actions.empty()) {
-            byTarget_.erase(entry->target.get());
+            byTarget_.erase(entry.target.get());
             finished.push_back(std::move(entry));
-        } else {
-            if (&*kept != &entry) *kept = std::move(entry);
-            ++kept;
+            continue;
         }
+        if (kept != e) {
+            byTarget_[entry.target.get()] = kept;
+            entries_[kept] = std::move(entry);
+        }
+        ++kept;
     }
-    entries_.erase(kept, entries_.end());
+    entries_.resize(kept);
     // `finished` releases its targets here, after the tables are consistent again.
 }
 

@@ -2,7 +2,6 @@
 // alive; actions of a node that is not in the running scene stay paused.
 #pragma once
 
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -41,10 +40,10 @@ private:
     void clear(RefPtr<Action>& slot);
     void prune();
 
-    // In the order their first action arrived. Only prune() erases, so a pass stays valid while
-    // actions add and remove others.
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Node*, Entry*> byTarget_;
+    // In the order their first action arrived. Only prune() erases, so indices stay valid during
+    // a pass while actions add and remove others (an Entry* does not: adding may move them).
+    std::vector<Entry> entries_;
+    std::unordered_map<const Node*, size_t> byTarget_;
     bool hasEmptySlots_ = false;  // an action ended or was removed since the last prune()
     // Actions removed during the pass, released after it: one may be in the middle of its step.
     std::vector<RefPtr<Action>> retired_;

@@ -21,22 +21,22 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::enter(size_t index, float begin) {
     current_ = index;
+    part_ = index < parts_.size() ? parts_[index].get() : nullptr;
     currentStarted_ = false;
     begin_ = begin;
-    end_ = index < parts_.size() ? begin + parts_[index]->getDuration() : begin;
+    end_ = part_ ? begin + part_->getDuration() : begin;
 }
 
 void Sequence::stop() {
     if (currentStarted_) {
         currentStarted_ = false;
-        parts_[current_]->stop();
+        part_->stop();
     }
     ActionGroup::stop();
 }
 
 void Sequence::playTo(float time) {
-    while (current_ < parts_.size()) {
-        FiniteTimeAction* part = parts_[current_].get();
+    while (FiniteTimeAction* part = part_) {
         const bool instant = end_ <= begin_;
         if (instant && time < begin_) return;
         if (!currentStarted_) {

@@ -30,7 +30,8 @@ private:
     // Moves on to part `index`, which begins where the one before it ended.
     void enter(size_t index, float begin);
 
-    size_t current_ = 0;  // the first part not yet finished
+    size_t current_ = 0;                // the first part not yet finished
+    FiniteTimeAction* part_ = nullptr;  // that part; none past the end
     bool currentStarted_ = false;
     float begin_ = 0;  // when the current part begins and ends, in seconds from the start
     float end_ = 0;

@@ -7,6 +7,11 @@ namespace engine {
 
 float Vec2::length() const { return std::sqrt(x * x + y * y); }
 
+AffineTransform AffineTransform::then(const AffineTransform& o) const {
+    return {a * o.a + b * o.c,         a * o.b + b * o.d,         c * o.a + d * o.c,
+            c * o.b + d * o.d,         tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+}
+
 AffineTransform AffineTransform::inverted() const {
     float det = a * d - b * c;
     if (det == 0) return {};

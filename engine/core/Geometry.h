@@ -74,11 +74,7 @@ struct AffineTransform {
     static AffineTransform identity() { return {}; }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This transform applied first, then `outer`.
-    AffineTransform then(const AffineTransform& outer) const {
-        return {a * outer.a + b * outer.c,          a * outer.b + b * outer.d,
-                c * outer.a + d * outer.c,          c * outer.b + d * outer.d,
-                tx * outer.a + ty * outer.c + outer.tx, tx * outer.b + ty * outer.d + outer.ty};
-    }
+    AffineTransform then(const AffineTransform& outer) const;
     AffineTransform inverted() const;
     // Axis-aligned bounds of `r` after the transform.
     Rect applyToRect(const Rect& r) const;

@@ -21,6 +21,12 @@ std::vector<std::string>& kept() {
     return lines;
 }
 
+// Workers may log too; the lock keeps lines whole and the history consistent.
+std::mutex& logMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 void log(const char* format, ...) {
@@ -30,9 +36,7 @@ void log(const char* format, ...) {
     va_end(args);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
 
-    // Workers may log too; the lock keeps lines whole and the history consistent.
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(logMutex());
     auto& lines = kept();
     if (lines.size() >= kKeptLines) lines.erase(lines.begin(), lines.begin() + kKeptLines / 10);
     lines.push_back(line);
@@ -43,8 +47,14 @@ void log(const char* format, ...) {
     }
 }
 
-void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
+void setLogSink(LogSink newSink) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    sink() = std::move(newSink);
+}
 
-const std::vector<std::string>& loggedLines() { return kept(); }
+std::vector<std::string> loggedLines() {
+    std::lock_guard<std::mutex> lock(logMutex());
+    return kept();
+}
 
 }  // namespace engine

@@ -14,7 +14,8 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);
 
-// Every line logged since the process started (bounded: the oldest lines are dropped past 10,000).
-const std::vector<std::string>& loggedLines();
+// A copy of every line logged since the process started (bounded: the oldest lines are dropped
+// past 10,000).
+std::vector<std::string> loggedLines();
 
 }  // namespace engine

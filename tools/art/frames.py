@@ -22,10 +22,11 @@ def with_word(word, size, icon_name=None, face=BOLD):
     """A short word, optionally led by an icon, centred on the face."""
     def content(w, h, outline):
         if icon_name is None:
-            return text(w / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline)
+            return text(w / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline, max_width=w * 0.84)
         s = h * 0.56
         return (icon(icon_name, w * 0.1, (h - s) / 2, s, outline)
-                + text(w * 0.1 + s + (w * 0.9 - s) / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline))
+                + text(w * 0.1 + s + (w * 0.9 - s) / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline,
+                       max_width=(w * 0.9 - s) * 0.86))
     return content
 
 
@@ -132,7 +133,7 @@ def hanging_tab(w, h, colour, pressed):
 def star_corner(w=330, h=270):
     """Top-left corner: a teal quarter disc sprinkled with stars, for the board's title."""
     gid, g = linear(lighter(TEAL, 0.1), TEAL)
-    blob = f'<path d="M 0 0 L {w - 20} 0 Q {w - 40} {h - 40} 0 {h - 20} Z"/>'
+    blob = f'<path d="M 0 0 L {w - 20} 0 A {w - 20} {h - 20} 0 0 1 0 {h - 20} Z"/>'
     stars = [(250, 40, 34, SUN), (40, 200, 26, WHITE), (200, 130, 18, WHITE), (286, 110, 14, SUN),
              (120, 225, 14, SUN), (150, 28, 12, WHITE)]
     body = "".join(icon("star", x - s, y - s, 2 * s, darker(c, 0.35), c, 3) for x, y, s, c in stars)
@@ -141,7 +142,7 @@ def star_corner(w=330, h=270):
 
 def ribbon(words, w, h, size):
     """A title banner hanging into the top-right corner, its left end rounded."""
-    body = text(w / 2 + 14, h / 2 + size * 0.34, words, size, HAND, WHITE, DEEP, 8)
+    body = text(w / 2 + 14, h / 2 + size * 0.34, words, size, HAND, WHITE, DEEP, 8, max_width=w - 70)
     shape = rrect(8, -40, w + 40, h - 8 + 40, (h - 8) / 2)
     gid, g = linear(lighter(TEAL, 0.15), TEAL)
     return Art(w, h, f'{g}{shadow(shape, 2, 5, 4)}{solid(shape, gid, DEEP, 5)}'
@@ -149,7 +150,7 @@ def ribbon(words, w, h, size):
 
 
 def caption(words, w, h, size, colour=WHITE):
-    return Art(w, h, text(w / 2, h / 2 + size * 0.34, words, size, HAND, colour, DEEP, 8))
+    return Art(w, h, text(w / 2, h / 2 + size * 0.34, words, size, HAND, colour, DEEP, 8, max_width=w - 24))
 
 
 def box(size=184, selected=False, quarter=None):

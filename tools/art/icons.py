@@ -35,7 +35,8 @@ _ICONS = {
                             '<rect x="18" y="44" width="64" height="46" rx="12"/>'),
     "gear": lambda o, f: (''.join(f'<rect x="42" y="8" width="16" height="24" rx="4" transform="rotate({a} 50 50)"/>'
                                   for a in range(0, 360, 45))
-                          + '<circle cx="50" cy="50" r="28"/>'),
+                          + '<circle cx="50" cy="50" r="28"/>'
+                          + f'<circle cx="50" cy="50" r="11" fill="{rgb(o)}" stroke="none"/>'),
     "question": lambda o, f: ('<path d="M30 36 A20 20 0 1 1 60 52 C54 56 56 60 56 66 L44 66 C44 56 44 52 52 46 '
                               'A8 8 0 1 0 42 36 Z"/><circle cx="50" cy="80" r="8"/>'),
     "grid": lambda o, f: ''.join(f'<circle cx="{x}" cy="{y}" r="10"/>' for x in (26, 50, 74) for y in (26, 50, 74)),

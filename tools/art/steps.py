@@ -9,6 +9,7 @@ from PIL import Image
 import fonts
 import frames
 import render
+import svgkit
 from packer import atlas_plist, pack
 
 
@@ -21,7 +22,10 @@ class Context:
 
     def ensure_fonts(self):
         if not self.fonts_ready:
-            render.use_fonts(fonts.copy_fonts(self.assets), self.work)
+            font_dir = fonts.copy_fonts(self.assets)
+            render.use_fonts(font_dir, self.work)
+            svgkit.FONT_FILES.update({svgkit.HAND: str(font_dir / "DreamOfMe.ttf"),
+                                      svgkit.BOLD: str(font_dir / "Impact.ttf")})
             self.fonts_ready = True
 
     def texts(self):
@@ -76,3 +80,96 @@ def read_atlas(assets, atlas):
 
 
 STEPS = {"fonts": step_fonts, "atlases": step_atlases}
+
+
+ATLASES = ("ingame2", "ui_en/ui_en", "ui_th/ui_th", "ui_id/ui_id", "gameplay", "loading", "ingame", "star",
+           "bubble")
+
+
+def step_sheet(ctx):
+    from contact_sheet import contact_sheet
+    present = [a for a in ATLASES if (ctx.assets / f"{a}.plist").exists()]
+    sheet = contact_sheet([(a, read_atlas(ctx.assets, a)) for a in present], ctx.assets / "fonts/Impact.ttf")
+    out = ctx.root / "docs/contact-sheet.png"
+    out.parent.mkdir(parents=True, exist_ok=True)
+    sheet.convert("RGB").save(out, optimize=True)
+    print(f"   {out.relative_to(ctx.root)}: {sheet.width} x {sheet.height}")
+
+
+STEPS["sheet"] = step_sheet
+
+
+def localized_image(name, lang):
+    """The picture an image key names in `lang`: "x.png" in English, "x_th.png" in Thai."""
+    return name if lang == "en" else name.replace(".png", f"_{lang}.png")
+
+
+def wrapped_height(words, font, width):
+    """Lines times line height when `words` wrap at spaces (Thai, without spaces, by width)."""
+    lines, line = 1, ""
+    for word in words.split(" "):
+        candidate = f"{line} {word}".strip()
+        if font.getlength(candidate) <= width:
+            line = candidate
+            continue
+        lines += 1
+        line = word
+        while font.getlength(line) > width:
+            lines += 1
+            line = line[len(line) // 2:]
+    ascent, descent = font.getmetrics()
+    return lines * (ascent + descent)
+
+
+def step_texts(ctx):
+    from PIL import ImageFont
+    ctx.ensure_fonts()
+    data = ctx.texts()
+    font = ImageFont.truetype(str(ctx.assets / "fonts/DreamOfMe.ttf"), 30)
+    for lang in data["languages"]:
+        table = {key: texts[lang] for key, texts in data["texts"].items()}
+        table.update({name: localized_image(name, lang) for name in data["images"]})
+        for key, (w, h) in data["tutorial_boxes"].items():
+            if wrapped_height(table[key], font, w) > h:
+                print(f"   warning: {key} ({lang}) may not fit its {w} x {h} box")
+        with open(ctx.assets / f"text_{lang}.plist", "wb") as f:
+            plistlib.dump(table, f, sort_keys=True)
+
+
+STEPS = {"fonts": step_fonts, "texts": step_texts, "atlases": step_atlases, "sheet": step_sheet}
+
+
+def step_sounds(ctx):
+    import sounds
+    sounds.build(ctx.assets / "sound", ctx.work)
+
+
+STEPS["sounds"] = step_sounds
+
+
+def step_digits(ctx):
+    import digits
+    ctx.ensure_fonts()
+    digits.build(ctx.assets, ctx.assets / "fonts/Impact.ttf")
+
+
+STEPS["digits"] = step_digits
+
+
+def step_images(ctx):
+    import images
+    import scenes
+    ctx.ensure_fonts()
+    frames_by_name = {}
+    for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
+        frames_by_name.update(read_atlas(ctx.assets, atlas))
+    scenes.tutorial_still(frames_by_name, ctx.assets).save(ctx.assets / "tutorial_bg.jpg", quality=90)
+    for name, art in images.files().items():
+        image = render.render(art)
+        if name.endswith(".jpg"):
+            image.convert("RGB").save(ctx.assets / name, quality=92)
+        else:
+            image.save(ctx.assets / name, optimize=True)
+
+
+STEPS["images"] = step_images

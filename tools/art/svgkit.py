@@ -108,9 +108,25 @@ def gloss(x, y, w, h, opacity=0.45):
 
 # ---- words ----
 
+# Face name -> font file, set once the fonts are in place; used to fit words to their room.
+FONT_FILES = {}
+
+
+def fitted(words, size, face, max_width):
+    """`size`, made smaller until `words` fit in `max_width` px."""
+    from PIL import ImageFont
+    if not max_width or face not in FONT_FILES:
+        return size
+    width = ImageFont.truetype(FONT_FILES[face], 100).getlength(words) * size / 100
+    return size if width <= max_width else size * max_width / width
+
+
 def text(x, y, words, size, face=BOLD, fill=WHITE, outline=DEEP, outline_width=None, anchor="middle",
-         weight="bold", spacing=0):
+         weight="bold", spacing=0, max_width=None):
     """Words with an outline drawn under the fill, so the letters keep their full weight."""
+    shrunk = fitted(words, size, face, max_width)
+    y -= (size - shrunk) * 0.36
+    size = shrunk
     ow = outline_width if outline_width is not None else max(3, round(size * 0.12))
     stroke = (f' stroke="{rgb(outline)}" stroke-width="{ow}" stroke-linejoin="round" paint-order="stroke"'
               if outline else "")

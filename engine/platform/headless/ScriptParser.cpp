@@ -10,13 +10,13 @@ namespace {
 
 enum class Arguments { None, Point, Seconds, Path };
 
-struct CommandSpec {
+struct CommandSyntax {
     const char* name;
     ScriptCommand::Kind kind;
     Arguments arguments;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandSyntax kCommands[] = {
     {"wait", ScriptCommand::Kind::Wait, Arguments::Seconds},
     {"tap", ScriptCommand::Kind::Tap, Arguments::Point},
     {"down", ScriptCommand::Kind::Down, Arguments::Point},
@@ -60,28 +60,28 @@ public:
         size_t nameEnd = text.find_first_of(kBlanks);
         std::string name = text.substr(0, nameEnd);
         std::string rest = nameEnd == std::string::npos ? "" : trimmed(text.substr(nameEnd));
-        const CommandSpec* spec = find(name);
-        if (!spec) return fail("unknown command \"" + name + "\"");
+        const CommandSyntax* syntax = find(name);
+        if (!syntax) return fail("unknown command \"" + name + "\"");
 
         ScriptCommand command;
-        command.kind = spec->kind;
+        command.kind = syntax->kind;
         command.line = number;
-        if (!readArguments(*spec, rest, command)) return false;
+        if (!readArguments(*syntax, rest, command)) return false;
         result_.script.push_back(command);
         return true;
     }
 
 private:
-    static const CommandSpec* find(const std::string& name) {
-        for (const CommandSpec& spec : kCommands) {
-            if (name == spec.name) return &spec;
+    static const CommandSyntax* find(const std::string& name) {
+        for (const CommandSyntax& syntax : kCommands) {
+            if (name == syntax.name) return &syntax;
         }
         return nullptr;
     }
 
-    bool readArguments(const CommandSpec& spec, const std::string& rest, ScriptCommand& command) {
-        const std::string name = spec.name;
-        switch (spec.arguments) {
+    bool readArguments(const CommandSyntax& syntax, const std::string& rest, ScriptCommand& command) {
+        const std::string name = syntax.name;
+        switch (syntax.arguments) {
             case Arguments::None:
                 return rest.empty() || fail("\"" + name + "\" takes no arguments");
             case Arguments::Path:
