@@ -14,8 +14,8 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
-#include "puzzle/Map.h"
 #include "publisher/CorvaneUtils.h"
+#include "puzzle/Map.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ engine::LabelTTF* Common::createImpactLabel(const std::string& text, float size)
     return engine::LabelTTF::create(text, kImpactFont, size);
 }
 
-engine::LabelTTF* Common::createNormalLabel(const std::string& text, float size, const engine::Color3B& colour) {
+engine::LabelTTF* Common::createNormalLabel(const std::string& text, float size,
+                                            const engine::Color3B& colour) {
     engine::LabelTTF* label = engine::LabelTTF::create(text, kNormalFont, size);
     label->setFontFillColor(colour);
     return label;
@@ -162,7 +163,8 @@ engine::LabelAtlas* Common::createCountDownLabel(int number) {
 
 // ---- armatures and buttons ----
 
-engine::Armature* Common::getArmature(const std::string& configFile, const std::string& armatureName, bool play) {
+engine::Armature* Common::getArmature(const std::string& configFile, const std::string& armatureName,
+                                      bool play) {
     return Corvane::Utils::getArmature(configFile, armatureName, play);
 }
 

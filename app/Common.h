@@ -49,7 +49,8 @@ public:
 
     // ---- TrueType labels ----
     static engine::LabelTTF* createImpactLabel(const std::string& text, float size);
-    static engine::LabelTTF* createNormalLabel(const std::string& text, float size, const engine::Color3B& colour);
+    static engine::LabelTTF* createNormalLabel(const std::string& text, float size,
+                                               const engine::Color3B& colour);
     // In white.
     static engine::LabelTTF* createNormalLabel(const std::string& text, float size);
     static engine::LabelTTF* createNormalLabel(int number, float size);

@@ -3,6 +3,11 @@
 #include "app/HelloWorld.h"
 #include "app/SceneManager.h"
 #include "app/Setting.h"
+#include "app/Sound.h"
+#include "gameplay/MainGame.h"
+#include "menus/Loading.h"
+#include "menus/Preload.h"
+#include "menus/SplashMenu.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/io/Log.h"
@@ -13,22 +18,42 @@
 namespace {
 
 constexpr float kDesignHeight = 1024;
+constexpr int kSplashScene = 1;
+constexpr int kBoardScene = 4;
 
 void registerScenes() {
     // Screens register in the order 1, 2, 0, 3, 5, 6, 4, 7, 8.
     SceneManager* scenes = SceneManager::sharedSceneManager();
+    scenes->registerScene(new SceneHandler<SplashMenu>(1));
+    scenes->registerScene(new SceneHandler<Loading>(2));
     scenes->registerScene(new SceneHandler<HelloWorld>(0));
     scenes->registerScene(new SceneHandler<Setting>(5));
+    scenes->registerScene(new SceneHandler<MainGame>(4));
+    scenes->registerScene(new SceneHandler<Preload>(7));
+}
+
+void registerSounds() {
+    Sound::registerSFX("broken", "sound/broken.mp3");
+    Sound::registerSFX("click", "sound/click.wav");
+    Sound::registerSFX("countdown", "sound/countdown.wav");
+    Sound::registerSFX("drop", "sound/drop.wav");
+    Sound::registerSFX("hints", "sound/hints.wav");
+    Sound::registerBGM("menu", "sound/music_bg.mp3");
 }
 
 }  // namespace
 
 GameApplication::GameApplication() {
     registerScenes();
+    registerSounds();
     // The first use of the catalogue probes the pack directories.
     PLMapData* catalogue = PLMapData::sharedInstance();
     engine::log("Free count %d", catalogue->getCount(0));
     engine::log("Animal count %d", catalogue->getCount(1));
+}
+
+void GameApplication::startOnPuzzle(int pack, int chapter, int piece) {
+    startPuzzle_ = StartPuzzle{pack, chapter, piece};
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -45,10 +70,21 @@ bool GameApplication::applicationDidFinishLaunching() {
     game->loadProgress();
     game->setLanguage(PLGameConfig::getLanguageTag());
 
-    SceneManager::sharedSceneManager()->changeScene(1, SceneManager::TRANSIT_NONE);
+    if (startPuzzle_) {
+        game->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
+        SceneManager::sharedSceneManager()->changeScene(kBoardScene, SceneManager::TRANSIT_NONE);
+    } else {
+        SceneManager::sharedSceneManager()->changeScene(kSplashScene, SceneManager::TRANSIT_NONE);
+    }
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { engine::Director::shared().stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::shared().stopAnimation();
+    Sound::pause();
+}
 
-void GameApplication::applicationWillEnterForeground() { engine::Director::shared().startAnimation(); }
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::shared().startAnimation();
+    Sound::resume();
+}

@@ -1,7 +1,9 @@
 // GameApplication: what the platform runs. Registers the screens, sounds and puzzle catalogue,
-// fixes the design resolution at launch and starts the splash screen; stops and restarts the
-// frame loop when the app goes to the background and comes back.
+// fixes the design resolution at launch and starts the splash screen (or, when asked, the board on
+// one puzzle); stops and restarts the frame loop when the app goes to the background and comes back.
 #pragma once
+
+#include <optional>
 
 #include "engine/core/Application.h"
 
@@ -9,7 +11,19 @@ class GameApplication : public engine::Application {
 public:
     GameApplication();
 
+    // Makes the launch open the board on this puzzle instead of the splash screen (the program's
+    // --puzzle option, for playing and testing one board directly).
+    void startOnPuzzle(int pack, int chapter, int piece);
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    struct StartPuzzle {
+        int pack;
+        int chapter;
+        int piece;
+    };
+    std::optional<StartPuzzle> startPuzzle_;
 };

@@ -12,6 +12,7 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/HeadlessView.h"
 #include "engine/platform/headless/ScriptParser.h"
+#include "puzzle/PLMapData.h"
 
 namespace {
 
@@ -26,6 +27,20 @@ bool readScript(const std::string& path, std::string& text) {
     if (!file) return false;
     text.assign(std::istreambuf_iterator<char>(file), {});
     return !file.bad();
+}
+
+// With --puzzle, makes the launch open the board on that puzzle; false (with a message) when the
+// catalogue, built by the application's construction, has no such puzzle.
+bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
+    if (!options.puzzle) return true;
+    const CommandLine::Puzzle& puzzle = *options.puzzle;
+    if (!PLMapData::sharedInstance()->getPuzzleSub(puzzle.pack, puzzle.chapter, puzzle.piece)) {
+        std::cerr << "pegloom: there is no puzzle " << puzzle.pack << "," << puzzle.chapter << "," << puzzle.piece
+                  << " in \"" << options.assets << "\"\n";
+        return false;
+    }
+    app.startOnPuzzle(puzzle.pack, puzzle.chapter, puzzle.piece);
+    return true;
 }
 
 int runHeadless(const CommandLine& options) {
@@ -55,13 +70,11 @@ int runHeadless(const CommandLine& options) {
     if (!options.data.empty()) files.setWritablePath(options.data);
 
     GameApplication app;
+    if (!startOnPuzzle(options, app)) return kExitBadInput;
     engine::HeadlessView view(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
     if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
-    if (options.puzzle) {
-        std::cerr << "pegloom: --puzzle needs the board screen, which this build does not have yet\n";
-    }
     return options.script.empty() ? runner.runFor(options.seconds) : runner.run(script);
 }
 

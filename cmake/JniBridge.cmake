@@ -1,7 +1,7 @@
 # The JNI host backend and the host's call-backs (engine/platform/android), tested against a real
-# Java VM: a shared library of the JNI sources and the whole game, as an Android host would load
-# it; a small Java test host compiled with javac; and test_jni, which starts a VM in its own
-# process with the library and the test host on its paths.
+# Java VM: a shared library of the JNI sources, the native bridge and the engine, loaded the way an
+# Android host loads the game's library; a small Java test host compiled with javac; and test_jni,
+# which starts a VM in its own process with the library and the test host on its paths.
 
 if(PEGLOOM_SANITIZE)
   message(STATUS "JNI bridge test: not built with PEGLOOM_SANITIZE (a Java VM in the process clashes "
@@ -22,14 +22,17 @@ if(NOT PEGLOOM_JAVAC)
   return()
 endif()
 
-# The static libraries go into a shared one.
-set_target_properties(pegloom_engine pegloom_game PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The engine goes into a shared library.
+set_target_properties(pegloom_engine PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 file(GLOB PEGLOOM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/platform/android/*.cpp)
-add_library(pegloom_jni_test SHARED ${PEGLOOM_JNI_SOURCES})
+# The bridge is compiled in here rather than taken from pegloom_game, so the test does not depend
+# on the rest of the game being linkable.
+set(PEGLOOM_BRIDGE_SOURCES CorvaneBridge.cpp FacebookHelper.cpp AdMobHelperEnv.cpp AdBannerView.cpp)
+list(TRANSFORM PEGLOOM_BRIDGE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/publisher/)
+add_library(pegloom_jni_test SHARED ${PEGLOOM_JNI_SOURCES} ${PEGLOOM_BRIDGE_SOURCES})
 target_include_directories(pegloom_jni_test PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
-# The whole game, not only what the JNI sources reach: the test calls into all of it.
-target_link_libraries(pegloom_jni_test PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pegloom_game>")
+target_link_libraries(pegloom_jni_test PRIVATE pegloom_engine)
 
 file(GLOB_RECURSE PEGLOOM_JNI_JAVA CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/jni/java/*.java)
 set(PEGLOOM_JNI_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/tests/jni/classes)
@@ -47,8 +50,8 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 file(GLOB PEGLOOM_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/jni/*.cpp)
 add_executable(test_jni ${PEGLOOM_JNI_TEST_SOURCES})
-# Only the shared library: a second, static copy of the game would bring second singletons.
-target_link_libraries(test_jni PRIVATE pegloom_jni_test JNI::JVM GTest::gtest_main)
+# Only the shared library: a second, static copy of the engine would bring second singletons.
+target_link_libraries(test_jni PRIVATE pegloom_jni_test ${JAVA_JVM_LIBRARY} GTest::gtest_main)
 target_compile_definitions(test_jni PRIVATE PEGLOOM_JNI_CLASSES="${PEGLOOM_JNI_CLASSES}"
                                             PEGLOOM_JNI_LIBRARY_DIR="$<TARGET_FILE_DIR:pegloom_jni_test>")
 add_dependencies(test_jni pegloom_jni_test_host)

@@ -21,7 +21,9 @@ AdBannerView* AdBannerView::create(int size, const char* adUnitId) {
     return engine::createAutoreleased<AdBannerView>(size, adUnitId);
 }
 
-AdBannerView::~AdBannerView() { AdMobHelperEnv::call("nativeDelete", "()V"); }
+AdBannerView::~AdBannerView() {
+    AdMobHelperEnv::call("nativeDelete", "()V");
+}
 
 bool AdBannerView::init(int size, const char* adUnitId) {
     if (!Node::init()) return false;
@@ -35,7 +37,9 @@ void AdBannerView::setAlignment(int horizontal, int vertical) {
     verticalAlignment_ = vertical;
 }
 
-void AdBannerView::loadAd() { AdMobHelperEnv::call("nativeLoadAd", "()V"); }
+void AdBannerView::loadAd() {
+    AdMobHelperEnv::call("nativeLoadAd", "()V");
+}
 
 void AdBannerView::useLocation(int location) {
     AdMobHelperEnv::call("nativeUseLocation", "(I)V", {location});

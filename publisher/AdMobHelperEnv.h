@@ -14,5 +14,6 @@ public:
     // The class path the registered class answers to (the JNI side registers it under the same).
     static constexpr const char* kClassPath = "com/quillfen/AdMobHelper";
 
-    static void call(const char* name, const char* signature, const std::vector<engine::HostValue>& args = {});
+    static void call(const char* name, const char* signature,
+                     const std::vector<engine::HostValue>& args = {});
 };

@@ -1,10 +1,10 @@
 #include "publisher/CorvaneBridge.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "app/Settings.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/Log.h"
 
@@ -19,7 +19,6 @@ constexpr const char* kNoArguments = "()V";
 constexpr const char* kOneText = "(Ljava/lang/String;)V";
 constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kAnswersText = "()Ljava/lang/String;";
-constexpr const char* kMoreGamesUrl = "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps";
 
 void callActivity(const char* name, const char* signature, const std::vector<HostValue>& args = {}) {
     HostCalls::shared().call(kActivity, name, signature, args);
@@ -56,7 +55,9 @@ bool copyAnswer(const HostValue& answer, char* out, size_t size) {
     return true;
 }
 
-const char* printable(const char* text) { return text ? text : "(null)"; }
+const char* printable(const char* text) {
+    return text ? text : "(null)";
+}
 
 void initAdUnit(const char* bundleKey, const char* method, const char* logName) {
     engine::log("%s step 1", logName);
@@ -71,11 +72,12 @@ void initAdUnit(const char* bundleKey, const char* method, const char* logName) 
 
 // --- links --------------------------------------------------------------------------------------
 
-void openURL(const char* url) { callActivity("openURL", kOneText, {url}); }
+void openURL(const char* url) {
+    callActivity("openURL", kOneText, {url});
+}
 
 void moreGames() {
-    const char* configured = std::getenv("PEGLOOM_MORE_GAMES_URL");
-    openURL(configured && *configured ? configured : kMoreGamesUrl);
+    openURL(Settings::moreGamesUrl().c_str());
 }
 
 // --- social network -----------------------------------------------------------------------------
@@ -91,33 +93,57 @@ const char* getFacebookToken() {
     return token.c_str();
 }
 
-void loginFacebook() { callActivity("loginFacebook", kNoArguments); }
+void loginFacebook() {
+    callActivity("loginFacebook", kNoArguments);
+}
 
-void share_facebook(const char* text, const char* url) { callActivity("share_facebook", kTwoTexts, {text, url}); }
+void share_facebook(const char* text, const char* url) {
+    callActivity("share_facebook", kTwoTexts, {text, url});
+}
 
-void share_google(const char* text, const char* url) { callActivity("share", kTwoTexts, {text, url}); }
+void share_google(const char* text, const char* url) {
+    callActivity("share", kTwoTexts, {text, url});
+}
 
-void share() { callActivity("share", kNoArguments); }
+void share() {
+    callActivity("share", kNoArguments);
+}
 
 // --- achievements -------------------------------------------------------------------------------
 
-void connectGoogle() { callActivity("connectGoogle", kNoArguments); }
+void connectGoogle() {
+    callActivity("connectGoogle", kNoArguments);
+}
 
-void showAchievement() { callActivity("showAchievement", kNoArguments); }
+void showAchievement() {
+    callActivity("showAchievement", kNoArguments);
+}
 
-void unlockAchievement(const char* id) { callActivity("unlockAchievement", kOneText, {id}); }
+void unlockAchievement(const char* id) {
+    callActivity("unlockAchievement", kOneText, {id});
+}
 
 // --- ads ----------------------------------------------------------------------------------------
 
-void showFullScreenAds() { callActivity("showFullScreenAds", kNoArguments); }
+void showFullScreenAds() {
+    callActivity("showFullScreenAds", kNoArguments);
+}
 
-void initFullScreenAds() { initAdUnit("AdMobFsId", "initFullScreenAds", "Full screen"); }
+void initFullScreenAds() {
+    initAdUnit("AdMobFsId", "initFullScreenAds", "Full screen");
+}
 
-void showAdmobBannerAds() { callActivity("showAdmobBannerAds", kNoArguments); }
+void showAdmobBannerAds() {
+    callActivity("showAdmobBannerAds", kNoArguments);
+}
 
-void initAdmobBannerAds() { initAdUnit("AdMobBannerId", "initAdmobBannerAds", "Banner screen"); }
+void initAdmobBannerAds() {
+    initAdUnit("AdMobBannerId", "initAdmobBannerAds", "Banner screen");
+}
 
-void showCBAds() { callActivity("showCBAds", kNoArguments); }
+void showCBAds() {
+    callActivity("showCBAds", kNoArguments);
+}
 
 // --- analytics events ---------------------------------------------------------------------------
 
@@ -129,9 +155,13 @@ void logEvent(const char* name, const char* value) {
     callActivity("logEvent", kTwoTexts, {name, value});
 }
 
-void logEvent(const char* name, int value) { logEvent(name, std::to_string(value).c_str()); }
+void logEvent(const char* name, int value) {
+    logEvent(name, std::to_string(value).c_str());
+}
 
-void logEvent(const char* name) { callActivity("logEvent", kOneText, {name}); }
+void logEvent(const char* name) {
+    callActivity("logEvent", kOneText, {name});
+}
 
 // --- build settings -----------------------------------------------------------------------------
 
@@ -165,11 +195,17 @@ void showLocalNotification(const char* text, int a, int b) {
     callActivity("showLocalNotification", "(Ljava/lang/String;II)V", {text, a, b});
 }
 
-void showLocalNotification(const std::string& text, int a, int b) { showLocalNotification(text.c_str(), a, b); }
+void showLocalNotification(const std::string& text, int a, int b) {
+    showLocalNotification(text.c_str(), a, b);
+}
 
-void cancelLocalNotification(int id) { callActivity("cancelLocalNotification", "(I)V", {id}); }
+void cancelLocalNotification(int id) {
+    callActivity("cancelLocalNotification", "(I)V", {id});
+}
 
-void cancelAllLocalNotificaion() { callActivity("cancelAllLocalNotification", kNoArguments); }
+void cancelAllLocalNotificaion() {
+    callActivity("cancelAllLocalNotification", kNoArguments);
+}
 
 void setPushLanguage(const char* lang) {
     engine::log("Set remote push to %s", printable(lang));
@@ -178,18 +214,28 @@ void setPushLanguage(const char* lang) {
 
 // --- multiplayer --------------------------------------------------------------------------------
 
-void poll() { callActivity("poll", kNoArguments); }
+void poll() {
+    callActivity("poll", kNoArguments);
+}
 
-void getPoll() { callActivity("getPoll", kNoArguments); }
+void getPoll() {
+    callActivity("getPoll", kNoArguments);
+}
 
 void getMultiplayerMatch(int first, int second, bool flag) {
     callActivity("getMultiplayerMatch", "(IIZ)V", {first, second, flag});
 }
 
-void getMultiplayerInvitationList() { callActivity("getMultiplayerWaitingRoom", kNoArguments); }
+void getMultiplayerInvitationList() {
+    callActivity("getMultiplayerWaitingRoom", kNoArguments);
+}
 
-void leaveMultiplayerRoom() { callActivity("leaveMultiplayerRoom", kNoArguments); }
+void leaveMultiplayerRoom() {
+    callActivity("leaveMultiplayerRoom", kNoArguments);
+}
 
-void sendMultiplayerMessage(const char* text) { callActivity("sendMultiplayerMessage", kOneText, {text}); }
+void sendMultiplayerMessage(const char* text) {
+    callActivity("sendMultiplayerMessage", kOneText, {text});
+}
 
 }  // namespace Corvane

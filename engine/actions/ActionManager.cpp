@@ -5,6 +5,11 @@
 #include "engine/core/Node.h"
 
 namespace engine {
+namespace {
+
+void prefetch(const void* address) { __builtin_prefetch(address); }
+
+}  // namespace
 
 ActionManager::~ActionManager() {
     // Release in a stable state: destructors of released nodes call back into us.
@@ -93,12 +98,19 @@ void ActionManager::update(float dt) {
     // A target that gets its first action during the pass starts with the next frame.
     const size_t targets = entries_.size();
     for (size_t e = 0; e < targets; ++e) {
+        // The pass waits on memory more than it computes: while this target runs, fetch the next
+        // one's node and first action, and the action list of the one after.
+        if (e + 2 < targets) prefetch(entries_[e + 2].actions.data());
+        if (e + 1 < targets && !entries_[e + 1].actions.empty()) {
+            prefetch(entries_[e + 1].target.get());
+            prefetch(entries_[e + 1].actions.front().get());
+        }
         for (size_t i = 0; i < entries_[e].actions.size() && !entries_[e].paused; ++i) {
             Action* action = entries_[e].actions[i].get();
             if (!action) continue;
             action->step(dt);
-            // Slots only ever get appended during the pass, so slot i is still this action's
-            // unless the step removed it.
+            // Slots are only ever appended during the pass, so slot i is still this action's
+            // unless the step removed it. The entry itself may have moved.
             RefPtr<Action>& slot = entries_[e].actions[i];
             if (slot == action && action->isDone()) clear(slot);
         }

@@ -1,6 +1,8 @@
 #include "engine/core/Layer.h"
 
 #include "engine/core/Director.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/TexturedQuad.h"
 
 namespace engine {
 
@@ -89,6 +91,12 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     setOpacity(color.a);
     setContentSize({width, height});
     return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    const Size size = getContentSize();
+    const TexturedQuad quad{Rect(0, 0, size.width, size.height), Rect()};
+    renderer.drawQuads(QuadDraw{nullptr, &quad, 1, nodeToWorld, displayedColor4B(*this)});
 }
 
 }  // namespace engine

@@ -52,6 +52,8 @@ public:
     virtual bool init(const Color4B& color, float width, float height);
     const char* className() const override { return "LayerColor"; }
     void changeWidthAndHeight(float width, float height) { setContentSize({width, height}); }
+    // Fills the content size with the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 };
 
 }  // namespace engine

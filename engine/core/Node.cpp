@@ -164,8 +164,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 void Node::setVisible(bool visible) { visible_ = visible; }
 
-AffineTransform Node::nodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+void Node::updateTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = position_;
     if (ignoreAnchorPointForPosition_) position += anchor;
@@ -185,7 +184,6 @@ AffineTransform Node::nodeToParentTransform() const {
     t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
     transformDirty_ = false;
-    return t;
 }
 
 AffineTransform Node::nodeToWorldTransform() const {

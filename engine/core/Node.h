@@ -78,7 +78,10 @@ public:
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
 
-    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToParentTransform() const {
+        if (transformDirty_) updateTransform();
+        return transform_;
+    }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -170,6 +173,7 @@ private:
     bool ignoreAnchorPointForPosition_ = false;
     bool visible_ = true;
     // nodeToParentTransform() as last computed; the geometry setters mark it stale.
+    void updateTransform() const;
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
 

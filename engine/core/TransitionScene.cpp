@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
+#include "engine/gfx/Renderer.h"
 
 namespace engine {
 
@@ -52,8 +53,7 @@ void TransitionScene::cleanup() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (out_) out_->visit(renderer, parentToWorld);
-    in_->visit(renderer, parentToWorld);
+    renderer.drawTransition(*this, parentToWorld);
 }
 
 void TransitionScene::describe(NodeDescriber& out) const {

@@ -1,5 +1,6 @@
 #include "engine/gfx/LabelAtlas.h"
 
+#include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
 
 namespace engine {
@@ -43,6 +44,10 @@ Rect LabelAtlas::cellRect(char c) const {
     return Rect(static_cast<float>(cell % columns * itemWidth_),
                 static_cast<float>(cell / columns * itemHeight_), static_cast<float>(itemWidth_),
                 static_cast<float>(itemHeight_));
+}
+
+void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    renderer.drawQuads(QuadDraw{sheet_.get(), quads_.data(), quads_.size(), nodeToWorld, displayedColor4B(*this)});
 }
 
 void LabelAtlas::describe(NodeDescriber& out) const {

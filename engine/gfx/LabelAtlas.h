@@ -38,6 +38,8 @@ public:
     // One quad per visible character, in text order, the i-th character at x = i x cell width.
     const std::vector<TexturedQuad>& getQuads() const { return quads_; }
 
+    // Its quads, tinted by the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     // Adds "text".
     void describe(NodeDescriber& out) const override;
 

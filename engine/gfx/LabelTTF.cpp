@@ -5,6 +5,8 @@
 
 #include "engine/gfx/FontCache.h"
 #include "engine/gfx/LineBreaker.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/TexturedQuad.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -158,6 +160,15 @@ void LabelTTF::relayout() {
     } else {
         texture_.reset(Texture2D::createWithPixels(width, height, std::move(rgba)));
     }
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_) return;
+    const Size size = texture_->getContentSize();
+    const TexturedQuad quad{Rect(0, 0, size.width, size.height), Rect(0, 0, size.width, size.height)};
+    renderer.drawQuads(QuadDraw{texture_.get(), &quad, 1, nodeToWorld, displayedColor4B(*this)});
 }
 
 void LabelTTF::describe(NodeDescriber& out) const {

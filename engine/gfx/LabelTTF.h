@@ -54,6 +54,8 @@ public:
     // The text block, content-size texels; nullptr when there is nothing to show.
     Texture2D* getTexture() const { return texture_.get(); }
 
+    // The text block, one texel per design unit from the content's origin.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     // Adds "text".
     void describe(NodeDescriber& out) const override;
 

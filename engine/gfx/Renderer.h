@@ -1,7 +1,8 @@
-// Renderer: what the director hands each finished frame to. The GL renderer draws the tree;
-// the null renderer, used where no GPU context exists, draws nothing.
+// Renderer: what the director hands each finished frame to, and what nodes draw with. The GL
+// renderer draws the tree; the null renderer, used where no GPU context exists, draws nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -10,19 +11,55 @@ namespace engine {
 
 class Node;
 class RenderTexture;
+class ShaderProgram;
+class Texture2D;
+class TransitionScene;
+struct TexturedQuad;
+
+// One node's pieces: quads of one texture placed in the node's space.
+struct QuadDraw {
+    // nullptr fills each destination with `color` (the sources are not used).
+    Texture2D* texture = nullptr;
+    // A source with a negative width or height shows its texels mirrored along that axis.
+    const TexturedQuad* quads = nullptr;
+    size_t count = 0;
+    AffineTransform nodeToWorld;
+    // The node's displayed colour and opacity, straight alpha; it multiplies the texels.
+    Color4B color;
+    // nullptr draws with the standard position-texture-colour program.
+    ShaderProgram* program = nullptr;
+};
+
+// A node's displayed colour and opacity, as QuadDraw::color takes them.
+Color4B displayedColor4B(const Node& node);
 
 class Renderer {
 public:
     virtual ~Renderer() = default;
+
+    // ---- frames ----
     // Draws the scene and presents it.
     virtual void drawFrame(Node* scene) = 0;
-    // Writes the scene as it looks now to a PNG file; false with a reason when it cannot.
+    // Writes the scene as it looks now to a PNG file at the design size; false with a reason when
+    // it cannot.
     virtual bool saveScreenshot(Node* scene, const std::string& path, std::string& error) = 0;
-    // Off-screen drawing: until endRenderTexture, what is visited lands in `target`'s texture,
-    // cleared to `clear` first. Without a GPU only the clear happens: the texture's pixels take
-    // the colour.
+
+    // ---- off-screen drawing ----
+    // Until endRenderTexture, what is visited lands in `target`'s texture, cleared to `clear`
+    // first. Without a GPU only the clear happens: the texture's pixels take the colour.
     virtual void beginRenderTexture(RenderTexture& target, const Color4B& clear);
     virtual void endRenderTexture(RenderTexture& target);
+
+    // ---- what nodes draw with (from their draw(); the null renderer ignores it all) ----
+    virtual void drawQuads(const QuadDraw& draw);
+    // The picture of a running transition at its progress. This base draws the outgoing scene,
+    // then the incoming one.
+    virtual void drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld);
+
+    // ---- programs ----
+    // Compiles and links `program` now; false with the driver's message when that fails. Without
+    // a GPU there is nothing to compile, so every program is accepted.
+    virtual bool linkProgram(ShaderProgram& program, std::string& error);
 };
 
 class NullRenderer : public Renderer {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gfx/Renderer.h"
 #include "engine/gfx/CreateWith.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
@@ -108,6 +109,10 @@ void Scale9Sprite::layout() {
         sourceY += down.source[row];
         top -= rowHeight;
     }
+}
+
+void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    renderer.drawQuads(QuadDraw{frame_->getTexture(), quads_.data(), quads_.size(), nodeToWorld, displayedColor4B(*this)});
 }
 
 void Scale9Sprite::describe(NodeDescriber& out) const {

@@ -40,6 +40,8 @@ public:
     // Up to nine pieces for the current size; pieces without area are left out.
     const std::vector<TexturedQuad>& getQuads() const { return quads_; }
 
+    // Its quads, tinted by the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     // Adds "frame" (frame name or image path) and "rect" (the displayed rectangle).
     void describe(NodeDescriber& out) const override;
 

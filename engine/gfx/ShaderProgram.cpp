@@ -1,6 +1,8 @@
 #include "engine/gfx/ShaderProgram.h"
 
+#include "engine/core/Director.h"
 #include "engine/gfx/CreateWith.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -52,6 +54,17 @@ ShaderProgram::~ShaderProgram() {
 
 void ShaderProgram::setGpuReleaser(void (*releaser)(unsigned)) {
     gpuReleaser = releaser;
+}
+
+// ---- linking ---------------------------------------------------------------------------------
+
+bool ShaderProgram::link() { return link(Director::shared().getRenderer()); }
+
+bool ShaderProgram::link(Renderer& renderer) {
+    std::string error;
+    if (renderer.linkProgram(*this, error)) return true;
+    log("shader program failed: %s", error.c_str());
+    return false;
 }
 
 // ---- attributes and uniforms -----------------------------------------------------------------

@@ -4,11 +4,14 @@
 //
 // Conventions of every program the engine draws with:
 // - attributes "a_position" (location 0, vec4 in design units), "a_color" (1, vec4, the node's
-//   displayed colour and opacity, 0..1) and "a_texCoord" (2, vec2);
+//   displayed colour and opacity, 0..1, premultiplied) and "a_texCoord" (2, vec2);
 // - uniform "u_mvpMatrix" (mat4), set by the renderer; sampler "u_texture" on texture unit 0;
 // - the standard vertex stage passes the colour on as "v_fragmentColor" and the texture
 //   coordinate as "v_texCoord".
-// Textures hold straight (not premultiplied) alpha.
+// Alpha: Texture2D pixels hold straight alpha, but on the GPU every colour is premultiplied (the
+// renderer multiplies texels and "a_color" by their alpha and blends with 1, 1 - source alpha), so
+// a fragment stage samples and outputs premultiplied colour, and render textures hold
+// premultiplied pictures that draw correctly wherever they are shown.
 #pragma once
 
 #include <array>
@@ -18,6 +21,8 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+
+class Renderer;
 
 class ShaderProgram : public Ref {
 public:
@@ -59,6 +64,13 @@ public:
     const std::map<std::string, Uniform>& getUniforms() const { return uniforms_; }
     // nullptr when the uniform was never set.
     const Uniform* getUniform(const std::string& name) const;
+
+    // ---- linking ----
+    // Compiles and links the pair now with the attributes bound so far, through `renderer` (the
+    // director's when none is given). False, with the driver's message in the log, when that
+    // fails. Without a GPU there is nothing to check and every program links.
+    bool link();
+    bool link(Renderer& renderer);
 
     // ---- GPU side (owned by the renderer) ----
     // The renderer's program name, 0 before it is linked.

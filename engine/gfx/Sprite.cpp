@@ -1,8 +1,11 @@
 #include "engine/gfx/Sprite.h"
 
 #include "engine/gfx/CreateWith.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/gfx/TexturedQuad.h"
 
 namespace engine {
 namespace {
@@ -113,6 +116,19 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 std::string Sprite::getDisplayName() const {
     if (!frameName_.empty()) return frameName_;
     return texture_ ? texture_->getPath() : std::string();
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_) return;
+    // A mirrored axis is a source running backwards.
+    Rect source = rect_;
+    if (flipX_) source = Rect(rect_.maxX(), source.minY(), -rect_.size.width, source.size.height);
+    if (flipY_) source = Rect(source.minX(), rect_.maxY(), source.size.width, -rect_.size.height);
+    const TexturedQuad quad{Rect(0, 0, rect_.size.width, rect_.size.height), source};
+    renderer.drawQuads(QuadDraw{texture_.get(), &quad, 1, nodeToWorld, displayedColor4B(*this),
+                                ShaderCache::shared().getProgram(programName_)});
 }
 
 void Sprite::describe(NodeDescriber& out) const {

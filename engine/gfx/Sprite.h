@@ -63,6 +63,8 @@ public:
     void setShaderProgramName(const std::string& name) { programName_ = name; }
     const std::string& getShaderProgramName() const { return programName_; }
 
+    // The displayed rectangle over the content size's origin, flips applied.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     // Adds "frame" (getDisplayName) and "rect" (the texture rectangle).
     void describe(NodeDescriber& out) const override;
 

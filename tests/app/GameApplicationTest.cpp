@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/HelloWorld.h"
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
 #include "app/Setting.h"
-#include "puzzle/PLMapData.h"
+#include "app/Sound.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "puzzle/PLMapData.h"
 #include "tests/engine/io/TemporaryDirectory.h"
 #include "tests/support/DirectorFixture.h"
 
@@ -24,6 +28,16 @@ protected:
         engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
         engine::FileUtils::shared().setWritablePath(data.path);
     }
+    void TearDown() override { engine::Audio::shared().setBackend(nullptr); }
+
+    // Installs a backend that records what is played.
+    engine::SilentAudioBackend* recordAudio() {
+        auto recorder = std::make_unique<engine::SilentAudioBackend>();
+        engine::SilentAudioBackend* audio = recorder.get();
+        engine::Audio::shared().setBackend(std::move(recorder));
+        return audio;
+    }
+
     TemporaryDirectory data;
 };
 
@@ -73,6 +87,31 @@ TEST_F(GameApplicationTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) 
     EXPECT_FALSE(director.isAnimating());
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director.isAnimating());
+}
+
+TEST_F(GameApplicationTest, ConstructionRegistersTheGameSounds) {
+    engine::SilentAudioBackend* audio = recordAudio();
+    GameApplication app;
+    for (const char* name : {"broken", "click", "countdown", "drop", "hints"}) Sound::playSFX(name);
+    Sound::playBGM("menu");
+    EXPECT_EQ(audio->entries(),
+              (std::vector<std::string>{"music volume 0.1", "effect sound/broken.mp3",
+                                        "effect sound/click.wav", "effect sound/countdown.wav",
+                                        "effect sound/drop.wav", "effect sound/hints.wav",
+                                        "music play sound/music_bg.mp3 loop", "music volume 0.1"}));
+}
+
+TEST_F(GameApplicationTest, BackgroundPausesTheMusicAndForegroundResumesIt) {
+    engine::SilentAudioBackend* audio = recordAudio();
+    GameApplication app;
+    Sound::playBGM("menu");
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Audio::shared().isMusicPlaying());
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Audio::shared().isMusicPlaying());
+    const std::vector<std::string>& entries = audio->entries();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "music pause"), 1);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "music resume"), 1);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ JavaVM* javaVm = nullptr;
 JNIEnv* mainEnv = nullptr;
 
 // --- counting wrappers around the JNI function table ---------------------------------------------
+// Only what native code asks for directly is counted: JNI calls made by native methods the VM runs
+// inside a call (class loading, the called Java method) belong to those methods' own frames, which
+// free their references when they return.
 
 const JNINativeInterface_* original = nullptr;
 JNINativeInterface_ counted;
@@ -22,35 +25,77 @@ std::atomic<int> localMade{0};
 std::atomic<int> localDeleted{0};
 std::atomic<int> charsBorrowed{0};
 std::atomic<int> charsReleased{0};
+thread_local int depth = 0;
 
-template <typename T>
-T madeLocal(T ref) {
-    if (ref) ++localMade;
+// Runs one JNI function; true in `outer` when native code called it directly.
+template <typename F>
+auto nested(F call, bool& outer) {
+    outer = depth == 0;
+    ++depth;
+    auto result = call();
+    --depth;
+    return result;
+}
+
+// A JNI function that answers a new local reference.
+template <typename F>
+auto makingLocal(F call) {
+    bool outer = false;
+    auto ref = nested(call, outer);
+    if (outer && ref) ++localMade;
     return ref;
 }
 
-jclass JNICALL countedFindClass(JNIEnv* env, const char* name) { return madeLocal(original->FindClass(env, name)); }
-jobject JNICALL countedNewLocalRef(JNIEnv* env, jobject ref) { return madeLocal(original->NewLocalRef(env, ref)); }
+// A JNI function that may run Java code but makes no reference.
+template <typename F>
+auto runningJava(F call) {
+    bool outer = false;
+    return nested(call, outer);
+}
+
+jclass JNICALL countedFindClass(JNIEnv* env, const char* name) {
+    return makingLocal([&] { return original->FindClass(env, name); });
+}
+jobject JNICALL countedNewLocalRef(JNIEnv* env, jobject ref) {
+    return makingLocal([&] { return original->NewLocalRef(env, ref); });
+}
 jstring JNICALL countedNewStringUTF(JNIEnv* env, const char* utf) {
-    return madeLocal(original->NewStringUTF(env, utf));
+    return makingLocal([&] { return original->NewStringUTF(env, utf); });
 }
 jclass JNICALL countedGetObjectClass(JNIEnv* env, jobject object) {
-    return madeLocal(original->GetObjectClass(env, object));
+    return makingLocal([&] { return original->GetObjectClass(env, object); });
 }
-jobject JNICALL countedCallStaticObjectMethodA(JNIEnv* env, jclass cls, jmethodID method, const jvalue* args) {
-    return madeLocal(original->CallStaticObjectMethodA(env, cls, method, args));
+jobject JNICALL countedCallStaticObjectMethodA(JNIEnv* env, jclass cls, jmethodID method,
+                                               const jvalue* args) {
+    return makingLocal([&] { return original->CallStaticObjectMethodA(env, cls, method, args); });
+}
+jmethodID JNICALL countedGetStaticMethodID(JNIEnv* env, jclass cls, const char* name, const char* signature) {
+    return runningJava([&] { return original->GetStaticMethodID(env, cls, name, signature); });
+}
+void JNICALL countedCallStaticVoidMethodA(JNIEnv* env, jclass cls, jmethodID method, const jvalue* args) {
+    runningJava([&] {
+        original->CallStaticVoidMethodA(env, cls, method, args);
+        return 0;
+    });
+}
+jboolean JNICALL countedCallStaticBooleanMethodA(JNIEnv* env, jclass cls, jmethodID method,
+                                                 const jvalue* args) {
+    return runningJava([&] { return original->CallStaticBooleanMethodA(env, cls, method, args); });
+}
+jint JNICALL countedCallStaticIntMethodA(JNIEnv* env, jclass cls, jmethodID method, const jvalue* args) {
+    return runningJava([&] { return original->CallStaticIntMethodA(env, cls, method, args); });
 }
 void JNICALL countedDeleteLocalRef(JNIEnv* env, jobject ref) {
-    if (ref) ++localDeleted;
+    if (ref && depth == 0) ++localDeleted;
     original->DeleteLocalRef(env, ref);
 }
 const char* JNICALL countedGetStringUTFChars(JNIEnv* env, jstring text, jboolean* isCopy) {
     const char* chars = original->GetStringUTFChars(env, text, isCopy);
-    if (chars) ++charsBorrowed;
+    if (chars && depth == 0) ++charsBorrowed;
     return chars;
 }
 void JNICALL countedReleaseStringUTFChars(JNIEnv* env, jstring text, const char* chars) {
-    ++charsReleased;
+    if (depth == 0) ++charsReleased;
     original->ReleaseStringUTFChars(env, text, chars);
 }
 
@@ -66,6 +111,10 @@ void installCounters(JavaVM* vm) {
     counted.NewStringUTF = countedNewStringUTF;
     counted.GetObjectClass = countedGetObjectClass;
     counted.CallStaticObjectMethodA = countedCallStaticObjectMethodA;
+    counted.GetStaticMethodID = countedGetStaticMethodID;
+    counted.CallStaticVoidMethodA = countedCallStaticVoidMethodA;
+    counted.CallStaticBooleanMethodA = countedCallStaticBooleanMethodA;
+    counted.CallStaticIntMethodA = countedCallStaticIntMethodA;
     counted.DeleteLocalRef = countedDeleteLocalRef;
     counted.GetStringUTFChars = countedGetStringUTFChars;
     counted.ReleaseStringUTFChars = countedReleaseStringUTFChars;
@@ -81,7 +130,9 @@ void JavaVmFixture::SetUpTestSuite() {
     std::string checks = "-Xcheck:jni";
     // The test process keeps its own handling of SIGINT, SIGTERM and SIGQUIT.
     std::string ownSignals = "-Xrs";
-    JavaVMOption options[] = {{classPath.data(), nullptr}, {libraryPath.data(), nullptr}, {checks.data(), nullptr},
+    JavaVMOption options[] = {{classPath.data(), nullptr},
+                              {libraryPath.data(), nullptr},
+                              {checks.data(), nullptr},
                               {ownSignals.data(), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
@@ -104,15 +155,21 @@ void JavaVmFixture::TearDown() {
     EXPECT_FALSE(env()->ExceptionCheck());
 }
 
-JavaVM* JavaVmFixture::vm() { return javaVm; }
+JavaVM* JavaVmFixture::vm() {
+    return javaVm;
+}
 
-JNIEnv* JavaVmFixture::env() { return mainEnv; }
+JNIEnv* JavaVmFixture::env() {
+    return mainEnv;
+}
 
 std::vector<std::string> JavaVmFixture::takeCalls() {
     JNIEnv* e = env();
     engine::JniLocalRef<jclass> recorder(e, e->FindClass("pegloom/jnitest/Recorder"));
     jmethodID take = e->GetStaticMethodID(recorder.get(), "takeCalls", "()[Ljava/lang/String;");
-    engine::JniLocalRef<jobjectArray> calls(e, static_cast<jobjectArray>(e->CallStaticObjectMethod(recorder.get(), take)));
+    engine::JniLocalRef<jobjectArray> calls(
+        e, static_cast<jobjectArray>(e->CallStaticObjectMethod(recorder.get(), take)));
+    EXPECT_FALSE(e->ExceptionCheck());
     std::vector<std::string> lines;
     for (jsize i = 0; i < e->GetArrayLength(calls.get()); ++i) {
         engine::JniLocalRef<jstring> line(e, static_cast<jstring>(e->GetObjectArrayElement(calls.get(), i)));
@@ -127,7 +184,9 @@ std::string JavaVmFixture::lastThread() {
     JNIEnv* e = env();
     engine::JniLocalRef<jclass> recorder(e, e->FindClass("pegloom/jnitest/Recorder"));
     jmethodID last = e->GetStaticMethodID(recorder.get(), "lastThread", "()Ljava/lang/String;");
-    engine::JniLocalRef<jstring> name(e, static_cast<jstring>(e->CallStaticObjectMethod(recorder.get(), last)));
+    engine::JniLocalRef<jstring> name(e,
+                                      static_cast<jstring>(e->CallStaticObjectMethod(recorder.get(), last)));
+    EXPECT_FALSE(e->ExceptionCheck());
     const char* chars = e->GetStringUTFChars(name.get(), nullptr);
     std::string copy = chars;
     e->ReleaseStringUTFChars(name.get(), chars);

@@ -43,45 +43,69 @@ TEST_F(JniBridgeTest, EveryCallReachesTheJavaHostWithItsArguments) {
     const HostCall cases[] = {
         {"openURL", [] { Corvane::openURL("https://a.example/b c"); }, {"openURL \"https://a.example/b c\""}},
         {"openURL null", [] { Corvane::openURL(nullptr); }, {"openURL null"}},
-        {"moreGames", [] { Corvane::moreGames(); },
+        {"moreGames",
+         [] { Corvane::moreGames(); },
          {"openURL \"https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps\""}},
         {"loginFacebook", [] { Corvane::loginFacebook(); }, {"loginFacebook"}},
-        {"share_facebook", [] { Corvane::share_facebook("I solved it", "https://x.example"); },
+        {"share_facebook",
+         [] { Corvane::share_facebook("I solved it", "https://x.example"); },
          {"share_facebook \"I solved it\" \"https://x.example\""}},
         {"share_google", [] { Corvane::share_google("text", "url"); }, {"share \"text\" \"url\""}},
         {"share", [] { Corvane::share(); }, {"share"}},
         {"connectGoogle", [] { Corvane::connectGoogle(); }, {"connectGoogle"}},
-        {"unlockAchievement", [] { Corvane::unlockAchievement("first_solve"); },
+        {"unlockAchievement",
+         [] { Corvane::unlockAchievement("first_solve"); },
          {"unlockAchievement \"first_solve\""}},
         {"showFullScreenAds", [] { Corvane::showFullScreenAds(); }, {"showFullScreenAds"}},
-        {"initFullScreenAds", [] { Corvane::initFullScreenAds(); },
+        {"initFullScreenAds",
+         [] { Corvane::initFullScreenAds(); },
          {"getBundleString \"AdMobFsId\"", "initFullScreenAds \"ca-app-pub-full/2\""}},
         {"showAdmobBannerAds", [] { Corvane::showAdmobBannerAds(); }, {"showAdmobBannerAds"}},
-        {"initAdmobBannerAds", [] { Corvane::initAdmobBannerAds(); },
+        {"initAdmobBannerAds",
+         [] { Corvane::initAdmobBannerAds(); },
          {"getBundleString \"AdMobBannerId\"", "initAdmobBannerAds \"\""}},
         {"showCBAds", [] { Corvane::showCBAds(); }, {"showCBAds"}},
         {"logEvent two texts", [] { Corvane::logEvent("level", "3"); }, {"logEvent \"level\" \"3\""}},
-        {"logEvent null value", [] { Corvane::logEvent("level", static_cast<const char*>(nullptr)); },
+        {"logEvent null value",
+         [] { Corvane::logEvent("level", static_cast<const char*>(nullptr)); },
          {"logEvent \"level\""}},
         {"logEvent number", [] { Corvane::logEvent("score", -42); }, {"logEvent \"score\" \"-42\""}},
         {"logEvent name", [] { Corvane::logEvent("start"); }, {"logEvent \"start\""}},
-        {"showLocalNotification", [] { Corvane::showLocalNotification("\u0e20\u0e32\u0e1e \U0001F9E9", 1, 3600); },
+        {"showLocalNotification",
+         [] { Corvane::showLocalNotification("\u0e20\u0e32\u0e1e \U0001F9E9", 1, 3600); },
          {"showLocalNotification \"\\u0e20\\u0e32\\u0e1e \\ud83e\\udde9\" 1 3600"}},
-        {"malformed UTF-8", [] { Corvane::showLocalNotification(std::string("a\xff" "b"), -2, 0); },
+        {"malformed UTF-8",
+         [] {
+             Corvane::showLocalNotification(std::string("a\xff"
+                                                        "b"),
+                                            -2, 0);
+         },
          {"showLocalNotification \"a\\ufffdb\" -2 0"}},
-        {"cancelLocalNotification", [] { Corvane::cancelLocalNotification(1); }, {"cancelLocalNotification 1"}},
-        {"cancelAllLocalNotificaion", [] { Corvane::cancelAllLocalNotificaion(); }, {"cancelAllLocalNotification"}},
+        {"cancelLocalNotification",
+         [] { Corvane::cancelLocalNotification(1); },
+         {"cancelLocalNotification 1"}},
+        {"cancelAllLocalNotificaion",
+         [] { Corvane::cancelAllLocalNotificaion(); },
+         {"cancelAllLocalNotification"}},
         {"setPushLanguage", [] { Corvane::setPushLanguage("th"); }, {"setPushLanguage \"th\""}},
-        {"getMultiplayerMatch", [] { Corvane::getMultiplayerMatch(2, 4, true); }, {"getMultiplayerMatch 2 4 true"}},
-        {"getMultiplayerInvitationList", [] { Corvane::getMultiplayerInvitationList(); },
+        {"getMultiplayerMatch",
+         [] { Corvane::getMultiplayerMatch(2, 4, true); },
+         {"getMultiplayerMatch 2 4 true"}},
+        {"getMultiplayerInvitationList",
+         [] { Corvane::getMultiplayerInvitationList(); },
          {"getMultiplayerWaitingRoom"}},
         {"leaveMultiplayerRoom", [] { Corvane::leaveMultiplayerRoom(); }, {"leaveMultiplayerRoom"}},
-        {"sendMultiplayerMessage", [] { Corvane::sendMultiplayerMessage("ready"); },
+        {"sendMultiplayerMessage",
+         [] { Corvane::sendMultiplayerMessage("ready"); },
          {"sendMultiplayerMessage \"ready\""}},
-        {"openFBSession", [] { FacebookHelper::sharedHelper()->openFBSession(true); }, {"openFBSession true"}},
-        {"getBundleBoolean", [] { EXPECT_TRUE(Corvane::getBundleBoolean("Enabled")); },
+        {"openFBSession",
+         [] { FacebookHelper::sharedHelper()->openFBSession(true); },
+         {"openFBSession true"}},
+        {"getBundleBoolean",
+         [] { EXPECT_TRUE(Corvane::getBundleBoolean("Enabled")); },
          {"getBundleBoolean \"Enabled\""}},
-        {"getBundleBoolean false", [] { EXPECT_FALSE(Corvane::getBundleBoolean("Sound")); },
+        {"getBundleBoolean false",
+         [] { EXPECT_FALSE(Corvane::getBundleBoolean("Sound")); },
          {"getBundleBoolean \"Sound\""}},
     };
     for (const HostCall& c : cases) {
@@ -104,8 +128,9 @@ TEST_F(JniBridgeTest, TextAnswersComeBackAsUtf8AndBounded) {
     EXPECT_FALSE(Corvane::getBundleString("Empty", value));
     expectGivesBackEverything([&] { Corvane::getBundleId(value); });
     EXPECT_STREQ(value, "com.corvane.pegloom");
-    EXPECT_EQ(takeCalls(), (Lines{"getBundleString \"Thai\"", "getBundleString \"Long\"", "getBundleString \"Unknown\"",
-                                  "getBundleString \"Empty\"", "getBundleId"}));
+    EXPECT_EQ(takeCalls(),
+              (Lines{"getBundleString \"Thai\"", "getBundleString \"Long\"", "getBundleString \"Unknown\"",
+                     "getBundleString \"Empty\"", "getBundleId"}));
 }
 
 TEST_F(JniBridgeTest, FacebookTokenIsReadFromTheHostAndNeverLogged) {
@@ -141,8 +166,9 @@ TEST_F(JniBridgeTest, MissingMethodsAndJavaExceptionsLeaveNothingPending) {
     EXPECT_FALSE(env()->ExceptionCheck());
     Corvane::share();
     EXPECT_EQ(takeCalls(), (Lines{"poll", "share"}));
-    EXPECT_NE(std::find(lines_.begin(), lines_.end(), "JNI: com/corvane/base/Activity.poll()V threw an exception"),
-              lines_.end());
+    EXPECT_NE(
+        std::find(lines_.begin(), lines_.end(), "JNI: com/corvane/base/Activity.poll()V threw an exception"),
+        lines_.end());
     EXPECT_EQ(std::find(lines_.begin(), lines_.end(), "getBundleId 3"), lines_.end());
 }
 
@@ -162,10 +188,11 @@ TEST_F(JniBridgeTest, AdBannerCallsGoToTheRegisteredHelperClass) {
     holder->onExit();
     engine::ReleasePool::shared().drain();
 
-    EXPECT_EQ(takeCalls(), (Lines{"getBundleString \"AdMobId\"", "Banner.nativeInit 0 \"ca-app-pub-banner/1\"",
-                                  "Banner.nativeSetAlignment 0 -1", "Banner.nativeSetParent true",
-                                  "Banner.nativeLoadAd", "Banner.nativeSetVisible false",
-                                  "Banner.nativeSetParent false", "Banner.nativeDelete"}));
+    EXPECT_EQ(
+        takeCalls(),
+        (Lines{"getBundleString \"AdMobId\"", "Banner.nativeInit 0 \"ca-app-pub-banner/1\"",
+               "Banner.nativeSetAlignment 0 -1", "Banner.nativeSetParent true", "Banner.nativeLoadAd",
+               "Banner.nativeSetVisible false", "Banner.nativeSetParent false", "Banner.nativeDelete"}));
 }
 
 TEST_F(JniBridgeTest, AThreadTheVmDoesNotKnowIsAttachedForTheCallAndDetachedAfter) {

@@ -41,7 +41,8 @@ TEST_F(JniCallbacksTest, EachCallBackLogsAndPostsItsNotification) {
         {"MultiplayerCallback", "multiplayer_callback", "Java_com_corvane_base_Activity_MultiplayerCallback"},
         {"MultiplayerConnectFailCallback", "multiplayer_ConnectFail",
          "Java_com_corvane_base_Activity_MultiplayerConnectFailCallback"},
-        {"MultiplayerGameStart", "multiplayer_GameStart", "Java_com_corvane_base_Activity_MultiplayerGameStart"},
+        {"MultiplayerGameStart", "multiplayer_GameStart",
+         "Java_com_corvane_base_Activity_MultiplayerGameStart"},
         {"MultiplayerGameDisconnect", "multiplayer_GameDisconnect",
          "Java_com_corvane_base_Activity_MultiplayerGameDisconnect"},
         {"MultiplayerGameEnd", "multiplayer_GameEnd", "Java_com_corvane_base_Activity_MultiplayerGameEnd"},
@@ -97,7 +98,8 @@ TEST_F(JniCallbacksTest, TextCallBacksPostAnyTextUnchanged) {
             EXPECT_EQ(posted->referenceCount(), 1u);
         }
         // The token is never logged.
-        EXPECT_EQ(lines_, std::vector<std::string>{"Java_com_corvane_base_Activity_MultiplayerReceiveMessage0"});
+        EXPECT_EQ(lines_,
+                  std::vector<std::string>{"Java_com_corvane_base_Activity_MultiplayerReceiveMessage0"});
     }
 
     posts_.clear();
@@ -106,7 +108,9 @@ TEST_F(JniCallbacksTest, TextCallBacksPostAnyTextUnchanged) {
     EXPECT_EQ(static_cast<engine::RefString*>(posts_[0].object.get())->getString(), "");
 }
 
-TEST_F(JniCallbacksTest, RegisteringTheAdHelperGivesBackItsLocalReferences) {
+TEST_F(JniCallbacksTest, RegisteringTheAdHelperAgainGivesBackItsLocalReferences) {
+    // The first registration also loads the helper's classes, whose JDK natives count too.
+    callStatic("com/quillfen/AdMobHelper", "register", "()V");
     expectGivesBackEverything([this] { callStatic("com/quillfen/AdMobHelper", "register", "()V"); });
 }
 

@@ -14,9 +14,11 @@ TEST(ModifiedUtf8, ConvertsBothWaysAndReplacesWhatIsMalformed) {
     const Case cases[] = {
         {"", ""},
         {"plain ASCII", "plain ASCII"},
-        {"\u0e20\u0e32\u0e1e", "\u0e20\u0e32\u0e1e"},              // three-byte characters are the same
-        {"\U0001F9E9", "\xED\xA0\xBE\xED\xB7\xA9"},                // above U+FFFF: a surrogate pair
-        {std::string("a\0b", 3), std::string("a\xC0\x80" "b", 4)},  // U+0000 as two bytes
+        {"\u0e20\u0e32\u0e1e", "\u0e20\u0e32\u0e1e"},  // three-byte characters are the same
+        {"\U0001F9E9", "\xED\xA0\xBE\xED\xB7\xA9"},    // above U+FFFF: a surrogate pair
+        {std::string("a\0b", 3), std::string("a\xC0\x80"
+                                             "b",
+                                             4)},  // U+0000 as two bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -34,8 +36,9 @@ TEST(ModifiedUtf8, ConvertsBothWaysAndReplacesWhatIsMalformed) {
         {"\xFF", replacement, replacement},
         {"a\xE0\xB8", "a" + replacement + replacement, "a" + replacement + replacement},  // cut short
         {"\xC0\xAF", replacement + replacement, replacement + replacement},               // overlong
-        {"\xED\xA0\x80", replacement + replacement + replacement, replacement},  // a lone surrogate
-        {"\xF0\x9F\xA7\xA9", "\xED\xA0\xBE\xED\xB7\xA9", replacement + replacement + replacement + replacement},
+        {"\xED\xA0\x80", replacement + replacement + replacement, replacement},           // a lone surrogate
+        {"\xF0\x9F\xA7\xA9", "\xED\xA0\xBE\xED\xB7\xA9",
+         replacement + replacement + replacement + replacement},
     };
     for (const Malformed& m : malformed) {
         SCOPED_TRACE(m.input);

@@ -13,12 +13,13 @@ namespace {
 
 using engine::HostValue;
 
-class AdBannerViewTest : public testing_support::DirectorFixture, public testing_support::RecordingHostFixture {
+class AdBannerViewTest : public testing_support::DirectorFixture,
+                         public testing_support::RecordingHostFixture {
 protected:
     void provideAdHelper() {
-        for (const char* method : {"nativeInit(ILjava/lang/String;)V", "nativeDelete()V", "nativeSetParent(I)V",
-                                   "nativeSetVisible(Z)V", "nativeSetAlignment(II)V", "nativeLoadAd()V",
-                                   "nativeUseLocation(I)V"}) {
+        for (const char* method : {"nativeInit(ILjava/lang/String;)V", "nativeDelete()V",
+                                   "nativeSetParent(I)V", "nativeSetVisible(Z)V", "nativeSetAlignment(II)V",
+                                   "nativeLoadAd()V", "nativeUseLocation(I)V"}) {
             const std::string text = method;
             const size_t open = text.find('(');
             host_->provide(AdMobHelperEnv::kClassPath, text.substr(0, open), text.substr(open));
@@ -34,8 +35,8 @@ TEST_F(AdBannerViewTest, ShowAdsAddsALoadedBannerCentredAtTheTopOrTheBottom) {
         SCOPED_TRACE(top);
         resetHost();
         provideAdHelper();
-        host_->provide("com/corvane/base/Activity", "getBundleString", "(Ljava/lang/String;)Ljava/lang/String;",
-                       "ca-banner/1");
+        host_->provide("com/corvane/base/Activity", "getBundleString",
+                       "(Ljava/lang/String;)Ljava/lang/String;", "ca-banner/1");
         engine::Node* holder = engine::Node::create();
         scene()->addChild(holder);
 
@@ -50,10 +51,12 @@ TEST_F(AdBannerViewTest, ShowAdsAddsALoadedBannerCentredAtTheTopOrTheBottom) {
 
         const auto& made = host_->calls();
         ASSERT_EQ(made.size(), 5u);
-        EXPECT_EQ(made[0].describe(),
-                  "com/corvane/base/Activity.getBundleString(Ljava/lang/String;)Ljava/lang/String; \"AdMobId\"");
+        EXPECT_EQ(
+            made[0].describe(),
+            "com/corvane/base/Activity.getBundleString(Ljava/lang/String;)Ljava/lang/String; \"AdMobId\"");
         EXPECT_EQ(made[1].describe(), adCall("nativeInit(ILjava/lang/String;)V 0 \"ca-banner/1\""));
-        EXPECT_EQ(made[2].describe(), adCall(top ? "nativeSetAlignment(II)V 0 1" : "nativeSetAlignment(II)V 0 -1"));
+        EXPECT_EQ(made[2].describe(),
+                  adCall(top ? "nativeSetAlignment(II)V 0 1" : "nativeSetAlignment(II)V 0 -1"));
         EXPECT_EQ(made[3].name, "nativeSetParent");
         ASSERT_EQ(made[3].args.size(), 1u);
         EXPECT_NE(made[3].args[0].asInt(), 0);

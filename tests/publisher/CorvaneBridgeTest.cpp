@@ -47,8 +47,9 @@ const std::vector<OutwardCall>& outwardCalls() {
         {"moreGames", [] { Corvane::moreGames(); }, "openURL", "(Ljava/lang/String;)V",
          "\"https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps\""},
         {"loginFacebook", [] { Corvane::loginFacebook(); }, "loginFacebook", "()V", ""},
-        {"share_facebook", [] { Corvane::share_facebook("I solved it", "https://x.example"); }, "share_facebook",
-         "(Ljava/lang/String;Ljava/lang/String;)V", "\"I solved it\" \"https://x.example\""},
+        {"share_facebook", [] { Corvane::share_facebook("I solved it", "https://x.example"); },
+         "share_facebook", "(Ljava/lang/String;Ljava/lang/String;)V",
+         "\"I solved it\" \"https://x.example\""},
         {"share_google", [] { Corvane::share_google("text", "url"); }, "share",
          "(Ljava/lang/String;Ljava/lang/String;)V", "\"text\" \"url\""},
         {"share", [] { Corvane::share(); }, "share", "()V", ""},
@@ -61,25 +62,27 @@ const std::vector<OutwardCall>& outwardCalls() {
         {"showCBAds", [] { Corvane::showCBAds(); }, "showCBAds", "()V", ""},
         {"logEvent two texts", [] { Corvane::logEvent("level", "3"); }, "logEvent",
          "(Ljava/lang/String;Ljava/lang/String;)V", "\"level\" \"3\""},
-        {"logEvent null value", [] { Corvane::logEvent("level", static_cast<const char*>(nullptr)); }, "logEvent",
-         "(Ljava/lang/String;)V", "\"level\""},
+        {"logEvent null value", [] { Corvane::logEvent("level", static_cast<const char*>(nullptr)); },
+         "logEvent", "(Ljava/lang/String;)V", "\"level\""},
         {"logEvent number", [] { Corvane::logEvent("score", -42); }, "logEvent",
          "(Ljava/lang/String;Ljava/lang/String;)V", "\"score\" \"-42\""},
-        {"logEvent name", [] { Corvane::logEvent("start"); }, "logEvent", "(Ljava/lang/String;)V", "\"start\""},
+        {"logEvent name", [] { Corvane::logEvent("start"); }, "logEvent", "(Ljava/lang/String;)V",
+         "\"start\""},
         {"showLocalNotification", [] { Corvane::showLocalNotification("ภาพใหม่", 1, 3600); },
          "showLocalNotification", "(Ljava/lang/String;II)V", "\"ภาพใหม่\" 1 3600"},
-        {"showLocalNotification string", [] { Corvane::showLocalNotification(std::string("come back"), -2, 0); },
-         "showLocalNotification", "(Ljava/lang/String;II)V", "\"come back\" -2 0"},
-        {"cancelLocalNotification", [] { Corvane::cancelLocalNotification(1); }, "cancelLocalNotification", "(I)V",
-         "1"},
-        {"cancelAllLocalNotificaion", [] { Corvane::cancelAllLocalNotificaion(); }, "cancelAllLocalNotification",
-         "()V", ""},
-        {"setPushLanguage", [] { Corvane::setPushLanguage("th"); }, "setPushLanguage", "(Ljava/lang/String;)V",
-         "\"th\""},
+        {"showLocalNotification string",
+         [] { Corvane::showLocalNotification(std::string("come back"), -2, 0); }, "showLocalNotification",
+         "(Ljava/lang/String;II)V", "\"come back\" -2 0"},
+        {"cancelLocalNotification", [] { Corvane::cancelLocalNotification(1); }, "cancelLocalNotification",
+         "(I)V", "1"},
+        {"cancelAllLocalNotificaion", [] { Corvane::cancelAllLocalNotificaion(); },
+         "cancelAllLocalNotification", "()V", ""},
+        {"setPushLanguage", [] { Corvane::setPushLanguage("th"); }, "setPushLanguage",
+         "(Ljava/lang/String;)V", "\"th\""},
         {"poll", [] { Corvane::poll(); }, "poll", "()V", ""},
         {"getPoll", [] { Corvane::getPoll(); }, "getPoll", "()V", ""},
-        {"getMultiplayerMatch", [] { Corvane::getMultiplayerMatch(2, 4, true); }, "getMultiplayerMatch", "(IIZ)V",
-         "2 4 true"},
+        {"getMultiplayerMatch", [] { Corvane::getMultiplayerMatch(2, 4, true); }, "getMultiplayerMatch",
+         "(IIZ)V", "2 4 true"},
         {"getMultiplayerInvitationList", [] { Corvane::getMultiplayerInvitationList(); },
          "getMultiplayerWaitingRoom", "()V", ""},
         {"leaveMultiplayerRoom", [] { Corvane::leaveMultiplayerRoom(); }, "leaveMultiplayerRoom", "()V", ""},
@@ -111,8 +114,8 @@ TEST_F(CorvaneBridgeTest, AMissingMethodIsLookedUpAndNotCalled) {
         // The same name under another signature is another method.
         host_->provide(call.classPath, call.method, "(J)V");
         call.run();
-        EXPECT_EQ(host_->lookups(), std::vector<std::string>{std::string(call.classPath) + "." + call.method +
-                                                             call.signature});
+        EXPECT_EQ(host_->lookups(),
+                  std::vector<std::string>{std::string(call.classPath) + "." + call.method + call.signature});
         EXPECT_TRUE(calls().empty());
     }
 }
@@ -122,8 +125,10 @@ TEST_F(CorvaneBridgeTest, MoreGamesLinkCanBeOverriddenFromTheEnvironment) {
     setenv("PEGLOOM_MORE_GAMES_URL", "https://store.example/dev?id=7", 1);
     Corvane::moreGames();
     unsetenv("PEGLOOM_MORE_GAMES_URL");
-    EXPECT_EQ(calls(), std::vector<std::string>{
-                           "com/corvane/base/Activity.openURL(Ljava/lang/String;)V \"https://store.example/dev?id=7\""});
+    EXPECT_EQ(
+        calls(),
+        std::vector<std::string>{
+            "com/corvane/base/Activity.openURL(Ljava/lang/String;)V \"https://store.example/dev?id=7\""});
 }
 
 TEST_F(CorvaneBridgeTest, SetPushLanguageLogsTheLanguage) {
@@ -148,8 +153,10 @@ TEST_F(CorvaneBridgeTest, FacebookTokenTellsNoTokenFromAnEmptyOneAndIsNeverLogge
     host_->provide(kActivity, "getFacebookToken", "()Ljava/lang/String;", HostValue::nullString());
     EXPECT_EQ(Corvane::getFacebookToken(), nullptr);
 
-    EXPECT_EQ(calls(), std::vector<std::string>(3, "com/corvane/base/Activity.getFacebookToken()Ljava/lang/String;"));
-    for (const std::string& line : engine::loggedLines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    EXPECT_EQ(calls(),
+              std::vector<std::string>(3, "com/corvane/base/Activity.getFacebookToken()Ljava/lang/String;"));
+    for (const std::string& line : engine::loggedLines())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 TEST_F(CorvaneBridgeTest, GetBundleStringLogsAroundTheLookupAndTheCall) {
@@ -157,10 +164,13 @@ TEST_F(CorvaneBridgeTest, GetBundleStringLogsAroundTheLookupAndTheCall) {
     provideBundle("ca-app-pub-1/2");
     EXPECT_TRUE(Corvane::getBundleString("AdMobId", value));
     EXPECT_STREQ(value, "ca-app-pub-1/2");
-    EXPECT_EQ(lines_, (std::vector<std::string>{"Corvane-Base getBundleString 1 AdMobId ",
-                                                "Corvane-Base getBundleString 2 AdMobId ", "getBundleString 3"}));
-    EXPECT_EQ(calls(), std::vector<std::string>{
-                           "com/corvane/base/Activity.getBundleString(Ljava/lang/String;)Ljava/lang/String; \"AdMobId\""});
+    EXPECT_EQ(lines_,
+              (std::vector<std::string>{"Corvane-Base getBundleString 1 AdMobId ",
+                                        "Corvane-Base getBundleString 2 AdMobId ", "getBundleString 3"}));
+    EXPECT_EQ(
+        calls(),
+        std::vector<std::string>{
+            "com/corvane/base/Activity.getBundleString(Ljava/lang/String;)Ljava/lang/String; \"AdMobId\""});
 
     resetHost();
     std::strcpy(value, "stale");
@@ -170,8 +180,8 @@ TEST_F(CorvaneBridgeTest, GetBundleStringLogsAroundTheLookupAndTheCall) {
 }
 
 TEST_F(CorvaneBridgeTest, GetBundleStringFailsOnAnythingButANonEmptyText) {
-    for (const HostValue& answer : {HostValue(), HostValue::nullString(), HostValue(""), HostValue(5),
-                                    HostValue(true)}) {
+    for (const HostValue& answer :
+         {HostValue(), HostValue::nullString(), HostValue(""), HostValue(5), HostValue(true)}) {
         SCOPED_TRACE(answer.describe());
         provideBundle(answer);
         char value[Corvane::kBundleValueSize] = "stale";
@@ -186,8 +196,8 @@ TEST_F(CorvaneBridgeTest, BundleTextsAreCutToTheCallersBuffer) {
         std::string kept;
     };
     const Case cases[] = {
-        {"1234567", "1234567"},      // exactly fits with its terminator
-        {"12345678901", "1234567"},  // cut
+        {"1234567", "1234567"},           // exactly fits with its terminator
+        {"12345678901", "1234567"},       // cut
         {"abcde\xE0\xB8\xA0x", "abcde"},  // a three-byte character that does not fit is left out whole
         {"abcd\xE0\xB8\xA0x", "abcd\xE0\xB8\xA0"},
     };
@@ -231,7 +241,8 @@ TEST_F(CorvaneBridgeTest, GetBundleBooleanIsTrueOnlyForATrueAnswer) {
         host_->provide(kActivity, "getBundleBoolean", "(Ljava/lang/String;)Z", c.answer);
         EXPECT_EQ(Corvane::getBundleBoolean("Sound"), c.expected);
     }
-    EXPECT_EQ(host_->calls().back().describe(), "com/corvane/base/Activity.getBundleBoolean(Ljava/lang/String;)Z \"Sound\"");
+    EXPECT_EQ(host_->calls().back().describe(),
+              "com/corvane/base/Activity.getBundleBoolean(Ljava/lang/String;)Z \"Sound\"");
 }
 
 TEST_F(CorvaneBridgeTest, BundleIdAndAppIdLogTheirSteps) {
@@ -253,7 +264,8 @@ TEST_F(CorvaneBridgeTest, BundleIdAndAppIdLogTheirSteps) {
     EXPECT_STREQ(value, "com.corvane.pegloom");
     Corvane::getAppID(value);
     EXPECT_STREQ(value, "1234");
-    EXPECT_EQ(lines_, (std::vector<std::string>{"getBundleId 1", "getBundleId 2", "getBundleId 3", "getBundleId 3"}));
+    EXPECT_EQ(lines_,
+              (std::vector<std::string>{"getBundleId 1", "getBundleId 2", "getBundleId 3", "getBundleId 3"}));
 }
 
 TEST_F(CorvaneBridgeTest, AdUnitsComeFromTheBundleAndTheStepsAreLogged) {
@@ -270,21 +282,25 @@ TEST_F(CorvaneBridgeTest, AdUnitsComeFromTheBundleAndTheStepsAreLogged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         const std::string name = c.logName;
-        auto bundle = [&](int step) { return "Corvane-Base getBundleString " + std::to_string(step) + " " + c.bundleKey + " "; };
+        auto bundle = [&](int step) {
+            return "Corvane-Base getBundleString " + std::to_string(step) + " " + c.bundleKey + " ";
+        };
 
         resetHost();
         provideBundle("ca-unit/9");
         host_->provide(kActivity, c.method, "(Ljava/lang/String;)V");
         c.run();
-        EXPECT_EQ(lines_, (std::vector<std::string>{name + " step 1", bundle(1), bundle(2), "getBundleString 3",
-                                                    name + " step 2 ca-unit/9", name + " Native Finished"}));
-        EXPECT_EQ(calls().back(), std::string(kActivity) + "." + c.method + "(Ljava/lang/String;)V \"ca-unit/9\"");
+        EXPECT_EQ(lines_,
+                  (std::vector<std::string>{name + " step 1", bundle(1), bundle(2), "getBundleString 3",
+                                            name + " step 2 ca-unit/9", name + " Native Finished"}));
+        EXPECT_EQ(calls().back(),
+                  std::string(kActivity) + "." + c.method + "(Ljava/lang/String;)V \"ca-unit/9\"");
 
         // No bundle value and no host method: an empty unit, and the steps still finish.
         resetHost();
         c.run();
-        EXPECT_EQ(lines_,
-                  (std::vector<std::string>{name + " step 1", bundle(1), name + " step 2 ", name + " Native Finished"}));
+        EXPECT_EQ(lines_, (std::vector<std::string>{name + " step 1", bundle(1), name + " step 2 ",
+                                                    name + " Native Finished"}));
         EXPECT_TRUE(calls().empty());
     }
 }

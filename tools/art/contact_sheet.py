@@ -1,7 +1,7 @@
 """Draws every frame of every atlas into one picture, each with its name under it."""
 from PIL import Image, ImageDraw, ImageFont
 
-CELL_W, CELL_H, LABEL_H = 240, 200, 34
+CELL_W, CELL_H, LABEL_H = 270, 200, 34
 BACKGROUND = (236, 240, 238, 255)
 CHECKER = ((255, 255, 255, 255), (222, 228, 226, 255))
 
@@ -15,9 +15,9 @@ def checker(w, h, step=12):
     return tile
 
 
-def contact_sheet(atlases, font_path, columns=10):
+def contact_sheet(atlases, font_path, columns=9):
     """atlases: list of (atlas name, {frame name: image}). Frames are shrunk to fit their cell."""
-    font = ImageFont.truetype(str(font_path), 16)
+    font = ImageFont.truetype(str(font_path), 15)
     title_font = ImageFont.truetype(str(font_path), 28)
     rows = sum(1 + (len(f) + columns - 1) // columns for _, f in atlases)
     sheet = Image.new("RGBA", (columns * CELL_W, rows * (CELL_H + LABEL_H) + 20), BACKGROUND)

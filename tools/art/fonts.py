@@ -3,9 +3,9 @@ import shutil
 from pathlib import Path
 
 FACES = {
-    # A friendly handwritten face that also covers Thai (fonts-tlwg-purisa).
+    # A friendly handwritten face that also covers Thai (fonts-tlwg-purisa-ttf).
     "DreamOfMe": ("/usr/share/fonts/truetype/tlwg/Purisa-Bold.ttf",
-                  ["/usr/share/doc/fonts-tlwg-purisa/copyright", "/usr/share/common-licenses/GPL-2"]),
+                  ["/usr/share/doc/fonts-tlwg-purisa-ttf/copyright", "/usr/share/common-licenses/GPL-2"]),
     # A bold condensed face (fonts-roboto-unhinted).
     "Impact": ("/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf",
                ["/usr/share/doc/fonts-roboto-unhinted/copyright", "/usr/share/common-licenses/Apache-2.0"]),

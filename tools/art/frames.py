@@ -69,8 +69,9 @@ def shelf(h):
 
 
 def pin_board(size=460):
-    """The board: cream surface in a soft wood frame; the holes are separate sprites."""
-    m, rim = 8, 22
+    """The board: cream surface in a slim wood frame; the holes are separate sprites, and the
+    outer ones come within 16 units of the board's edge."""
+    m, rim = 3, 9
     wid, wg = linear(lighter(WOOD, 0.2), darker(WOOD, 0.12))
     cid, cg = linear((255, 249, 232), CREAM)
     inner = size - 2 * (m + rim)
@@ -78,9 +79,9 @@ def pin_board(size=460):
     bevel = (f'{f}<g filter="url(#{fid})"><path d="M {m + rim} {m + rim + inner} L {m + rim} {m + rim} '
              f'L {m + rim + inner} {m + rim}" fill="none" stroke="rgb(150,110,70)" stroke-width="7" '
              f'opacity="0.45"/></g>')
-    return Art(size, size, f'{wg}{cg}{shadow(rrect(m, m, size - 2 * m, size - 2 * m, 56), 3, 6, 5)}'
-                           f'{solid(rrect(m, m, size - 2 * m, size - 2 * m, 56), wid, darker(WOOD, 0.3), 4)}'
-                           f'{solid(rrect(m + rim, m + rim, inner, inner, 36), cid, darker(WOOD, 0.15), 3)}'
+    return Art(size, size, f'{wg}{cg}{shadow(rrect(m, m, size - 2 * m, size - 2 * m, 40), 2, 3, 2)}'
+                           f'{solid(rrect(m, m, size - 2 * m, size - 2 * m, 40), wid, darker(WOOD, 0.3), 4)}'
+                           f'{solid(rrect(m + rim, m + rim, inner, inner, 32), cid, darker(WOOD, 0.15), 3)}'
                            f'{bevel}')
 
 

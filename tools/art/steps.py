@@ -1,11 +1,13 @@
 """The build steps of tools/art/build.py, in the order they run."""
 import json
+import subprocess
 import plistlib
 from dataclasses import dataclass
 from pathlib import Path
 
 from PIL import Image
 
+import anims
 import fonts
 import frames
 import render
@@ -39,9 +41,10 @@ def leaderboard_words(texts, lang):
 def atlas_sources(ctx):
     """Atlas path (without extension) -> frame name -> Art."""
     texts = ctx.texts()
+    explosion, _ = anims.explosion_frames()
     sources = {"ingame2": frames.ingame2(),
                "ui_en/ui_en": frames.ui_en(leaderboard_words(texts, "en")),
-               "gameplay": frames.gameplay(),
+               "gameplay": {**frames.gameplay(), **explosion},
                "loading": frames.loading()}
     for lang in ("th", "id"):
         sources[f"ui_{lang}/ui_{lang}"] = frames.localized(lang, leaderboard_words(texts, lang))
@@ -79,7 +82,6 @@ def read_atlas(assets, atlas):
             for name, r in plist["frames"].items()}
 
 
-STEPS = {"fonts": step_fonts, "atlases": step_atlases}
 
 
 ATLASES = ("ingame2", "ui_en/ui_en", "ui_th/ui_th", "ui_id/ui_id", "gameplay", "loading", "ingame", "star",
@@ -96,7 +98,6 @@ def step_sheet(ctx):
     print(f"   {out.relative_to(ctx.root)}: {sheet.width} x {sheet.height}")
 
 
-STEPS["sheet"] = step_sheet
 
 
 def localized_image(name, lang):
@@ -136,7 +137,6 @@ def step_texts(ctx):
             plistlib.dump(table, f, sort_keys=True)
 
 
-STEPS = {"fonts": step_fonts, "texts": step_texts, "atlases": step_atlases, "sheet": step_sheet}
 
 
 def step_sounds(ctx):
@@ -144,7 +144,6 @@ def step_sounds(ctx):
     sounds.build(ctx.assets / "sound", ctx.work)
 
 
-STEPS["sounds"] = step_sounds
 
 
 def step_digits(ctx):
@@ -153,7 +152,6 @@ def step_digits(ctx):
     digits.build(ctx.assets, ctx.assets / "fonts/Impact.ttf")
 
 
-STEPS["digits"] = step_digits
 
 
 def step_images(ctx):
@@ -172,4 +170,76 @@ def step_images(ctx):
             image.save(ctx.assets / name, optimize=True)
 
 
-STEPS["images"] = step_images
+
+
+def step_embedded(ctx):
+    import embed
+    images = render.render_all(embed.arts())
+    sources = [ctx.root / "publisher/EmbeddedImages.h", ctx.root / "publisher/EmbeddedImages.cpp"]
+    embed.write_sources(images, *sources)
+    subprocess.run(["clang-format", "-i", *map(str, sources)], check=True, cwd=ctx.root)
+
+
+
+
+def step_anims(ctx):
+    _, animations = anims.explosion_frames()
+    (ctx.assets / "explode_animation.plist").write_text(anims.animation_plist(animations))
+    star, bubble = render.render_all(anims.star_frames()), render.render_all(anims.bubble_frames())
+    write_atlas(ctx, "star", star)
+    write_atlas(ctx, "bubble", bubble)
+    write_atlas(ctx, "ingame", {**star, **bubble})
+    anims.write_json(ctx.assets / "star.json", anims.star_armature())
+    anims.write_json(ctx.assets / "bubble.json", anims.bubble_armature())
+
+
+
+
+# ---- the manifest: every asset the game names, with its kind ----
+
+SHADERS = {"grayscale": ("grayscale.vsh", "grayscale.fsh"), "gradient": ("gradient.vsh", "gradient.fsh")}
+ARMATURES = {"star": ("star.json", "star"), "bubble": ("bubble.json", "bubble")}
+FONT_FILES = ("fonts/DreamOfMe.ttf", "fonts/Impact.ttf")
+
+
+def manifest_lines(ctx):
+    import digits
+    import embed
+    import images
+    import sounds
+    data = ctx.texts()
+    lines = ["# Every asset the game names, one a line: a kind, then its fields (see",
+             "# tests/assets/ManifestTest.cpp). Made by tools/art/build.py (step \"manifest\").", ""]
+    sources = atlas_sources(ctx)
+    sources.update({"star": anims.star_frames(), "bubble": anims.bubble_frames()})
+    sources["ingame"] = {**sources["star"], **sources["bubble"]}
+    for atlas in ATLASES:
+        lines.append(f"atlas {atlas}")
+        names = set(sources[atlas]) | ({a for a, t in frames.ALIASES.items() if t in sources[atlas]})
+        lines += [f"frame {atlas} {name}" for name in sorted(names)]
+    lines.append("")
+    lines += [f"image {name}" for name in sorted(images.files())] + ["image tutorial_bg.jpg"]
+    lines += [f"digits {name} {w} {h} {first} {len(glyphs)}"
+              for name, (w, h, first, glyphs, *_rest) in digits.SHEETS.items()]
+    _, animations = anims.explosion_frames()
+    lines += [f"animation explode_animation.plist {name} gameplay" for name in sorted(animations)]
+    lines += [f"armature {json_file} {name} {atlas}" for atlas, (json_file, name) in ARMATURES.items()]
+    lines += [f"armature {json_file} {name} ingame" for json_file, name in ARMATURES.values()]
+    lines += [f"font {name}" for name in FONT_FILES]
+    lines += [f"sound sound/{name}" for name in sounds.SOUNDS]
+    lines += [f"text text_{lang}.plist ui_{lang}/ui_{lang}" for lang in data["languages"]]
+    lines += [f"key {key}" for key in sorted(data["texts"])] + [f"key {name}" for name in data["images"]]
+    lines += [f"shader {name} {v} {f}" for name, (v, f) in SHADERS.items()]
+    lines += [f"embedded {name} {image.width} {image.height}"
+              for name, image in render.render_all(embed.arts()).items()]
+    return lines
+
+
+def step_manifest(ctx):
+    ctx.ensure_fonts()
+    (ctx.assets / "manifest.txt").write_text("\n".join(manifest_lines(ctx)) + "\n")
+
+
+STEPS = {"fonts": step_fonts, "texts": step_texts, "atlases": step_atlases, "digits": step_digits,
+         "images": step_images, "sounds": step_sounds, "embedded": step_embedded, "anims": step_anims,
+         "manifest": step_manifest, "sheet": step_sheet}

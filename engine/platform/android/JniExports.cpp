@@ -20,7 +20,9 @@ namespace {
 // calls its static methods under the same path.
 constexpr const char* kAdHelperClass = "com/quillfen/AdMobHelper";
 
-void post(const char* name) { engine::NotificationCenter::shared().postNotification(name); }
+void post(const char* name) {
+    engine::NotificationCenter::shared().postNotification(name);
+}
 
 void postText(const char* name, JNIEnv* env, jstring text) {
     auto* object = new engine::RefString(engine::readJavaString(env, text));
@@ -68,14 +70,14 @@ JNIEXPORT void JNICALL Java_com_corvane_base_Activity_MultiplayerGameEnd(JNIEnv*
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_base_Activity_MultiplayerReceiveMessage(JNIEnv* env, jclass,
-                                                                              jstring message) {
+                                                                                jstring message) {
     engine::log("Java_com_corvane_base_Activity_MultiplayerReceiveMessage0");
     postText("multiplayer_Ready", env, message);
 }
 
 // The token is posted, never logged.
 JNIEXPORT void JNICALL Java_com_corvane_facebook_FacebookHelper_sendAccessToken(JNIEnv* env, jclass,
-                                                                              jstring token) {
+                                                                                jstring token) {
     postText("FacebookHelper_getaccesstoken", env, token);
 }
 

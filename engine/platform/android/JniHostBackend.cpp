@@ -105,7 +105,8 @@ jmethodID findMethod(JNIEnv* env, jclass cls, const std::string& name, const std
 
 // Calls the method; a String result is handed back as a local reference in `text` so the caller
 // can check for an exception before touching it.
-HostValue invoke(JNIEnv* env, jclass cls, jmethodID method, JniType result, const jvalue* args, jobject& text) {
+HostValue invoke(JNIEnv* env, jclass cls, jmethodID method, JniType result, const jvalue* args,
+                 jobject& text) {
     switch (result) {
         case JniType::Void:
             env->CallStaticVoidMethodA(cls, method, args);

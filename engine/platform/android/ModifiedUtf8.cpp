@@ -7,9 +7,15 @@ namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
-bool isHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool isSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isHighSurrogate(uint32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(uint32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+bool isSurrogate(uint32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 // Decodes the sequence at text[at] and moves `at` past it; a malformed sequence decodes as
 // U+FFFD and moves past its first byte only. Standard UTF-8 refuses surrogates and overlong forms;

@@ -1,0 +1,12 @@
+#include "app/Settings.h"
+
+#include <cstdlib>
+
+std::string Settings::value(const char* variable, const char* fallback) {
+    const char* configured = std::getenv(variable);
+    return configured && *configured ? configured : fallback;
+}
+
+std::string Settings::moreGamesUrl() {
+    return value("PEGLOOM_MORE_GAMES_URL", "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
+}

@@ -1,0 +1,15 @@
+// Settings: the addresses and links the game reaches out to, with their defaults in this one
+// place. Each can be overridden from the environment; none holds a secret.
+#pragma once
+
+#include <string>
+
+class Settings {
+public:
+    // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
+    static std::string moreGamesUrl();
+
+private:
+    // The environment variable's value when set and not empty, else the default.
+    static std::string value(const char* variable, const char* fallback);
+};

@@ -1,0 +1,77 @@
+// GlRenderer: draws the node tree with OpenGL ES 2 (or desktop OpenGL 2.1) into the surface's
+// screen, into render textures and into off-screen pictures. Nodes hand it quads; it transforms
+// them on the CPU and batches consecutive quads of one texture and program into one draw call.
+// Every colour on the GPU is premultiplied by its alpha (see ShaderProgram.h). The design area
+// (the director's window size) always covers the whole target.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/gl/GlCanvas.h"
+#include "engine/gfx/gl/GlPrograms.h"
+#include "engine/gfx/gl/GlQuadBatch.h"
+#include "engine/gfx/gl/GlSurface.h"
+#include "engine/gfx/gl/GlTextures.h"
+
+namespace engine {
+
+class GlRenderer : public Renderer {
+public:
+    // The surface's GL context must be current on this thread for the renderer's whole life.
+    explicit GlRenderer(std::unique_ptr<GlSurface> surface);
+    ~GlRenderer() override;
+
+    // ---- Renderer ----
+    void drawFrame(Node* scene) override;
+    bool saveScreenshot(Node* scene, const std::string& path, std::string& error) override;
+    // The render texture's own picture is only on the GPU: its Texture2D pixels are left alone.
+    void beginRenderTexture(RenderTexture& target, const Color4B& clear) override;
+    void endRenderTexture(RenderTexture& target) override;
+    void drawQuads(const QuadDraw& draw) override;
+    void drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) override;
+    bool linkProgram(ShaderProgram& program, std::string& error) override;
+
+    // ---- pictures and figures ----
+    // The scene drawn off screen over `width` x `height` pixels and read back: an autoreleased
+    // texture of opaque pixels, rows from the top; nullptr when the driver refuses that size.
+    Texture2D* capture(Node* scene, int width, int height);
+    // Draw calls made by the last frame or capture.
+    unsigned getDrawCalls() const { return batch_.drawCalls(); }
+    GlSurface& getSurface() { return *surface_; }
+
+private:
+    struct Target {
+        GLuint framebuffer = 0;
+        int width = 0;
+        int height = 0;
+        Size area;             // design units spread over the pixels
+        bool discard = false;  // a render texture the driver would not draw into
+    };
+
+    void pushTarget(const Target& target);
+    void popTarget();
+    void bind(const Target& target);
+    // The target cleared to opaque black with the scene drawn on it.
+    void paint(Node* scene, const Target& target, const AffineTransform& parentToWorld);
+    Target pictureTarget(GLuint framebuffer, int width, int height) const;
+    // `program` when it links, else the standard program (nullptr if even that does not link).
+    ShaderProgram* drawable(ShaderProgram* program);
+    bool drawing() const { return !targets_.empty() && !targets_.back().discard; }
+
+    // Declared first so the context outlives every GL object below.
+    std::unique_ptr<GlSurface> surface_;
+    GlTextures textures_;
+    GlPrograms programs_;
+    GlQuadBatch batch_;
+    GlCanvas picture_;
+    GlCanvas transitionScenes_[2];  // outgoing, incoming
+    std::vector<Target> targets_;
+    ShaderProgram* standard_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// GlTextures: the GPU copies of Texture2D pixels. Uploads premultiplied texels when a texture is
+// new or its pixels changed, keeps the framebuffers of textures drawn into, and frees both when
+// the texture goes. One instance lives with the GL context; when it goes, every texture forgets its
+// copy so a later context uploads afresh.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <unordered_map>
+
+namespace engine {
+
+class Texture2D;
+
+class GlTextures {
+public:
+    GlTextures();
+    ~GlTextures();
+    GlTextures(const GlTextures&) = delete;
+    GlTextures& operator=(const GlTextures&) = delete;
+
+    // The GL name holding the texture's current pixels; 0 for a texture with no pixels.
+    GLuint nameFor(Texture2D& texture);
+    // A framebuffer drawing into the texture, made on first use; 0 when the texture has no pixels
+    // or the driver refuses it as a target.
+    GLuint framebufferFor(Texture2D& texture);
+    // One opaque white texel: what solid colours draw with.
+    GLuint white() const { return white_; }
+
+    // A new texture, bound, filtering linearly and clamped at its edges.
+    static GLuint createTexture();
+
+private:
+    struct Entry {
+        Texture2D* owner = nullptr;
+        GLuint framebuffer = 0;
+    };
+
+    static void release(unsigned name);
+
+    std::unordered_map<GLuint, Entry> entries_;
+    GLuint white_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,408 @@
+#include "gameplay/MainGame.h"
+
+#include <ctime>
+#include <vector>
+
+#include "app/Common.h"
+#include "app/SceneManager.h"
+#include "app/SceneWithLayer.h"
+#include "app/Sound.h"
+#include "effects/ShaderLayer.h"
+#include "engine/actions/Actions.h"
+#include "engine/anim/Animate.h"
+#include "engine/anim/AnimationCache.h"
+#include "engine/gfx/LabelAtlas.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/SpriteFrameCache.h"
+#include "engine/io/Log.h"
+#include "gameplay/BoardGeometry.h"
+#include "gameplay/BoardLayout.h"
+#include "gameplay/PauseLayer.h"
+#include "menus/RadioMenu.h"
+#include "progress/GameData.h"
+#include "puzzle/PLMapData.h"
+
+namespace {
+
+constexpr int kMenuScene = 3;
+constexpr int kCrossFade = SceneManager::TRANSIT_CROSS_FADE;
+
+// A mark is a quarter of the ball art at the board scale; a hint dips to half of that.
+constexpr float kMarkScale = 0.25f;
+constexpr float kHintDipScale = 0.125f;
+constexpr float kPlaceDuration = 0.2f;
+// Balls burst twelve a second; a dot grows four bursts after its ball.
+constexpr float kBurstInterval = 1.0f / 12;
+constexpr int kDotLag = 4;
+constexpr float kDotGrowth = 0.4f;
+constexpr float kDotStartOfScale = 1.0f / 16;
+constexpr float kResultDelay = 0.8f;
+constexpr float kExplodeFrameDelay = 1.0f / 30;
+
+const char* const kBallFrames[] = {"pin-ball-1.png", "pin-ball-2.png", "pin-ball-3.png", "pin-ball-4.png"};
+const char* const kExplosions[] = {"explode1_2", "explode2_2", "explode3_2", "explode4_2"};
+
+engine::Rect frameRect(const char* name) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
+    if (!frame) engine::log("frame %s not found", name);
+    return frame ? frame->getRect() : engine::Rect();
+}
+
+engine::Color3B colourOf(int rgb) {
+    return {static_cast<uint8_t>((rgb >> 16) & 0xff), static_cast<uint8_t>((rgb >> 8) & 0xff),
+            static_cast<uint8_t>(rgb & 0xff)};
+}
+
+GameData& game() { return *GameData::sharedGameData(); }
+
+}  // namespace
+
+engine::Scene* MainGame::scene() { return sceneWithLayer<MainGame>(); }
+
+MainGame* MainGame::create() { return engine::createAutoreleased<MainGame>(); }
+
+MainGame::MainGame() = default;
+
+MainGame::~MainGame() = default;
+
+// ---- set-up ------------------------------------------------------------------------------------
+
+bool MainGame::init() {
+    if (!Layer::init()) return false;
+    setKeypadEnabled(true);
+
+    Common::loadInGame(this);
+    Common::loadInGame(this, "gameplay");
+
+    spotRect = frameRect("item_spot.png");
+    crossRect = frameRect("item_x.png");
+    ballColour = static_cast<int>(std::time(nullptr) % 4);
+    ballRect = frameRect(kBallFrames[ballColour]);
+    engine::AnimationCache::shared().addAnimationsWithFile("explode_animation.plist");
+
+    GameData& data = game();
+    map = PLMapData::sharedInstance()->getMap(data.currentPack, data.currentChapter, data.currentSubChapter);
+    data.elapsedTime = 0;
+    data.isPaused = true;
+    data.isFinished = false;
+
+    ShaderLayer* root = ShaderLayer::create(nullptr);
+    if (!root) return false;
+    root->setPosition(0, 0);
+    root->setShader(false);
+    addChild(root, kRootZ, kRootTag);
+    BoardLayout::build(this, root);
+
+    if (map) {
+        boardWidth = map->getWidth();
+        boardHeight = map->getHeight();
+        boardScale = BoardGeometry::scaleFor(boardHeight);
+        createHoles(root);
+        createClues(root);
+    }
+
+    engine::log("init .....");
+    updateCount();
+    schedule(&MainGame::tick);
+    return true;
+}
+
+void MainGame::createHoles(engine::Node* root) {
+    const engine::Vec2 centre = Common::getVisibleCenter();
+    for (int row = 0; row < boardHeight && row < BoardGeometry::kMaxHoles; ++row) {
+        for (int col = 0; col < boardWidth && col < BoardGeometry::kMaxHoles; ++col) {
+            engine::Sprite* pin = engine::Sprite::createWithSpriteFrameName("item_spot.png");
+            if (!pin) return;
+            pin->setPosition(BoardGeometry::holePosition(centre, boardScale, col, row));
+            // Visible at full size until its turn, so the board ripples from the top-left corner.
+            pin->runAction(engine::Sequence::create(
+                engine::DelayTime::create(0.07f * static_cast<float>(col + row)), engine::ScaleTo::create(0.09f, 0.05f),
+                engine::DelayTime::create(0.03f), engine::ScaleTo::create(0.21f, 1.2f),
+                engine::ScaleTo::create(0.15f, 1)));
+            root->addChild(pin, kHoleZ);
+            pins.emplace(BoardGeometry::pinKey(col, row).view(), pin);
+        }
+    }
+}
+
+void MainGame::createClues(engine::Node* root) {
+    const engine::Vec2 centre = Common::getVisibleCenter();
+    const engine::Color3B black{0, 0, 0};
+    char text[Map::kHintBufferSize];
+    auto add = [&](engine::LabelAtlas* clue, engine::Vec2 position) {
+        if (!clue) return;
+        clue->setPosition(position);
+        clue->setScale(0.5f);
+        clue->setAnchorPoint({1, 0.5f});
+        root->addChild(clue, kClueZ);
+    };
+    for (int col = 0; col < boardWidth && col < BoardGeometry::kMaxHoles; ++col) {
+        map->getHintAtCol(col, text);
+        const float x = BoardGeometry::holePosition(centre, boardScale, col, 0).x;
+        add(Common::createDigitLabel(text, black, true), {x, centre.y + 240});
+    }
+    for (int row = 0; row < boardHeight && row < BoardGeometry::kMaxHoles; ++row) {
+        map->getHintAtRow(row, text);
+        const float y = BoardGeometry::holePosition(centre, boardScale, 0, row).y;
+        add(Common::createDigitLabel(text, black, false), {centre.x - 180, y});
+    }
+}
+
+// ---- life-cycle and input ----------------------------------------------------------------------
+
+void MainGame::onEnter() {
+    Layer::onEnter();
+    BoardLayout::playCountdown(this);
+    if (engine::Node* root = rootLayer()) BoardLayout::playIntro(root);
+}
+
+void MainGame::onBackKey() {
+    Layer::onBackKey();
+    SceneManager::sharedSceneManager()->changeScene(kMenuScene, kCrossFade);
+}
+
+engine::Node* MainGame::rootLayer() const { return getChildByTag(kRootTag); }
+
+void MainGame::describe(engine::NodeDescriber& out) const {
+    Layer::describe(out);
+    const GameData& data = game();
+    out.field("tool", tool);
+    out.field("matchCount", matchCount);
+    out.field("mismatchCount", mismatchCount);
+    out.field("boardWidth", boardWidth);
+    out.field("boardHeight", boardHeight);
+    out.field("boardScale", static_cast<double>(boardScale));
+    out.field("isPaused", data.isPaused);
+    out.field("isSolved", data.isSolved);
+    out.field("isFinished", data.isFinished);
+    out.field("elapsedTime", static_cast<double>(data.elapsedTime));
+}
+
+engine::Sprite* MainGame::getPin(int col, int row) const {
+    auto found = pins.find(BoardGeometry::pinKey(col, row).view());
+    return found == pins.end() ? nullptr : found->second.get();
+}
+
+// ---- countdown ---------------------------------------------------------------------------------
+
+void MainGame::onStart() { game().isPaused = false; }
+
+void MainGame::onPlayCountSound() { Sound::playSFX("countdown"); }
+
+// ---- tools -------------------------------------------------------------------------------------
+
+void MainGame::onPencil(engine::Ref*) {
+    tool = kBallTool;
+    updatePanel();
+}
+
+void MainGame::onHints(engine::Ref*) {
+    tool = kHintTool;
+    updatePanel();
+}
+
+void MainGame::onCross(engine::Ref*) {
+    tool = kCrossTool;
+    updatePanel();
+}
+
+void MainGame::updatePanel() {
+    engine::Node* root = rootLayer();
+    auto* menu = root ? dynamic_cast<RadioMenu*>(root->getChildByTag(kToolMenuTag)) : nullptr;
+    if (!menu) {
+        engine::log("menu not found");
+        return;
+    }
+    const int tag = tool == kHintTool ? kHintToolTag : tool == kCrossTool ? kCrossToolTag : kBallToolTag;
+    auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag));
+    if (!item) {
+        engine::log("No item selected");
+        return;
+    }
+    menu->setSelectedItem(item);
+}
+
+// ---- marking, counting and completion ----------------------------------------------------------
+
+bool MainGame::isSameRect(const engine::Rect& a, const engine::Rect& b) { return a.origin == b.origin; }
+
+void MainGame::onPinTouch(TouchPoint* sample) {
+    if (game().isPaused) return;
+    const int col = BoardGeometry::columnAt(sample->x, boardScale);
+    const int row = BoardGeometry::rowAt(sample->y, boardScale, boardHeight);
+    engine::log("board %d x %d: hole (%d, %d) from (%d, %d) status %d", boardWidth, boardHeight, col, row, sample->x,
+                sample->y, sample->status);
+    if (col < 0 || col >= boardWidth || row < 0 || row >= boardHeight) return;
+
+    if (tool == kHintTool) {
+        if (sample->status == TouchPoint::began) showHintsAt(col, row);
+        return;
+    }
+    // The hole changed last is left alone until another hole has been touched, also by a new touch.
+    if (col == lastCol && row == lastRow) return;
+    Sound::playSFX("drop");
+    lastCol = col;
+    lastRow = row;
+
+    engine::Sprite* pin = getPin(col, row);
+    if (!pin) return;
+    pin->stopAllActions();
+    // The first hole of a gesture decides it: begun on an empty hole, the gesture paints every
+    // empty hole it passes; begun on a mark, it removes at most that one mark.
+    const engine::Rect& shown = pin->getTextureRect();
+    if (isSameRect(shown, spotRect)) {
+        if (sample->status == TouchPoint::began) dragPlaces = true;
+        if (dragPlaces) placeMark(pin);
+    } else if (sample->status == TouchPoint::began) {
+        dragPlaces = false;
+        const engine::Rect& toolMark = tool == kBallTool ? ballRect : crossRect;
+        if (isSameRect(shown, toolMark)) {
+            pin->setTextureRect(spotRect);
+            pin->setScale(1);
+        }
+    }
+    checkCompletion();
+}
+
+void MainGame::placeMark(engine::Sprite* pin) {
+    pin->setTextureRect(tool == kBallTool ? ballRect : crossRect);
+    pin->setScale(0);
+    pin->runAction(engine::ScaleTo::create(kPlaceDuration, boardScale * kMarkScale));
+}
+
+void MainGame::updateCount() {
+    matchCount = 0;
+    mismatchCount = 0;
+    for (int row = 0; row < boardHeight; ++row) {
+        for (int col = 0; col < boardWidth; ++col) {
+            const engine::Sprite* pin = getPin(col, row);
+            if (!pin) continue;
+            const bool ball = isSameRect(pin->getTextureRect(), ballRect);
+            if (map->isOccupyAt(col, row) == ball) {
+                ++matchCount;
+            } else {
+                ++mismatchCount;
+            }
+        }
+    }
+}
+
+void MainGame::checkCompletion() {
+    updateCount();
+    if (mismatchCount != 0) return;
+    GameData& data = game();
+    data.isSolved = true;
+    data.isPaused = true;
+    completed = true;
+    explode();
+}
+
+void MainGame::explode() {
+    engine::Animation* burst = engine::AnimationCache::shared().getAnimation(kExplosions[ballColour]);
+    if (burst) {
+        burst->setDelayPerUnit(kExplodeFrameDelay);
+        burst->setLoops(1);
+    }
+    int total = 0;
+    for (int row = 0; row < boardHeight; ++row)
+        for (int col = 0; col < boardWidth; ++col)
+            if (map->isOccupyAt(col, row) && getPin(col, row)) ++total;
+
+    engine::Node* root = rootLayer();
+    if (total == 0 || !root) {
+        // A picture without a filled hole has nothing to burst.
+        runAction(engine::Sequence::create(engine::DelayTime::create(kResultDelay),
+                                           engine::CallFunc::create(this, &MainGame::showPauseAndResult)));
+        return;
+    }
+    int k = 0;
+    for (int row = 0; row < boardHeight; ++row) {
+        for (int col = 0; col < boardWidth; ++col) {
+            engine::Sprite* ball = getPin(col, row);
+            if (!ball || !map->isOccupyAt(col, row)) continue;
+            ++k;
+            std::vector<engine::FiniteTimeAction*> bursting{
+                engine::DelayTime::create(kBurstInterval * static_cast<float>(k)),
+                engine::CallFunc::create(this, &MainGame::onPlayExplodeSound)};
+            if (burst) bursting.push_back(engine::Animate::create(burst));
+            bursting.push_back(engine::CallFuncN::create(this, &MainGame::onExploded));
+            ball->runAction(engine::Sequence::create(bursting));
+
+            // Without its art a dot still keeps the time, so the result follows all the same.
+            engine::Node* dot = engine::Sprite::createWithSpriteFrameName("pin-ball-0.png");
+            if (!dot) dot = engine::Node::create();
+            dot->setPosition(ball->getPosition());
+            dot->setColor(colourOf(map->getRGB(col, row)));
+            dot->setScale(boardScale * kDotStartOfScale);
+            root->addChild(dot, kDotZ);
+            std::vector<engine::FiniteTimeAction*> growing{
+                engine::DelayTime::create(kBurstInterval * static_cast<float>(k + kDotLag)),
+                engine::EaseBackOut::create(engine::ScaleTo::create(kDotGrowth, boardScale * kMarkScale))};
+            if (k == total) {
+                growing.push_back(engine::DelayTime::create(kResultDelay));
+                growing.push_back(engine::CallFunc::create(this, &MainGame::showPauseAndResult));
+            }
+            dot->runAction(engine::Sequence::create(growing));
+            engine::log("index = %d", k);
+        }
+    }
+}
+
+void MainGame::onPlayExplodeSound() { Sound::playSFX("broken"); }
+
+void MainGame::onExploded(engine::Node* node) { node->setOpacity(0); }
+
+// ---- hints, timer and pause --------------------------------------------------------------------
+
+void MainGame::showHintsAt(int col, int row) {
+    Sound::playSFX("hints");
+    for (int c = 0; c < boardWidth; ++c) revealHint(getPin(c, row), c, row);
+    for (int r = 0; r < boardHeight; ++r) revealHint(getPin(col, r), col, r);
+    tool = kBallTool;
+    updatePanel();
+    checkCompletion();
+}
+
+void MainGame::revealHint(engine::Sprite* pin, int col, int row) {
+    if (!pin) return;
+    pin->setTextureRect(map->isOccupyAt(col, row) ? ballRect : crossRect);
+    pin->setScale(boardScale * kMarkScale);
+    pin->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.3f, boardScale * kHintDipScale),
+        engine::EaseBackInOut::create(engine::ScaleTo::create(0.4f, boardScale * kMarkScale))));
+}
+
+void MainGame::tick(float dt) {
+    GameData& data = game();
+    if (data.isPaused || data.isFinished) return;
+    data.elapsedTime += dt;
+    engine::Node* root = rootLayer();
+    if (auto* timer = root ? dynamic_cast<engine::LabelAtlas*>(root->getChildByTag(kTimerTag)) : nullptr)
+        timer->setString(Common::createTime(data.elapsedTime));
+}
+
+void MainGame::setPause(bool paused) {
+    game().isPaused = paused;
+    if (auto* root = dynamic_cast<ShaderLayer*>(rootLayer())) root->setShader(paused);
+}
+
+void MainGame::onPause(engine::Ref*) {
+    if (completed) return;
+    Sound::playSFX("click");
+    PauseLayer* popup = PauseLayer::create();
+    if (!popup) return;
+    popup->setTarget(this, &MainGame::onPauseClose);
+    removeChildByTag(kPausePopupTag);
+    addChild(popup, kPopupZ, kPausePopupTag);
+    setPause(true);
+}
+
+void MainGame::onPauseClose(engine::Node*) { setPause(false); }
+
+void MainGame::showPauseAndResult() {
+    setPause(true);
+    GameData& data = game();
+    data.isFinished = true;
+    engine::log("solved puzzle %d-%d-%d in %d s", data.currentPack, data.currentChapter, data.currentSubChapter,
+                static_cast<int>(data.elapsedTime));
+}

@@ -1,0 +1,109 @@
+#include "gameplay/PauseLayer.h"
+
+#include <string>
+
+#include "app/Common.h"
+#include "app/SceneManager.h"
+#include "app/Sound.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/io/Log.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/MenuItemToggle.h"
+
+namespace {
+
+constexpr float kMenuY = 120;
+// The resume area: an invisible 2 x 2 sprite blown up to 800 x 800 units above the buttons.
+constexpr float kResumeSide = 2;
+constexpr float kResumeScale = 400;
+constexpr float kResumeY = 80;
+const engine::Vec2 kBottomCentre(0.5f, 0);
+
+constexpr int kSoundOnIndex = 0;
+constexpr int kRetryScene = 7;
+constexpr int kMenuScene = 3;
+
+// nullptr when a frame is missing (the popup then goes without that button).
+engine::MenuItemSprite* frameItem(const std::string& normal, const std::string& selected,
+                                  const engine::MenuCallback& callback = {}) {
+    engine::Node* pressed = selected.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(selected);
+    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal), pressed, callback);
+}
+
+template <typename Item>
+Item* placed(Item* item, float x, float y) {
+    if (item) {
+        item->setAnchorPoint(kBottomCentre);
+        item->setPosition(x, y);
+    }
+    return item;
+}
+
+}  // namespace
+
+PauseLayer* PauseLayer::create() { return engine::createAutoreleased<PauseLayer>(); }
+
+bool PauseLayer::init() {
+    if (!PopupBaseLayer::init()) return false;
+    Common::loadInGame(this);
+    setKeypadEnabled(true);
+    const engine::Vec2 centre = Common::getVisibleCenter();
+
+    if (engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("bg_pause.png")) {
+        panel->setAnchorPoint(kBottomCentre);
+        panel->setPosition(centre.x, 0);
+        addChild(panel, 0, kPanelTag);
+    }
+
+    auto* sound = engine::MenuItemToggle::create(
+        {frameItem("button_sound-a.png", ""), frameItem("button_sound-b.png", "")},
+        engine::MenuCallback(this, &PauseLayer::onSoundOnOff));
+    if (sound) sound->setSelectedIndex(Sound::isBGMOn() ? kSoundOnIndex : 1);
+
+    auto* resumeImage = engine::Sprite::create();
+    resumeImage->setTextureRect({0, 0, kResumeSide, kResumeSide});
+    resumeImage->setOpacity(0);
+    auto* resume = engine::MenuItemSprite::create(resumeImage, nullptr, this, &PauseLayer::onPlay);
+    resume->setScale(kResumeScale);
+
+    engine::Menu* menu = engine::Menu::create({
+        placed(sound, -centre.x * 0.5f, 0),
+        placed(frameItem("button_retry.png", "button_retry_a.png", {this, &PauseLayer::onRetry}), 0, 0),
+        placed(frameItem("button_menu.png", "button_menu_a.png", {this, &PauseLayer::onMenuBack}), centre.x * 0.5f,
+               0),
+        placed(resume, 0, kResumeY),
+    });
+    menu->setPositionY(kMenuY);
+    addChild(menu);
+    return true;
+}
+
+void PauseLayer::onPlay(engine::Ref*) {
+    Sound::playSFX("click");
+    close();
+}
+
+void PauseLayer::onSoundOnOff(engine::Ref* sender) {
+    engine::log("onSound On Off");
+    auto* toggle = static_cast<engine::MenuItemToggle*>(sender);
+    const bool on = toggle->getSelectedIndex() == kSoundOnIndex;
+    Sound::setBGM(on);
+    Sound::setSFX(on);
+    Sound::playSFX("click");
+}
+
+void PauseLayer::onRetry(engine::Ref*) {
+    Sound::playSFX("click");
+    SceneManager::sharedSceneManager()->changeScene(kRetryScene, SceneManager::TRANSIT_NONE);
+}
+
+void PauseLayer::onMenuBack(engine::Ref*) {
+    Sound::playSFX("click");
+    SceneManager::sharedSceneManager()->changeScene(kMenuScene, SceneManager::TRANSIT_CROSS_FADE);
+}
+
+void PauseLayer::onBackKey() {
+    PopupBaseLayer::onBackKey();
+    onPlay(this);
+}

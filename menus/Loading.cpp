@@ -1,0 +1,95 @@
+#include "menus/Loading.h"
+
+#include "app/Common.h"
+#include "app/SceneManager.h"
+#include "app/SceneWithLayer.h"
+#include "engine/actions/Actions.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/SpriteBatchNode.h"
+#include "engine/gfx/SpriteFrameCache.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/io/Log.h"
+
+namespace {
+
+const engine::Color4B kTeal{57, 191, 188, 255};
+constexpr float kCoverFade = 0.3f;
+constexpr int kMainMenuScene = 3;
+
+// The pulse of the ball: grow past full size and settle, rest, shrink away, rest.
+engine::Action* pulse() {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 1)), engine::DelayTime::create(0.2f),
+        engine::EaseBackIn::create(engine::ScaleTo::create(0.4f, 0)), engine::DelayTime::create(0.5f)));
+}
+
+}  // namespace
+
+engine::Scene* Loading::scene() { return sceneWithLayer<Loading>(); }
+
+bool Loading::init() {
+    if (!LayerColor::init(kTeal)) return false;
+    loadedCount_ = 0;
+    elapsed_ = 0;
+    initShader();
+
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("loading.plist");
+    addChild(engine::SpriteBatchNode::create("loading.png", Common::kBatchCapacity));
+
+    finished_ = false;
+    imagePaths_ = {"ingame2.png", "ui_en/ui_en.png", "ui_id/ui_id.png", "ui_th/ui_th.png"};
+
+    engine::LayerColor* cover = engine::LayerColor::create(kTeal);
+    addChild(cover, kCoverZOrder, kCoverTag);
+
+    if (engine::Sprite* ball = engine::Sprite::createWithSpriteFrameName("loading-ball-2.png")) {
+        ball->setPosition(Common::getVisibleCenter());
+        ball->setScale(0);
+        addChild(ball, 0, kBallTag);
+        ball->runAction(pulse());
+    }
+
+    cover->runAction(engine::FadeOut::create(kCoverFade));
+    schedule(&Loading::tick);
+    return true;
+}
+
+void Loading::onEnter() {
+    LayerColor::onEnter();
+    // Sprites already made (the ball) keep the textures they hold.
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    textures.removeAllTextures();
+    for (const std::string& path : imagePaths_) {
+        textures.addImageAsync(path, engine::Callback<void(engine::Texture2D*)>(this, &Loading::done));
+    }
+}
+
+void Loading::onExit() {
+    engine::TextureCache::shared().cancelAsync(this);
+    LayerColor::onExit();
+}
+
+void Loading::done(engine::Texture2D* texture) {
+    if (!texture) engine::log("image failed, counted as loaded");
+    loadedCount_ += 1;
+}
+
+void Loading::tick(float dt) {
+    elapsed_ += dt;
+    if (elapsed_ > kLeastWait && !finished_) checkNow();
+}
+
+void Loading::checkNow() {
+    const int count = static_cast<int>(imagePaths_.size());
+    engine::log("image done %d %d", loadedCount_, count);
+    if (loadedCount_ != count) return;
+    finished_ = true;
+    if (engine::Node* cover = getChildByTag(kCoverTag)) {
+        cover->runAction(engine::Sequence::create(engine::FadeIn::create(kCoverFade),
+                                                  engine::TintTo::create(kCoverFade, {0, 0, 0}),
+                                                  engine::CallFunc::create(this, &Loading::onFadeDone)));
+    }
+}
+
+void Loading::onFadeDone() { SceneManager::sharedSceneManager()->changeScene(kMainMenuScene, SceneManager::TRANSIT_NONE); }
