@@ -28,7 +28,8 @@ constexpr int kMenuScene = 3;
 engine::MenuItemSprite* frameItem(const std::string& normal, const std::string& selected,
                                   const engine::MenuCallback& callback = {}) {
     engine::Node* pressed = selected.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(selected);
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal), pressed, callback);
+    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal), pressed,
+                                          callback);
 }
 
 template <typename Item>
@@ -42,7 +43,9 @@ Item* placed(Item* item, float x, float y) {
 
 }  // namespace
 
-PauseLayer* PauseLayer::create() { return engine::createAutoreleased<PauseLayer>(); }
+PauseLayer* PauseLayer::create() {
+    return engine::createAutoreleased<PauseLayer>();
+}
 
 bool PauseLayer::init() {
     if (!PopupBaseLayer::init()) return false;
@@ -70,8 +73,8 @@ bool PauseLayer::init() {
     engine::Menu* menu = engine::Menu::create({
         placed(sound, -centre.x * 0.5f, 0),
         placed(frameItem("button_retry.png", "button_retry_a.png", {this, &PauseLayer::onRetry}), 0, 0),
-        placed(frameItem("button_menu.png", "button_menu_a.png", {this, &PauseLayer::onMenuBack}), centre.x * 0.5f,
-               0),
+        placed(frameItem("button_menu.png", "button_menu_a.png", {this, &PauseLayer::onMenuBack}),
+               centre.x * 0.5f, 0),
         placed(resume, 0, kResumeY),
     });
     menu->setPositionY(kMenuY);

@@ -7,7 +7,9 @@
 #include "engine/core/Director.h"
 #include "engine/io/Log.h"
 
-PopupBaseLayer* PopupBaseLayer::create() { return engine::createAutoreleased<PopupBaseLayer>(); }
+PopupBaseLayer* PopupBaseLayer::create() {
+    return engine::createAutoreleased<PopupBaseLayer>();
+}
 
 bool PopupBaseLayer::init() {
     if (!LayerColor::init(engine::Color4B{0, 0, 0, 0})) return false;
@@ -20,7 +22,9 @@ bool PopupBaseLayer::init() {
     return true;
 }
 
-bool PopupBaseLayer::onTouchBegan(engine::Touch*) { return true; }
+bool PopupBaseLayer::onTouchBegan(engine::Touch*) {
+    return true;
+}
 
 void PopupBaseLayer::onEnter() {
     LayerColor::onEnter();
@@ -28,7 +32,8 @@ void PopupBaseLayer::onEnter() {
         setPosition(0, -kSlideDistance);
         openAction_ = engine::MoveTo::create(kSlideDuration, {0, 0});
     }
-    runAction(engine::Sequence::create(openAction_.get(), engine::CallFunc::create(this, &PopupBaseLayer::onStart)));
+    runAction(engine::Sequence::create(openAction_.get(),
+                                       engine::CallFunc::create(this, &PopupBaseLayer::onStart)));
 }
 
 void PopupBaseLayer::onExit() {
@@ -39,4 +44,6 @@ void PopupBaseLayer::onExit() {
     engine::log("PopupBaseLayer on Exit");
 }
 
-void PopupBaseLayer::close() { removeFromParentAndCleanup(true); }
+void PopupBaseLayer::close() {
+    removeFromParentAndCleanup(true);
+}

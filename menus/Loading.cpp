@@ -3,6 +3,7 @@
 #include "app/Common.h"
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
+#include "effects/ShaderPrograms.h"
 #include "engine/actions/Actions.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteBatchNode.h"
@@ -25,7 +26,9 @@ engine::Action* pulse() {
 
 }  // namespace
 
-engine::Scene* Loading::scene() { return sceneWithLayer<Loading>(); }
+engine::Scene* Loading::scene() {
+    return sceneWithLayer<Loading>();
+}
 
 bool Loading::init() {
     if (!LayerColor::init(kTeal)) return false;
@@ -53,6 +56,8 @@ bool Loading::init() {
     schedule(&Loading::tick);
     return true;
 }
+
+void Loading::initShader() { compileGameShaderPrograms(); }
 
 void Loading::onEnter() {
     LayerColor::onEnter();
@@ -92,4 +97,6 @@ void Loading::checkNow() {
     }
 }
 
-void Loading::onFadeDone() { SceneManager::sharedSceneManager()->changeScene(kMainMenuScene, SceneManager::TRANSIT_NONE); }
+void Loading::onFadeDone() {
+    SceneManager::sharedSceneManager()->changeScene(kMainMenuScene, SceneManager::TRANSIT_NONE);
+}

@@ -12,7 +12,9 @@ constexpr int kBoardScene = 4;
 
 }  // namespace
 
-engine::Scene* Preload::scene() { return sceneWithLayer<Preload>(); }
+engine::Scene* Preload::scene() {
+    return sceneWithLayer<Preload>();
+}
 
 bool Preload::init() {
     if (!LayerColor::init(engine::Color4B{255, 255, 255, 255})) return false;
@@ -26,5 +28,6 @@ bool Preload::init() {
 
 void Preload::tick(float dt) {
     elapsed_ += dt;
-    if (elapsed_ > kWait) SceneManager::sharedSceneManager()->changeScene(kBoardScene, SceneManager::TRANSIT_NONE);
+    if (elapsed_ > kWait)
+        SceneManager::sharedSceneManager()->changeScene(kBoardScene, SceneManager::TRANSIT_NONE);
 }

@@ -17,7 +17,8 @@ constexpr float kPublisherDelay = kFade + kHold + kFade;
 constexpr int kLoadingScene = 2;
 
 // A missing image leaves an empty sprite, so the timeline still runs and the game goes on.
-engine::Sprite* logo(const char* file, float scale, const engine::Vec2& anchor, const engine::Vec2& position) {
+engine::Sprite* logo(const char* file, float scale, const engine::Vec2& anchor,
+                     const engine::Vec2& position) {
     engine::Sprite* sprite = engine::Sprite::create(file);
     if (!sprite) sprite = engine::Sprite::create();
     sprite->setScale(scale);
@@ -29,26 +30,30 @@ engine::Sprite* logo(const char* file, float scale, const engine::Vec2& anchor, 
 
 }  // namespace
 
-engine::Scene* SplashMenu::scene() { return sceneWithLayer<SplashMenu>(); }
+engine::Scene* SplashMenu::scene() {
+    return sceneWithLayer<SplashMenu>();
+}
 
 bool SplashMenu::init() {
     if (!Layer::init()) return false;
     const engine::Size visible = Common::getVisibleSize();
     const float scale = visible.width / kLogoDesignWidth;
 
-    engine::Sprite* studio =
-        logo("ox-logo.jpg", scale, {0.5f, 1}, {visible.width / 2, visible.height});
+    engine::Sprite* studio = logo("ox-logo.jpg", scale, {0.5f, 1}, {visible.width / 2, visible.height});
     addChild(studio, 1, kStudioLogoTag);
-    studio->runAction(engine::Sequence::create(engine::FadeIn::create(kFade), engine::DelayTime::create(kHold),
-                                               engine::FadeOut::create(kFade)));
+    studio->runAction(engine::Sequence::create(
+        engine::FadeIn::create(kFade), engine::DelayTime::create(kHold), engine::FadeOut::create(kFade)));
 
     engine::Sprite* publisher =
         logo("corvane-logo.jpg", scale, {0.5f, 0.5f}, {visible.width / 2, visible.height / 2});
     addChild(publisher, 0, kPublisherLogoTag);
-    publisher->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kPublisherDelay), engine::FadeIn::create(kFade), engine::DelayTime::create(kHold),
-        engine::FadeOut::create(kFade), engine::CallFunc::create(this, &SplashMenu::change)));
+    publisher->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kPublisherDelay), engine::FadeIn::create(kFade),
+                                 engine::DelayTime::create(kHold), engine::FadeOut::create(kFade),
+                                 engine::CallFunc::create(this, &SplashMenu::change)));
     return true;
 }
 
-void SplashMenu::change() { SceneManager::sharedSceneManager()->changeScene(kLoadingScene, SceneManager::TRANSIT_NONE); }
+void SplashMenu::change() {
+    SceneManager::sharedSceneManager()->changeScene(kLoadingScene, SceneManager::TRANSIT_NONE);
+}

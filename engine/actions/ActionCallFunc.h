@@ -72,7 +72,6 @@ public:
     bool init(const Callback<void(Node*, Ref*)>& callback, Ref* data);
     void update(float t) override;
     CallFuncND* clone() const override;
-    Ref* getData() const { return data_.get(); }
 
 private:
     Callback<void(Node*, Ref*)> callback_;

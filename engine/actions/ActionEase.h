@@ -14,7 +14,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return inner_.get(); }
 
 protected:
     // Eased progress for linear progress t in 0..1.

@@ -14,7 +14,6 @@ class ActionGroup : public ActionInterval {
 public:
     void step(float dt) override;
     void update(float t) override;
-    const std::vector<RefPtr<FiniteTimeAction>>& getParts() const { return parts_; }
 
 protected:
     // Fails when a part is missing.

@@ -18,9 +18,14 @@ ActionManager::~ActionManager() {
     byTarget_.clear();
 }
 
-ActionManager::Entry* ActionManager::find(const Node* target) const {
+ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : const_cast<Entry*>(&entries_[it->second]);
+    return it == byTarget_.end() ? nullptr : &entries_[it->second];
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : &entries_[it->second];
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {

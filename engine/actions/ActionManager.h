@@ -36,7 +36,8 @@ private:
         bool paused = false;
     };
 
-    Entry* find(const Node* target) const;
+    Entry* find(const Node* target);
+    const Entry* find(const Node* target) const;
     void clear(RefPtr<Action>& slot);
     void prune();
 

@@ -17,7 +17,6 @@ public:
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
-    ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
     RefPtr<ActionInterval> inner_;

@@ -5,16 +5,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/HelloWorld.h"
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
-#include "app/Setting.h"
 #include "app/Sound.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "progress/GameData.h"
 #include "puzzle/PLMapData.h"
 #include "tests/engine/io/TemporaryDirectory.h"
 #include "tests/support/DirectorFixture.h"
@@ -60,14 +59,40 @@ TEST_F(GameApplicationTest, DesignResolutionIs1024HighAndAsWideAsTheFrameAspect)
     engine::View::setCurrent(nullptr);
 }
 
-TEST_F(GameApplicationTest, PlaceholderScenesAreRegistered) {
+TEST_F(GameApplicationTest, EveryScreenIsRegisteredUnderItsNumber) {
     GameApplication app;
     SceneManager* scenes = SceneManager::sharedSceneManager();
-    engine::RefPtr<engine::Scene> zero = scenes->createScene(0);
-    engine::RefPtr<engine::Scene> five = scenes->createScene(5);
-    ASSERT_TRUE(zero && five);
-    EXPECT_NE(dynamic_cast<HelloWorld*>(zero->getChildByTag(kScreenLayerTag)), nullptr);
-    EXPECT_NE(dynamic_cast<Setting*>(five->getChildByTag(kScreenLayerTag)), nullptr);
+    const struct {
+        int id;
+        const char* screen;
+    } registered[] = {{0, "HelloWorld"}, {1, "SplashMenu"}, {2, "Loading"},
+                      {4, "MainGame"},   {5, "Setting"},    {7, "Preload"}};
+    for (const auto& expected : registered) {
+        SCOPED_TRACE(expected.id);
+        engine::RefPtr<engine::Scene> scene = scenes->createScene(expected.id);
+        ASSERT_TRUE(scene);
+        engine::Node* layer = scene->getChildByTag(kScreenLayerTag);
+        ASSERT_TRUE(layer);
+        EXPECT_STREQ(layer->className(), expected.screen);
+    }
+}
+
+TEST_F(GameApplicationTest, LaunchShowsTheSplashOrTheBoardOfTheChosenPuzzle) {
+    testing_support::TestView view({1280, 800});
+    engine::View::setCurrent(&view);
+    auto& director = engine::Director::shared();
+    for (bool puzzle : {false, true}) {
+        SCOPED_TRACE(puzzle);
+        GameApplication app;
+        if (puzzle) app.startOnPuzzle(0, 1, 0);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        engine::Node* layer = director.getRunningScene()->getChildByTag(kScreenLayerTag);
+        ASSERT_TRUE(layer);
+        EXPECT_STREQ(layer->className(), puzzle ? "MainGame" : "SplashMenu");
+        EXPECT_EQ(GameData::sharedGameData()->currentChapter, puzzle ? 1 : 0);
+        director.reset();
+    }
+    engine::View::setCurrent(nullptr);
 }
 
 TEST_F(GameApplicationTest, ConstructionBuildsTheCatalogueAndLogsTheFirstTwoPacks) {

@@ -151,11 +151,39 @@ TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
     }
 }
 
-TEST_F(HeadlessRun, PuzzleOptionSaysTheBoardIsMissingAndRunsOn) {
-    RunResult result = run({"--headless", "--puzzle", "1,2,0", "--script", "-"}, "dump tree.json\n");
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.err.find("--puzzle needs the board screen"), std::string::npos) << result.err;
-    EXPECT_TRUE(fs::exists(inWork("tree.json")));
+// The class of the running scene's screen layer (tag 100) in a dump, or "".
+std::string screenOf(const std::string& dumpText) {
+    rapidjson::Document dump;
+    dump.Parse(dumpText.c_str());
+    if (!dump.IsObject() || !dump["scene"].IsObject()) return "";
+    for (const auto& child : dump["scene"]["children"].GetArray())
+        if (child["tag"].GetInt() == 100) return child["class"].GetString();
+    return "";
+}
+
+TEST_F(HeadlessRun, PuzzleOptionOpensTheBoardInsteadOfTheSplash) {
+    const struct {
+        std::vector<std::string> puzzle;
+        const char* screen;
+    } cases[] = {{{}, "SplashMenu"}, {{"--puzzle", "0,1,0"}, "MainGame"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::vector<std::string> args{"--headless", "--script", "-"};
+        args.insert(args.end(), c.puzzle.begin(), c.puzzle.end());
+        RunResult result = run(args, "dump tree.json\n");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(screenOf(readFile(inWork("tree.json"))), c.screen);
+    }
+}
+
+TEST_F(HeadlessRun, APuzzleTheCatalogueLacksIsRefusedBeforeTheGameStarts) {
+    for (const char* puzzle : {"0,999,0", "0,0,3"}) {
+        SCOPED_TRACE(puzzle);
+        RunResult result = run({"--headless", "--puzzle", puzzle, "--script", "-"}, "dump tree.json\n");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(std::string("there is no puzzle ") + puzzle), std::string::npos) << result.err;
+        EXPECT_TRUE(workFiles().empty());
+    }
 }
 
 }  // namespace

@@ -7,8 +7,30 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace assettest {
 namespace {
+
+// The GL driver keeps a few allocations of its own past eglTerminate; they are not ours to free,
+// so the leak checker is told to ignore what is allocated while the driver is being called.
+class DriverCalls {
+public:
+    DriverCalls() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+    }
+    ~DriverCalls() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+    DriverCalls(const DriverCalls&) = delete;
+    DriverCalls& operator=(const DriverCalls&) = delete;
+};
 
 EGLDisplay openDisplay() {
     const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -42,13 +64,15 @@ GLuint compile(GLenum stage, const std::string& source, std::string& error) {
 }  // namespace
 
 GlesContext::GlesContext() {
+    DriverCalls driver;
     EGLDisplay display = openDisplay();
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
         error_ = "no EGL display";
         return;
     }
     display_ = display;
-    const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+    // No surface type: the context is made current without a surface.
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(display, attributes, &config, 1, &count) ||
@@ -72,14 +96,18 @@ GlesContext::GlesContext() {
 
 GlesContext::~GlesContext() {
     if (!display_) return;
+    DriverCalls driver;
     if (context_) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
     eglTerminate(display_);
+    // Frees the driver's per-thread state too, which would otherwise outlive the test.
+    eglReleaseThread();
 }
 
 std::string GlesContext::build(const std::string& vertexSource, const std::string& fragmentSource) const {
+    DriverCalls driver;
     std::string error;
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
     GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);

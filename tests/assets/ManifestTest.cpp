@@ -66,22 +66,30 @@ std::pair<int, int> inkExtent(const Texture2D& sheet, int left, int top, int w, 
 }
 
 TEST_F(ManifestTest, EveryFrameIsInItsAtlas) {
-    for (const ManifestEntry& atlas : manifest.entries("atlas")) addAtlas(atlas.fields.at(0));
+    auto atlases = manifest.entries("atlas");
     auto frames = manifest.entries("frame");
+    ASSERT_FALSE(atlases.empty());
     ASSERT_FALSE(frames.empty());
-    for (const ManifestEntry& frame : frames) {
-        engine::SpriteFrame* found = SpriteFrameCache::shared().getSpriteFrameByName(frame.fields.at(1));
-        ASSERT_NE(found, nullptr) << frame.fields.at(1) << " in " << frame.fields.at(0);
-        const std::string sheet = frame.fields.at(0) + ".png";
-        EXPECT_EQ(found->getTexture(), TextureCache::shared().addImage(sheet)) << frame.fields.at(1);
+    // One atlas at a time: the armature atlases share frame names with "ingame".
+    for (const ManifestEntry& atlas : atlases) {
+        const std::string& name = atlas.fields.at(0);
+        SpriteFrameCache::shared().removeSpriteFrames();
+        addAtlas(name);
+        Texture2D* sheet = TextureCache::shared().addImage(name + ".png");
+        for (const ManifestEntry& frame : frames) {
+            if (frame.fields.at(0) != name) continue;
+            engine::SpriteFrame* found = SpriteFrameCache::shared().getSpriteFrameByName(frame.fields.at(1));
+            ASSERT_NE(found, nullptr) << frame.fields.at(1) << " in " << name;
+            EXPECT_EQ(found->getTexture(), sheet) << frame.fields.at(1);
+        }
     }
 }
 
 TEST_F(ManifestTest, MarksOfAHoleShareOneSheet) {
     // The board tells a hole's mark by the sheet rectangle it shows, so these must share a sheet.
     addAtlas("gameplay");
-    const char* marks[] = {"item_spot.png", "item_x.png", "pin-ball-1.png", "pin-ball-2.png", "pin-ball-3.png",
-                           "pin-ball-4.png"};
+    const char* marks[] = {"item_spot.png",  "item_x.png",     "pin-ball-1.png",
+                           "pin-ball-2.png", "pin-ball-3.png", "pin-ball-4.png"};
     std::set<Texture2D*> sheets;
     std::set<std::pair<float, float>> origins;
     for (const char* mark : marks) {
@@ -179,7 +187,8 @@ TEST_F(ManifestTest, FontsOpenAndTheHandwrittenFaceWritesThai) {
     // The Thai texts are set in this face; a face without Thai would show empty boxes.
     TTF_Font* hand = TTF_OpenFont(FileUtils::shared().fullPath("fonts/DreamOfMe.ttf").c_str(), 30);
     ASSERT_NE(hand, nullptr);
-    for (Uint32 thai : {0x0E01u, 0x0E48u, 0x0E32u, 0x0E44u}) EXPECT_TRUE(TTF_GlyphIsProvided32(hand, thai)) << thai;
+    for (Uint32 thai : {0x0E01u, 0x0E48u, 0x0E32u, 0x0E44u})
+        EXPECT_TRUE(TTF_GlyphIsProvided32(hand, thai)) << thai;
     TTF_CloseFont(hand);
 }
 
@@ -230,7 +239,8 @@ TEST_F(ManifestTest, DictionariesHoldEveryKeyAndTheirPicturesExist) {
     ASSERT_FALSE(texts.empty());
     ASSERT_FALSE(keys.empty());
     for (const ManifestEntry& text : texts) {
-        engine::ValueMap table = engine::PropertyList::readFile(FileUtils::shared().fullPath(text.fields.at(0)));
+        engine::ValueMap table =
+            engine::PropertyList::readFile(FileUtils::shared().fullPath(text.fields.at(0)));
         addAtlas(text.fields.at(1));
         for (const ManifestEntry& key : keys) {
             const std::string& name = key.fields.at(0);
@@ -257,9 +267,11 @@ TEST_F(ManifestTest, ShadersCompileAndLink) {
             engine::ShaderProgram::createWithFiles(shader.fields.at(1), shader.fields.at(2));
         ASSERT_NE(program, nullptr) << shader.fields.at(0);
         if (!gl.ok()) continue;
-        EXPECT_EQ(gl.build(program->getVertexSource(), program->getFragmentSource()), "") << shader.fields.at(0);
+        EXPECT_EQ(gl.build(program->getVertexSource(), program->getFragmentSource()), "")
+            << shader.fields.at(0);
     }
-    if (!gl.ok()) GTEST_SKIP() << "sources read, not compiled: no OpenGL ES context here (" << gl.error() << ")";
+    if (!gl.ok())
+        GTEST_SKIP() << "sources read, not compiled: no OpenGL ES context here (" << gl.error() << ")";
 }
 
 TEST_F(ManifestTest, EmbeddedPicturesDecodeAtTheirSize) {
@@ -268,9 +280,10 @@ TEST_F(ManifestTest, EmbeddedPicturesDecodeAtTheirSize) {
         const unsigned char* bytes;
         size_t length;
     };
-    const Picture pictures[] = {{"event_close_a_png", Corvane::event_close_a_png, Corvane::event_close_a_png_len},
-                                {"event_close_b_png", Corvane::event_close_b_png, Corvane::event_close_b_png_len},
-                                {"loading_png", Corvane::loading_png, Corvane::loading_png_len}};
+    const Picture pictures[] = {
+        {"event_close_a_png", Corvane::event_close_a_png, Corvane::event_close_a_png_len},
+        {"event_close_b_png", Corvane::event_close_b_png, Corvane::event_close_b_png_len},
+        {"loading_png", Corvane::loading_png, Corvane::loading_png_len}};
     auto entries = manifest.entries("embedded");
     ASSERT_EQ(entries.size(), std::size(pictures));
     for (const ManifestEntry& entry : entries) {

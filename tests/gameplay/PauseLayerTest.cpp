@@ -62,7 +62,8 @@ TEST_F(PauseLayerTest, PanelAndButtonsStandWhereTheyBelong) {
     const struct {
         const char* frame;
         Vec2 position;
-    } buttons[] = {{"", {-kCx / 2, 0}}, {"button_retry.png", {0, 0}}, {"button_menu.png", {kCx / 2, 0}}, {"", {0, 80}}};
+    } buttons[] = {
+        {"", {-kCx / 2, 0}}, {"button_retry.png", {0, 0}}, {"button_menu.png", {kCx / 2, 0}}, {"", {0, 80}}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(item(i)->getAnchorPoint(), Vec2(0.5f, 0));
@@ -72,7 +73,8 @@ TEST_F(PauseLayerTest, PanelAndButtonsStandWhereTheyBelong) {
         }
     }
     auto* retry = dynamic_cast<engine::MenuItemSprite*>(item(1));
-    EXPECT_EQ(dynamic_cast<engine::Sprite*>(retry->getSelectedImage())->getDisplayName(), "button_retry_a.png");
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(retry->getSelectedImage())->getDisplayName(),
+              "button_retry_a.png");
 
     // The resume area: invisible, 800 x 800 units over the screen above the buttons.
     engine::Node* resume = item(3);

@@ -91,7 +91,8 @@ TEST_F(PopupBaseLayerTest, NothingBeneathAnOpenPopupSeesATouchButItsOwnMenuDoes)
     int ownPresses = 0;
     auto* image = engine::Sprite::create();
     image->setTextureRect({0, 0, 100, 100});
-    auto* own = engine::MenuItemSprite::create(image, nullptr, engine::MenuCallback([&](engine::Ref*) { ++ownPresses; }));
+    auto* own = engine::MenuItemSprite::create(image, nullptr,
+                                               engine::MenuCallback([&](engine::Ref*) { ++ownPresses; }));
     own->setPosition(300, 0);
     popup->addChild(engine::Menu::create({own}));
     scene()->addChild(popup);

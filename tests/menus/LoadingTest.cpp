@@ -67,7 +67,7 @@ TEST_F(LoadingTest, ATealScreenWithAPulsingBallUnderAFadingCover) {
     step(0.35f);
     EXPECT_EQ(teal->getOpacity(), 0);
     EXPECT_GT(ball->getScale(), 1.0f);
-    step(0.25f);
+    step(0.15f);
     EXPECT_FLOAT_EQ(ball->getScale(), 1.0f);
     step(0.6f);
     EXPECT_FLOAT_EQ(ball->getScale(), 0.0f);
@@ -96,21 +96,21 @@ TEST_F(LoadingTest, BuildsTheShaderProgramsAndEmptiesTheCachesOnEntering) {
 
 TEST_F(LoadingTest, AtlasesLoadedEarlyStillWaitForTheFrameAfterTwoSeconds) {
     LogCapture log;
-    Loading* loading = showLoaded();
+    engine::RefPtr<Loading> loading = showLoaded();  // still read after the screen has gone
     ASSERT_TRUE(loading);
     step(8 * kQuarter, kQuarter);  // exactly 2 s: not yet
     EXPECT_EQ(countOf(log.lines, "image done 4 4"), 0);
-    EXPECT_EQ(cover(loading)->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(cover(loading.get())->getNumberOfRunningActions(), 0u);
 
     step(kQuarter, kQuarter);
     EXPECT_EQ(countOf(log.lines, "image done 4 4"), 1);
-    EXPECT_EQ(cover(loading)->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(cover(loading.get())->getNumberOfRunningActions(), 1u);
 
     // Fade back in, tint to black, then the main menu at once.
     step(kQuarter, kQuarter);
     EXPECT_EQ(runningSceneTag(), engine::Node::kInvalidTag);
     step(2 * kQuarter, kQuarter);
-    EXPECT_EQ(cover(loading)->getColor(), (engine::Color3B{0, 0, 0}));
+    EXPECT_EQ(cover(loading.get())->getColor(), (engine::Color3B{0, 0, 0}));
     EXPECT_EQ(runningSceneTag(), 3);
     EXPECT_EQ(countOf(log.lines, "image done 4 4"), 1);
 }

@@ -50,7 +50,8 @@ TEST_F(SplashMenuTest, StudioThenPublisherThenTheLoadingScreenAtFourSeconds) {
         float at;
         int studio;
         int publisher;
-    } timeline[] = {{0.25f, 128, 0}, {1.0f, 255, 0}, {1.75f, 128, 0}, {2.25f, 0, 128}, {3.0f, 0, 255}, {3.75f, 0, 128}};
+    } timeline[] = {{0.25f, 128, 0}, {1.0f, 255, 0}, {1.75f, 128, 0},
+                    {2.25f, 0, 128}, {3.0f, 0, 255}, {3.75f, 0, 128}};
     float now = 0;  // the screen's clock starts with the frame after show()
     for (const auto& sample : timeline) {
         SCOPED_TRACE(sample.at);

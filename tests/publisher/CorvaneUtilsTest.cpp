@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -71,12 +72,17 @@ TEST(CorvaneUtilsTimeTest, SecondToStringWithDaysAndHours) {
 }
 
 TEST(CorvaneUtilsTimeTest, ClocksFollowTheSystemClock) {
-    const std::time_t before = std::time(nullptr);
+    // The precise clock, as time() may lag it by a tick.
+    auto seconds = [] {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration<double>(sinceEpoch).count();
+    };
+    const double before = seconds();
     const double now = Utils::getTime();
     const int days = Utils::getDays();
-    const std::time_t after = std::time(nullptr);
-    EXPECT_GE(now, static_cast<double>(before));
-    EXPECT_LT(now, static_cast<double>(after) + 1);
+    const double after = seconds();
+    EXPECT_GE(now, before - 1e-6);
+    EXPECT_LE(now, after + 1e-6);
     EXPECT_GE(days, static_cast<int>(before / 86400));
     EXPECT_LE(days, static_cast<int>(after / 86400));
 }

@@ -75,8 +75,10 @@ def star_frames():
 def star_armature():
     bones = [{"name": "burst", "x": 0, "y": 0}]
     tracks = {}
-    for i in range(6):
-        angle = math.radians(90 + i * 60)
+    # Round the picture box: top, sides, bottom and the two lower corners (the big stars take the
+    # upper corners).
+    for i, degrees in enumerate((90, 0, 180, 270, 315, 225)):
+        angle = math.radians(degrees)
         name = f"spark{i + 1}"
         bones.append({"name": name, "parent": "burst", "frame": "star_sparkle.png", "z": 1,
                       "x": round(128 * math.cos(angle), 1), "y": round(128 * math.sin(angle), 1), "scaleX": 0,
@@ -87,8 +89,8 @@ def star_armature():
                         {"frame": start + 12, "scaleX": 1.3, "scaleY": 1.3, "rotation": 90},
                         {"frame": start + 24, "scaleX": 0, "scaleY": 0, "rotation": 180},
                         {"frame": 48, "scaleX": 0, "scaleY": 0}]
-    for name, x, sign in (("star_left", -112, -1), ("star_right", 112, 1)):
-        bones.append({"name": name, "parent": "burst", "frame": "star_big.png", "x": x, "y": 104, "z": 2,
+    for name, x, sign in (("star_left", -100, -1), ("star_right", 100, 1)):
+        bones.append({"name": name, "parent": "burst", "frame": "star_big.png", "x": x, "y": 100, "z": 2,
                       "rotation": -12 * sign})
         tracks[name] = [{"frame": 0, "scaleX": 0.9, "scaleY": 0.9, "rotation": -12 * sign},
                         {"frame": 24, "scaleX": 1.12, "scaleY": 1.12, "rotation": 8 * sign},
@@ -102,7 +104,7 @@ def star_armature():
 def bubble_frames():
     gid = "bub"
     body = Art(124, 124, f'<radialGradient id="{gid}" cx="0.5" cy="0.5" r="0.5">'
-                         f'<stop offset="0.6" stop-color="rgb(200,245,240)" stop-opacity="0.55"/>'
+                         f'<stop offset="0.6" stop-color="rgb(225,250,248)" stop-opacity="0.7"/>'
                          f'<stop offset="0.92" stop-color="rgb(120,210,225)" stop-opacity="0.85"/>'
                          f'<stop offset="1" stop-color="{rgb(DEEP)}" stop-opacity="0.9"/></radialGradient>'
                          f'<circle cx="62" cy="62" r="58" fill="url(#{gid})" stroke="{rgb(DEEP)}" stroke-width="4"/>'

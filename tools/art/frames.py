@@ -1,6 +1,6 @@
 """Every atlas frame of the game, by atlas, as SVG art (svgkit.Art)."""
 from icons import icon
-from svgkit import (BALL_COLOURS, BOLD, CORAL, CREAM, DEEP, HAND, INK, LEAF, MINT, PLUM, SKY, SUN, TEAL,
+from svgkit import (BALL_COLOURS, BOLD, CORAL, CREAM, DEEP, HAND, LEAF, MINT, PLUM, SKY, SUN, TEAL,
                     WHITE, WOOD, Art, ball, blur, button, circle, darker, gloss, lighter, linear, panel, rgb,
                     rrect, shadow, solid, text)
 

@@ -1,5 +1,5 @@
 """Bold one-idea icons, drawn in a 100 x 100 box: filled white shapes with a thick outline."""
-from svgkit import INK, WHITE, rgb
+from svgkit import WHITE, rgb
 
 # Each icon is markup in the 100 x 100 box; `o` is the outline colour, `f` the fill.
 _ICONS = {
@@ -75,11 +75,3 @@ def icon(name, x, y, size, outline, fill=WHITE, width=None):
     return (f'<g transform="translate({x},{y}) scale({s})" fill="{rgb(fill)}" stroke="{rgb(outline)}" '
             f'stroke-width="{w}" stroke-linejoin="round" paint-order="stroke">'
             f'{_ICONS[name](outline, fill)}</g>')
-
-
-def names():
-    return sorted(_ICONS)
-
-
-def ink_icon(name, x, y, size):
-    return icon(name, x, y, size, INK, INK, 0.1)

@@ -1,7 +1,7 @@
 """The game's image files (loaded by file name, not from an atlas), as SVG art."""
 import frames
 from icons import icon
-from svgkit import (BALL_COLOURS, BOLD, CREAM, DEEP, HAND, MINT, PLUM, SUN, TEAL, WHITE, WOOD, Art, ball,
+from svgkit import (BALL_COLOURS, BOLD, CREAM, DEEP, HAND, PLUM, SUN, TEAL, WHITE, WOOD, Art, ball,
                     blur, darker, lighter, linear, rgb, shadow, solid, text, rrect)
 
 

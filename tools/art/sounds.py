@@ -97,7 +97,8 @@ def hints():
 
 
 def broken():
-    return fade(0.9 * noise(0.3, 0.05, 0.55, 3) + 0.6 * sweep(900, 260, 0.3, 0.07), fade_out=0.05)
+    # A gentler start than the other effects: MP3 coding smears a hard onset back into the start.
+    return fade(0.9 * noise(0.3, 0.05, 0.55, 3) + 0.6 * sweep(900, 260, 0.3, 0.07), fade_in=0.008, fade_out=0.05)
 
 
 # ---- the tune: 8 bars of 4/4 at 100 beats a minute ----

@@ -161,7 +161,7 @@ def button(w, h, colour, content, pressed=False, shape="round", margin=8, drop=5
     if not pressed:
         parts.append(shadow(face_shape(shape, fx, fy, fw, fh), dx=2, dy=drop, std=3))
     parts.append(solid(face_shape(shape, fx, fy, fw, fh), gid, outline, 4))
-    parts.append(f'<g clip-path="none">{gloss(fx + 4, fy + 3, fw - 8, fh * 0.55, 0.5)}</g>')
+    parts.append(gloss(fx + 4, fy + 3, fw - 8, fh * 0.55, 0.5))
     parts.append(f'<g transform="translate({fx},{fy})">{content(fw, fh, outline)}</g>')
     return Art(w, h, "".join(parts))
 

@@ -1,0 +1,54 @@
+#include "effects/ShaderLayer.h"
+
+#include <string>
+
+#include "effects/ShaderPrograms.h"
+#include "engine/core/Director.h"
+#include "engine/gfx/ShaderCache.h"
+
+ShaderLayer* ShaderLayer::create(const char* programName) {
+    return engine::createAutoreleased<ShaderLayer>(programName);
+}
+
+bool ShaderLayer::init(const char* programName) {
+    if (!Layer::init()) return false;
+    const std::string name = programName ? programName : kGrayscaleProgram;
+    program_ = engine::ShaderCache::shared().getProgram(name);
+
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    const int width = static_cast<int>(visible.width);
+    const int height = static_cast<int>(visible.height);
+    capture_ = engine::RenderTexture::create(width, height);
+    if (!capture_) return false;
+    addChild(capture_);
+
+    display_ = engine::Sprite::createWithTexture(capture_->getTexture());
+    display_->setTextureRect(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    display_->setPosition(0, 0);
+    display_->setAnchorPoint({0, 0});
+    // A render texture's rows run from the bottom.
+    display_->setFlipY(true);
+    display_->setShaderProgramName(name);
+    addChild(display_);
+    enabled_ = false;
+    return true;
+}
+
+void ShaderLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    const engine::AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
+    if (!enabled_) {
+        visitContent(renderer, toWorld);
+        return;
+    }
+    // Redrawn every frame, so animated content stays live under the effect.
+    capture_->beginWithClear(renderer, {0, 0, 0, 0});
+    visitContent(renderer, engine::AffineTransform::identity());
+    capture_->end(renderer);
+    display_->visit(renderer, toWorld);
+}
+
+void ShaderLayer::visitContent(engine::Renderer& renderer, const engine::AffineTransform& layerToWorld) {
+    for (engine::Node* child : getChildren())
+        if (child != capture_ && child != display_) child->visit(renderer, layerToWorld);
+}

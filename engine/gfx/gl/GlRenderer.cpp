@@ -1,0 +1,231 @@
+#include "engine/gfx/gl/GlRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/gfx/RenderTexture.h"
+#include "engine/gfx/ShaderCache.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gfx/TexturedQuad.h"
+#include "engine/gfx/TransitionPicture.h"
+#include "engine/io/Log.h"
+
+namespace engine {
+namespace {
+
+using Vertex = GlQuadBatch::Vertex;
+
+uint8_t scaled(uint8_t value, uint8_t alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
+
+Color4B premultiplied(const Color4B& c) { return {scaled(c.r, c.a), scaled(c.g, c.a), scaled(c.b, c.a), c.a}; }
+
+Vertex vertex(Vec2 position, Vec2 texCoord, const Color4B& color) {
+    return {position.x, position.y, color.r, color.g, color.b, color.a, texCoord.x, texCoord.y};
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(std::unique_ptr<GlSurface> surface)
+    : surface_(std::move(surface)), programs_(surface_->isDesktopGl()), batch_(programs_) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ShaderProgram* standard = ShaderCache::shared().getProgram(ShaderCache::kPositionTextureColor);
+    if (standard && standard->link(*this)) standard_ = standard;
+}
+
+GlRenderer::~GlRenderer() = default;
+
+// ---- targets ---------------------------------------------------------------------------------
+
+void GlRenderer::bind(const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    // Orthographic: the design area onto the whole target, y up.
+    float projection[16] = {};
+    projection[0] = 2 / target.area.width;
+    projection[5] = 2 / target.area.height;
+    projection[10] = -1;
+    projection[12] = -1;
+    projection[13] = -1;
+    projection[15] = 1;
+    batch_.setProjection(projection);
+}
+
+void GlRenderer::pushTarget(const Target& target) {
+    batch_.flush();
+    targets_.push_back(target);
+    if (!target.discard) bind(target);
+}
+
+void GlRenderer::popTarget() {
+    if (targets_.empty()) return;
+    batch_.flush();
+    targets_.pop_back();
+    if (!targets_.empty() && !targets_.back().discard) bind(targets_.back());
+}
+
+GlRenderer::Target GlRenderer::pictureTarget(GLuint framebuffer, int width, int height) const {
+    Size area = Director::shared().getWinSize();
+    if (area.width <= 0 || area.height <= 0) area = Size(static_cast<float>(width), static_cast<float>(height));
+    return Target{framebuffer, width, height, area, false};
+}
+
+void GlRenderer::paint(Node* scene, const Target& target, const AffineTransform& parentToWorld) {
+    pushTarget(target);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (scene) scene->visit(*this, parentToWorld);
+    popTarget();
+}
+
+// ---- frames and pictures ---------------------------------------------------------------------
+
+void GlRenderer::drawFrame(Node* scene) {
+    const int width = surface_->screenWidth();
+    const int height = surface_->screenHeight();
+    if (width <= 0 || height <= 0) return;
+    batch_.resetDrawCalls();
+    paint(scene, pictureTarget(surface_->screenFramebuffer(), width, height), AffineTransform::identity());
+    surface_->present();
+}
+
+Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
+    batch_.resetDrawCalls();
+    if (width > Texture2D::kMaxSide || height > Texture2D::kMaxSide || !picture_.resize(width, height))
+        return nullptr;
+    paint(scene, pictureTarget(picture_.framebuffer(), width, height), AffineTransform::identity());
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&topDown[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row],
+                    row);
+    return Texture2D::createWithPixels(width, height, std::move(topDown));
+}
+
+bool GlRenderer::saveScreenshot(Node* scene, const std::string& path, std::string& error) {
+    const Size design = Director::shared().getWinSize();
+    const int width = static_cast<int>(design.width);
+    const int height = static_cast<int>(design.height);
+    if (width <= 0 || height <= 0) {
+        error = "no design size is set, so the picture has no size";
+        return false;
+    }
+    Texture2D* picture = capture(scene, width, height);
+    if (!picture) {
+        error = "the GPU refused a " + std::to_string(width) + " x " + std::to_string(height) + " picture";
+        return false;
+    }
+    errno = 0;
+    if (stbi_write_png(path.c_str(), width, height, 4, picture->getPixels().data(), width * 4)) return true;
+    error = errno ? std::strerror(errno) : "the PNG could not be written";
+    return false;
+}
+
+// ---- render textures -------------------------------------------------------------------------
+
+void GlRenderer::beginRenderTexture(RenderTexture& target, const Color4B& clear) {
+    Texture2D& texture = *target.getTexture();
+    const GLuint framebuffer = textures_.framebufferFor(texture);
+    const Size size = texture.getContentSize();
+    pushTarget(Target{framebuffer, texture.getPixelsWide(), texture.getPixelsHigh(), size, framebuffer == 0});
+    if (framebuffer == 0) return;
+    const Color4B c = premultiplied(clear);
+    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::endRenderTexture(RenderTexture&) { popTarget(); }
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+ShaderProgram* GlRenderer::drawable(ShaderProgram* program) {
+    if (!program || program == standard_) return standard_;
+    switch (programs_.stateOf(*program)) {
+        case GlPrograms::State::Linked:
+            return program;
+        case GlPrograms::State::Unlinked:
+            return program->link(*this) ? program : standard_;
+        case GlPrograms::State::Failed:
+            break;
+    }
+    return standard_;
+}
+
+void GlRenderer::drawQuads(const QuadDraw& draw) {
+    if (!drawing() || draw.count == 0) return;
+    GLuint texture = textures_.white();
+    Size texels(1, 1);
+    if (draw.texture) {
+        texture = textures_.nameFor(*draw.texture);
+        texels = draw.texture->getContentSize();
+    }
+    ShaderProgram* program = drawable(draw.program);
+    if (texture == 0 || !program) return;
+    const Color4B color = premultiplied(draw.color);
+    const AffineTransform& toWorld = draw.nodeToWorld;
+    for (size_t i = 0; i < draw.count; ++i) {
+        const Rect& d = draw.quads[i].destination;
+        const Rect& s = draw.quads[i].source;
+        // Sources count texels down from the top; the top of the destination shows minY.
+        float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
+        if (draw.texture) {
+            u0 = s.minX() / texels.width;
+            u1 = s.maxX() / texels.width;
+            vTop = s.minY() / texels.height;
+            vBottom = s.maxY() / texels.height;
+        }
+        const Vertex corners[4] = {
+            vertex(toWorld.apply({d.minX(), d.minY()}), {u0, vBottom}, color),
+            vertex(toWorld.apply({d.maxX(), d.minY()}), {u1, vBottom}, color),
+            vertex(toWorld.apply({d.minX(), d.maxY()}), {u0, vTop}, color),
+            vertex(toWorld.apply({d.maxX(), d.maxY()}), {u1, vTop}, color),
+        };
+        batch_.add(texture, program, corners);
+    }
+}
+
+void GlRenderer::drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) {
+    if (!drawing() || !standard_) return;
+    const Target screen = targets_.back();
+    const std::vector<TransitionPiece> pieces =
+        transitionPicture(transition.kind(), transition.progress(), screen.area);
+    using Source = TransitionPiece::Source;
+    Scene* const scenes[2] = {transition.outScene(), transition.inScene()};
+    bool painted[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        const Source source = i == 0 ? Source::Outgoing : Source::Incoming;
+        bool shown = false;
+        for (const TransitionPiece& piece : pieces) shown = shown || piece.source == source;
+        if (!shown || !scenes[i] || !transitionScenes_[i].resize(screen.width, screen.height)) continue;
+        Target target = screen;
+        target.framebuffer = transitionScenes_[i].framebuffer();
+        paint(scenes[i], target, parentToWorld);
+        painted[i] = true;
+    }
+    for (const TransitionPiece& piece : pieces) {
+        const int index = piece.source == Source::Outgoing ? 0 : 1;
+        const bool black = piece.source == Source::Black || !painted[index];
+        const GLuint texture = black ? textures_.white() : transitionScenes_[index].texture();
+        const uint8_t level = black ? 0 : 255;
+        const auto alpha = static_cast<uint8_t>(piece.opacity * 255 + 0.5f);
+        const Color4B color = premultiplied({level, level, level, alpha});
+        Vertex corners[4];
+        for (int c = 0; c < 4; ++c) corners[c] = vertex(piece.corners[c], piece.texCoords[c], color);
+        batch_.add(texture, standard_, corners);
+    }
+}
+
+bool GlRenderer::linkProgram(ShaderProgram& program, std::string& error) { return programs_.link(program, error); }
+
+}  // namespace engine
