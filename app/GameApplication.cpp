@@ -13,6 +13,7 @@
 #include "engine/io/Log.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
+#include "publisher/CorvaneBridge.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -87,4 +88,5 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::shared().startAnimation();
     Sound::resume();
+    Corvane::cancelLocalNotification(1);
 }

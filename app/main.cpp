@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/egl/OffscreenRenderer.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/HeadlessView.h"
 #include "engine/platform/headless/ScriptParser.h"
@@ -71,8 +72,8 @@ int runHeadless(const CommandLine& options) {
 
     GameApplication app;
     if (!startOnPuzzle(options, app)) return kExitBadInput;
-    engine::HeadlessView view(
-        engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+    engine::HeadlessView view(engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
+                              engine::createOffscreenRenderer(options.width, options.height));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
     if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
     return options.script.empty() ? runner.runFor(options.seconds) : runner.run(script);

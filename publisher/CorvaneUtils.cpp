@@ -58,14 +58,16 @@ void Utils::exit() {
 
 // ---- armatures and frame animations ----
 
-engine::Armature* Utils::getArmature(const std::string& configFile, const std::string& armatureName, bool play) {
+engine::Armature* Utils::getArmature(const std::string& configFile, const std::string& armatureName,
+                                     bool play) {
     return getArmature(configFile, armatureName, "ingame", play);
 }
 
 engine::Armature* Utils::getArmature(const std::string& configFile, const std::string& armatureName,
                                      const std::string& atlasName, bool play) {
     // A file that fails to register logs why; an armature registered earlier may still be made.
-    engine::ArmatureDataManager::shared().addArmatureFile(configFile, atlasName + ".png", atlasName + ".plist");
+    engine::ArmatureDataManager::shared().addArmatureFile(configFile, atlasName + ".png",
+                                                          atlasName + ".plist");
     engine::Armature* armature = getArmature(armatureName);
     if (!armature) return nullptr;
     if (play) armature->getAnimation()->playByIndex(0);
@@ -99,7 +101,8 @@ engine::Sprite* Utils::createSpriteFromData(const unsigned char* bytes, size_t l
     // Made outside the release pool, so once the sprite has it ours is the reference to drop.
     engine::Texture2D* texture = new engine::Texture2D();
     engine::Sprite* sprite = nullptr;
-    if (texture->initWithImageData(bytes, length, nullptr)) sprite = engine::Sprite::createWithTexture(texture);
+    if (texture->initWithImageData(bytes, length, nullptr))
+        sprite = engine::Sprite::createWithTexture(texture);
     texture->release();
     return sprite;
 }
@@ -126,7 +129,8 @@ std::string Utils::secondToString(int seconds, const char* dayFormat, const char
 
 double Utils::getTime() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count()) / 1e6;
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count()) /
+           1e6;
 }
 
 int Utils::getDays() {

@@ -11,6 +11,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Director.h"
+#include "engine/host/HostCalls.h"
+#include "engine/host/RecordingHostBackend.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "progress/GameData.h"
@@ -60,7 +62,11 @@ TEST_F(GameApplicationTest, DesignResolutionIs1024HighAndAsWideAsTheFrameAspect)
 }
 
 TEST_F(GameApplicationTest, EveryScreenIsRegisteredUnderItsNumber) {
+    // The screens lay themselves out on the launched window.
+    testing_support::TestView view({1280, 800});
+    engine::View::setCurrent(&view);
     GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
     SceneManager* scenes = SceneManager::sharedSceneManager();
     const struct {
         int id;
@@ -75,6 +81,8 @@ TEST_F(GameApplicationTest, EveryScreenIsRegisteredUnderItsNumber) {
         ASSERT_TRUE(layer);
         EXPECT_STREQ(layer->className(), expected.screen);
     }
+    engine::Director::shared().reset();
+    engine::View::setCurrent(nullptr);
 }
 
 TEST_F(GameApplicationTest, LaunchShowsTheSplashOrTheBoardOfTheChosenPuzzle) {
@@ -137,6 +145,25 @@ TEST_F(GameApplicationTest, BackgroundPausesTheMusicAndForegroundResumesIt) {
     const std::vector<std::string>& entries = audio->entries();
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "music pause"), 1);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "music resume"), 1);
+}
+
+TEST_F(GameApplicationTest, EveryReturnToTheForegroundCancelsNotificationOnce) {
+    auto recorder = std::make_unique<engine::RecordingHostBackend>();
+    engine::RecordingHostBackend* host = recorder.get();
+    host->provide("com/corvane/base/Activity", "cancelLocalNotification", "(I)V");
+    engine::HostCalls::shared().setBackend(std::move(recorder));
+    GameApplication app;
+    for (int round = 0; round < 2; ++round) {
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+    }
+    ASSERT_EQ(host->calls().size(), 2u);
+    for (const auto& call : host->calls()) {
+        EXPECT_EQ(call.name, "cancelLocalNotification");
+        ASSERT_EQ(call.args.size(), 1u);
+        EXPECT_EQ(call.args[0].asInt(), 1);
+    }
+    engine::HostCalls::shared().setBackend(nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the back key.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,8 +98,13 @@ TEST_F(BoardSetUp, FurnitureFollowsTheLayoutTable) {
     EXPECT_EQ(root()->getChildByTag(MainGame::kTouchLayerTag)->getContentSize(), engine::Size(440, 440));
     EXPECT_EQ(dynamic_cast<RadioMenu*>(tools)->getSelectedItem(), tools->getChildByTag(MainGame::kBallToolTag));
 
-    // The backdrop and the star corner come first, untagged.
-    const std::vector<engine::Node*> flat = childrenAtZ(root(), 0);
+    // The backdrop and the star corner come first, untagged, after the layer's own machinery.
+    std::vector<engine::Node*> flat = childrenAtZ(root(), 0);
+    flat.erase(std::remove_if(flat.begin(), flat.end(),
+                              [&](engine::Node* node) {
+                                  return node == shader->getCaptureTexture() || node == shader->getDisplaySprite();
+                              }),
+               flat.end());
     ASSERT_GE(flat.size(), 2u);
     EXPECT_EQ(frameOf(flat[0]), "popup_bg_b.png");
     EXPECT_EQ(flat[0]->getPosition(), Vec2(kCx, kCy));
@@ -288,8 +293,8 @@ TEST_F(BoardSetUp, HolesRippleFromTheTopLeftCorner) {
     open(board_testing::kFirst5x5);
     engine::Node* corner = board_->getPin(0, 0);
     engine::Node* far = board_->getPin(4, 4);  // waits 0.56 s
-    step(0.09f);
-    EXPECT_NEAR(corner->getScale(), 0.05f, 0.02f);
+    step(0.1f);  // in the pause after the dip
+    EXPECT_FLOAT_EQ(corner->getScale(), 0.05f);
     EXPECT_EQ(far->getScale(), 1);
     step(0.55f);
     EXPECT_LT(far->getScale(), 1);

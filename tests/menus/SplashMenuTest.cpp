@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/Sprite.h"
 #include "tests/menus/MenuScreenFixture.h"
 
 namespace {

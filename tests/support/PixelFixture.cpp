@@ -17,6 +17,10 @@ private:
     std::unique_ptr<engine::GlRenderer> renderer_;
 };
 
+PixelFixture::PixelFixture() = default;
+
+PixelFixture::~PixelFixture() = default;
+
 void PixelFixture::SetUp() {
     std::string error;
     std::unique_ptr<engine::OffscreenSurface> surface = engine::OffscreenSurface::create(0, 0, error);

@@ -23,6 +23,8 @@ protected:
     static constexpr int kHeight = 100;
     static constexpr float kDt = 1.0f / 60;
 
+    PixelFixture();
+    ~PixelFixture() override;
     void SetUp() override;
     void TearDown() override;
 

@@ -42,14 +42,14 @@ TEST_F(ActionLifecycleTest, AnActionOnANodeOutsideTheRunningSceneWaitsUntilTheNo
 
 TEST_F(ActionLifecycleTest, RemovedActionsAreToldToStopOnceAndFinishedOnesToo) {
     Probe* node = addProbe();
-    auto* stopped = StopCounter::create(5);
-    auto* finished = StopCounter::create(1);
-    auto* tagged = StopCounter::create(1);
+    RefPtr<StopCounter> stopped = StopCounter::create(5);
+    RefPtr<StopCounter> finished = StopCounter::create(1);
+    RefPtr<StopCounter> tagged = StopCounter::create(1);
     tagged->setTag(7);
-    node->runAction(Sequence::create(stopped));
-    node->runAction(finished);
-    node->runAction(tagged);
-    EXPECT_EQ(node->getActionByTag(7), tagged);
+    node->runAction(Sequence::create(stopped.get()));
+    node->runAction(finished.get());
+    node->runAction(tagged.get());
+    EXPECT_EQ(node->getActionByTag(7), tagged.get());
     step(0.5f);
     node->stopActionByTag(7);
     EXPECT_EQ(tagged->stops, 1);

@@ -77,7 +77,7 @@ TEST_F(GlRendererTest, DisplayedRectangleAndFlipsPickTheTexels) {
     Sprite* sprite = Sprite::createWithTexture(sheet, Rect(10, 0, 10, 10));  // the green quadrant
     sprite->setAnchorPoint({0, 0});
     scene()->addChild(sprite);
-    EXPECT_TRUE(colorNear(at(*shoot(), 55, 5), kGreen));
+    EXPECT_TRUE(colorNear(at(*shoot(), 5, 5), kGreen));
 
     // The whole sheet, mirrored: what was top-left ends up at the far corner the flips point to.
     sprite->setTextureRect(Rect(0, 0, 20, 20));
@@ -116,16 +116,17 @@ TEST_F(GlRendererTest, ColourLayersLabelsAndNineSlicesDraw) {
     // Cells of a 3 x 1 sheet: red '0', green '1', blue '2'.
     Texture2D* sheet = painted(30, 10, [](int x, int) { return x < 10 ? kRed : x < 20 ? kGreen : kBlue; });
     LabelAtlas* digits = createAutoreleased<LabelAtlas>("21", sheet, 10, 10, '0');
+    digits->setAnchorPoint({0, 0});
     digits->setPosition(100, 80);
     scene()->addChild(digits);
 
-    // A 30 x 30 panel with a red frame around a white centre, stretched to 60 x 20.
+    // A 30 x 30 panel with a red frame around a white centre, stretched to 60 x 40.
     Texture2D* panelImage = painted(30, 30, [](int x, int y) {
         return x >= 10 && x < 20 && y >= 10 && y < 20 ? kWhite : kRed;
     });
     Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(panelImage, Rect(0, 0, 30, 30)),
                                                               Rect(10, 10, 10, 10));
-    panel->setContentSize({60, 20});
+    panel->setContentSize({60, 40});
     panel->setAnchorPoint({0, 0});
     panel->setPosition(90, 10);
     scene()->addChild(panel);
@@ -142,9 +143,10 @@ TEST_F(GlRendererTest, ColourLayersLabelsAndNineSlicesDraw) {
     EXPECT_TRUE(colorNear(at(*picture, 45, 15), kBlack)) << "colour layer's edge";
     EXPECT_TRUE(colorNear(at(*picture, 105, 85), kBlue)) << "digit '2'";
     EXPECT_TRUE(colorNear(at(*picture, 115, 85), kGreen)) << "digit '1'";
-    EXPECT_TRUE(colorNear(at(*picture, 92, 28), kRed)) << "panel corner keeps its cap";
-    EXPECT_TRUE(colorNear(at(*picture, 120, 20), kWhite)) << "panel centre stretches";
-    EXPECT_TRUE(colorNear(at(*picture, 120, 12), kRed)) << "panel bottom edge";
+    EXPECT_TRUE(colorNear(at(*picture, 98, 48), kRed)) << "panel corner keeps its cap";
+    EXPECT_TRUE(colorNear(at(*picture, 110, 30), kWhite)) << "panel centre stretches";
+    EXPECT_TRUE(colorNear(at(*picture, 130, 30), kWhite)) << "panel centre stretches";
+    EXPECT_TRUE(colorNear(at(*picture, 120, 18), kRed)) << "panel bottom edge";
 
     const Size text = label->getContentSize();
     int green = 0, stray = 0;
@@ -188,7 +190,7 @@ TEST_F(GlRendererTest, RenderTextureRoundTripKeepsPictureOrientationAndAlpha) {
         EXPECT_TRUE(colorNear(at(*picture, 110, 50 + dy), at(*picture, 30, 50 + dy), 2));
     }
     EXPECT_TRUE(colorNear(at(*picture, 110, 58), kBlue)) << "upper part: only blue";
-    EXPECT_TRUE(colorNear(at(*picture, 110, 50), {128, 0, 127, 255})) << "the red half over blue";
+    EXPECT_TRUE(colorNear(at(*picture, 110, 45), {128, 0, 127, 255})) << "the red half over blue";
     EXPECT_TRUE(colorNear(at(*picture, 110, 65), kBlack)) << "the clear colour is transparent";
 }
 
