@@ -4,13 +4,13 @@
 #include "app/SceneManager.h"
 #include "app/Setting.h"
 #include "app/Sound.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/io/Log.h"
 #include "gameplay/MainGame.h"
 #include "menus/Loading.h"
 #include "menus/Preload.h"
 #include "menus/SplashMenu.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/io/Log.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "publisher/CorvaneBridge.h"
@@ -72,6 +72,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     game->setLanguage(PLGameConfig::getLanguageTag());
 
     if (startPuzzle_) {
+        // The loading screen is skipped, so the board's programs are built here.
+        Loading::initShader();
         game->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
         SceneManager::sharedSceneManager()->changeScene(kBoardScene, SceneManager::TRANSIT_NONE);
     } else {

@@ -10,6 +10,9 @@
 #include "app/GameApplication.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/egl/OffscreenRenderer.h"
+#ifdef PEGLOOM_HAVE_DESKTOP
+#include "engine/platform/desktop/DesktopRunner.h"
+#endif
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/HeadlessView.h"
 #include "engine/platform/headless/ScriptParser.h"
@@ -36,11 +39,25 @@ bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
     if (!options.puzzle) return true;
     const CommandLine::Puzzle& puzzle = *options.puzzle;
     if (!PLMapData::sharedInstance()->getPuzzleSub(puzzle.pack, puzzle.chapter, puzzle.piece)) {
-        std::cerr << "pegloom: there is no puzzle " << puzzle.pack << "," << puzzle.chapter << "," << puzzle.piece
-                  << " in \"" << options.assets << "\"\n";
+        std::cerr << "pegloom: there is no puzzle " << puzzle.pack << "," << puzzle.chapter << ","
+                  << puzzle.piece << " in \"" << options.assets << "\"\n";
         return false;
     }
     app.startOnPuzzle(puzzle.pack, puzzle.chapter, puzzle.piece);
+    return true;
+}
+
+// Points the engine at the asset and data directories; false (with a message) when the assets
+// are not there.
+bool useFiles(const CommandLine& options) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.assets, error)) {
+        std::cerr << "pegloom: no asset directory \"" << options.assets << "\"\n";
+        return false;
+    }
+    engine::FileUtils& files = engine::FileUtils::shared();
+    files.setAssetRoots({options.assets});
+    if (!options.data.empty()) files.setWritablePath(options.data);
     return true;
 }
 
@@ -60,24 +77,26 @@ int runHeadless(const CommandLine& options) {
         }
         script = std::move(parsed.script);
     }
-    std::error_code error;
-    if (!std::filesystem::is_directory(options.assets, error)) {
-        std::cerr << "pegloom: no asset directory \"" << options.assets << "\"\n";
-        return kExitBadInput;
-    }
-
-    engine::FileUtils& files = engine::FileUtils::shared();
-    files.setAssetRoots({options.assets});
-    if (!options.data.empty()) files.setWritablePath(options.data);
+    if (!useFiles(options)) return kExitBadInput;
 
     GameApplication app;
     if (!startOnPuzzle(options, app)) return kExitBadInput;
+    // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`.
     engine::HeadlessView view(engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
-                              engine::createOffscreenRenderer(options.width, options.height));
+                              engine::createOffscreenRenderer(0, 0));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
     if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
     return options.script.empty() ? runner.runFor(options.seconds) : runner.run(script);
 }
+
+#ifdef PEGLOOM_HAVE_DESKTOP
+int runDesktop(const CommandLine& options) {
+    if (!useFiles(options)) return kExitBadInput;
+    GameApplication app;
+    if (!startOnPuzzle(options, app)) return kExitBadInput;
+    return engine::DesktopRunner::run(app, "Pegloom", options.width, options.height, std::cerr);
+}
+#endif
 
 }  // namespace
 
@@ -92,9 +111,13 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
+#ifdef PEGLOOM_HAVE_DESKTOP
+    if (!options.headless) return runDesktop(options);
+#else
     if (!options.headless) {
-        std::cerr << "pegloom: the window platform is not built yet; run with --headless\n";
+        std::cerr << "pegloom: this build has no window platform; run with --headless\n";
         return kExitBadInput;
     }
+#endif
     return runHeadless(options);
 }

@@ -26,8 +26,12 @@ constexpr float kScale = 2;
 constexpr uint8_t kOpacity = 0;
 constexpr Vec2 kContent{40, 40};
 
-Vec2 startPosition(int i) { return {static_cast<float>(i % 40) * 40, static_cast<float>(i / 40) * 40}; }
-float rotationOf(int i) { return static_cast<float>(i % 360); }
+Vec2 startPosition(int i) {
+    return {static_cast<float>(i % 40) * 40, static_cast<float>(i / 40) * 40};
+}
+float rotationOf(int i) {
+    return static_cast<float>(i % 360);
+}
 
 // --- engine ------------------------------------------------------------------------------------
 
@@ -141,8 +145,8 @@ void BM_ActionFrameBaseline(benchmark::State& state) {
     float sink = 0;
     for (auto _ : state) {
         // The scene: placed by its corner, so its transform is the identity apart from that.
-        const AffineTransform parent = place({window.width / 2, window.height / 2},
-                                             {window.width / 2, window.height / 2}, 1, 1, 0);
+        const AffineTransform parent =
+            place({window.width / 2, window.height / 2}, {window.width / 2, window.height / 2}, 1, 1, 0);
         for (PlainNode& n : nodes) {
             advance(n, kDt);
             if (n.moved) {

@@ -30,6 +30,7 @@ file(GLOB PEGLOOM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engi
 # on the rest of the game being linkable.
 set(PEGLOOM_BRIDGE_SOURCES CorvaneBridge.cpp FacebookHelper.cpp AdMobHelperEnv.cpp AdBannerView.cpp)
 list(TRANSFORM PEGLOOM_BRIDGE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/publisher/)
+list(APPEND PEGLOOM_BRIDGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/Settings.cpp)
 add_library(pegloom_jni_test SHARED ${PEGLOOM_JNI_SOURCES} ${PEGLOOM_BRIDGE_SOURCES})
 target_include_directories(pegloom_jni_test PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
 target_link_libraries(pegloom_jni_test PRIVATE pegloom_engine)

@@ -19,7 +19,9 @@ struct BoardGeometry {
     // Centre of hole (col, row), row 0 at the top, in the board's space around `centre`.
     static engine::Vec2 holePosition(engine::Vec2 centre, float boardScale, int col, int row);
     // The hole under an offset (x, y) from the touch layer's corner, y growing upward. May lie
-    // outside the board; the caller checks.
+    // outside the board; the caller checks. Rows count from the top of the board, so a grid of a
+    // height the scale table does not fit (7 or 10 holes at scale 1) lines up with its holes too;
+    // an offset below its bottom row gives `boardHeight`.
     static int columnAt(int x, float boardScale);
     static int rowAt(int y, float boardScale, int boardHeight);
     // "P_%02d_%02d": the hole's key in the board's dictionary, made without allocating (room
@@ -29,4 +31,6 @@ struct BoardGeometry {
         std::string_view view() const { return text.data(); }
     };
     static PinKey pinKey(int col, int row);
+    // The hole a key names; false for a text that is not a key of a hole on a 12 x 12 board.
+    static bool holeOfKey(std::string_view key, int& col, int& row);
 };

@@ -1,6 +1,6 @@
 #include "gameplay/BoardLayout.h"
 
-#include <string>
+#include <vector>
 
 #include "app/Common.h"
 #include "engine/actions/Actions.h"
@@ -33,7 +33,9 @@ constexpr float kTitleX = 10;
 constexpr float kTitleHeightOfScreen = 0.85f;
 
 // Animation steps are counted in 24ths of a second.
-constexpr float twentyFourths(float n) { return n / 24; }
+constexpr float twentyFourths(float n) {
+    return n / 24;
+}
 
 // Adds a sprite of a cached frame; nullptr (nothing added) when the frame is missing.
 engine::Sprite* addFrame(engine::Node* parent, const char* frame, Vec2 position, int z = 0,
@@ -45,7 +47,8 @@ engine::Sprite* addFrame(engine::Node* parent, const char* frame, Vec2 position,
     return sprite;
 }
 
-engine::MenuItemSprite* frameButton(const char* normal, const char* selected, const engine::MenuCallback& target) {
+engine::MenuItemSprite* frameButton(const char* normal, const char* selected,
+                                    const engine::MenuCallback& target) {
     return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal),
                                           engine::Sprite::createWithSpriteFrameName(selected), target);
 }
@@ -60,12 +63,13 @@ void addTool(RadioMenu* menu, const char* normal, const char* selected, const en
 }
 
 void addTitle(engine::Node* root, engine::Size screen) {
-    engine::Sprite* title = addFrame(root, "puzzle_text.png", {kTitleX, screen.height}, 0, MainGame::kTitleTag);
+    engine::Sprite* title =
+        addFrame(root, "puzzle_text.png", {kTitleX, screen.height}, 0, MainGame::kTitleTag);
     if (!title) return;
     title->setAnchorPoint(kBottomLeft);
-    engine::Sprite* box = addFrame(root, "box_level.png",
-                                   {title->getPositionX() + title->getContentSize().width, title->getPositionY()},
-                                   0, MainGame::kNumberBoxTag);
+    engine::Sprite* box = addFrame(
+        root, "box_level.png", {title->getPositionX() + title->getContentSize().width, title->getPositionY()},
+        0, MainGame::kNumberBoxTag);
     if (!box) return;
     box->setAnchorPoint(kBottomLeft);
     const engine::Size boxSize = box->getContentSize();
@@ -81,8 +85,8 @@ void addPauseButton(MainGame* board, engine::Node* root, Vec2 centre) {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     root->addChild(menu, MainGame::kMenuZ, MainGame::kPauseMenuTag);
-    engine::MenuItemSprite* pause =
-        frameButton("button_pause.png", "button_pause_a.png", engine::MenuCallback(board, &MainGame::onPause));
+    engine::MenuItemSprite* pause = frameButton("button_pause.png", "button_pause_a.png",
+                                                engine::MenuCallback(board, &MainGame::onPause));
     if (!pause) return;
     pause->setAnchorPoint(kMidRight);
     pause->setPosition(2 * centre.x, centre.y + 510);
@@ -139,9 +143,9 @@ void run(engine::Node* node, engine::Action* action) {
 // The tool buttons pop in one after another.
 void popTool(engine::Node* tools, int tag, float delay) {
     if (!tools) return;
-    run(tools->getChildByTag(tag),
-        engine::Sequence::create(engine::DelayTime::create(delay), engine::ScaleTo::create(twentyFourths(4), 1.2f),
-                                 engine::ScaleTo::create(twentyFourths(2), 1)));
+    run(tools->getChildByTag(tag), engine::Sequence::create(engine::DelayTime::create(delay),
+                                                            engine::ScaleTo::create(twentyFourths(4), 1.2f),
+                                                            engine::ScaleTo::create(twentyFourths(2), 1)));
 }
 
 }  // namespace
@@ -151,7 +155,8 @@ void BoardLayout::build(MainGame* board, engine::Node* root) {
     const engine::Size screen = Common::getVisibleSize();
 
     addFrame(root, "popup_bg_b.png", centre);
-    if (engine::Sprite* star = addFrame(root, "bg_star.png", {0, screen.height})) star->setAnchorPoint(kTopLeft);
+    if (engine::Sprite* star = addFrame(root, "bg_star.png", {0, screen.height}))
+        star->setAnchorPoint(kTopLeft);
     addTitle(root, screen);
     addPauseButton(board, root, centre);
     addTimer(root, centre, screen);
@@ -161,10 +166,12 @@ void BoardLayout::build(MainGame* board, engine::Node* root) {
 
     TouchLayer* touches = TouchLayer::create();
     touches->setTarget(board, &MainGame::onPinTouch);
-    touches->setPosition(centre.x + kPinBoardOffsetX - TouchLayer::kSide / 2, centre.y - TouchLayer::kSide / 2);
+    touches->setPosition(centre.x + kPinBoardOffsetX - TouchLayer::kSide / 2,
+                         centre.y - TouchLayer::kSide / 2);
     root->addChild(touches, MainGame::kTouchLayerZ, MainGame::kTouchLayerTag);
 
-    if (engine::Sprite* panel = addFrame(root, "bg_ingame.png", {centre.x, -275}, 0, MainGame::kBottomPanelTag))
+    if (engine::Sprite* panel =
+            addFrame(root, "bg_ingame.png", {centre.x, -275}, 0, MainGame::kBottomPanelTag))
         panel->setAnchorPoint(kBottomCentre);
     addToolMenu(board, root, centre);
 }

@@ -53,13 +53,19 @@ engine::Color3B colourOf(int rgb) {
             static_cast<uint8_t>(rgb & 0xff)};
 }
 
-GameData& game() { return *GameData::sharedGameData(); }
+GameData& game() {
+    return *GameData::sharedGameData();
+}
 
 }  // namespace
 
-engine::Scene* MainGame::scene() { return sceneWithLayer<MainGame>(); }
+engine::Scene* MainGame::scene() {
+    return sceneWithLayer<MainGame>();
+}
 
-MainGame* MainGame::create() { return engine::createAutoreleased<MainGame>(); }
+MainGame* MainGame::create() {
+    return engine::createAutoreleased<MainGame>();
+}
 
 MainGame::MainGame() = default;
 
@@ -116,9 +122,9 @@ void MainGame::createHoles(engine::Node* root) {
             pin->setPosition(BoardGeometry::holePosition(centre, boardScale, col, row));
             // Visible at full size until its turn, so the board ripples from the top-left corner.
             pin->runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.07f * static_cast<float>(col + row)), engine::ScaleTo::create(0.09f, 0.05f),
-                engine::DelayTime::create(0.03f), engine::ScaleTo::create(0.21f, 1.2f),
-                engine::ScaleTo::create(0.15f, 1)));
+                engine::DelayTime::create(0.07f * static_cast<float>(col + row)),
+                engine::ScaleTo::create(0.09f, 0.05f), engine::DelayTime::create(0.03f),
+                engine::ScaleTo::create(0.21f, 1.2f), engine::ScaleTo::create(0.15f, 1)));
             root->addChild(pin, kHoleZ);
             pins.emplace(BoardGeometry::pinKey(col, row).view(), pin);
         }
@@ -161,7 +167,9 @@ void MainGame::onBackKey() {
     SceneManager::sharedSceneManager()->changeScene(kMenuScene, kCrossFade);
 }
 
-engine::Node* MainGame::rootLayer() const { return getChildByTag(kRootTag); }
+engine::Node* MainGame::rootLayer() const {
+    return getChildByTag(kRootTag);
+}
 
 void MainGame::describe(engine::NodeDescriber& out) const {
     Layer::describe(out);
@@ -185,9 +193,13 @@ engine::Sprite* MainGame::getPin(int col, int row) const {
 
 // ---- countdown ---------------------------------------------------------------------------------
 
-void MainGame::onStart() { game().isPaused = false; }
+void MainGame::onStart() {
+    game().isPaused = false;
+}
 
-void MainGame::onPlayCountSound() { Sound::playSFX("countdown"); }
+void MainGame::onPlayCountSound() {
+    Sound::playSFX("countdown");
+}
 
 // ---- tools -------------------------------------------------------------------------------------
 
@@ -224,14 +236,16 @@ void MainGame::updatePanel() {
 
 // ---- marking, counting and completion ----------------------------------------------------------
 
-bool MainGame::isSameRect(const engine::Rect& a, const engine::Rect& b) { return a.origin == b.origin; }
+bool MainGame::isSameRect(const engine::Rect& a, const engine::Rect& b) {
+    return a.origin == b.origin;
+}
 
 void MainGame::onPinTouch(TouchPoint* sample) {
     if (game().isPaused) return;
     const int col = BoardGeometry::columnAt(sample->x, boardScale);
     const int row = BoardGeometry::rowAt(sample->y, boardScale, boardHeight);
-    engine::log("board %d x %d: hole (%d, %d) from (%d, %d) status %d", boardWidth, boardHeight, col, row, sample->x,
-                sample->y, sample->status);
+    engine::log("board %d x %d: hole (%d, %d) from (%d, %d) status %d", boardWidth, boardHeight, col, row,
+                sample->x, sample->y, sample->status);
     if (col < 0 || col >= boardWidth || row < 0 || row >= boardHeight) return;
 
     if (tool == kHintTool) {
@@ -273,16 +287,14 @@ void MainGame::placeMark(engine::Sprite* pin) {
 void MainGame::updateCount() {
     matchCount = 0;
     mismatchCount = 0;
-    for (int row = 0; row < boardHeight; ++row) {
-        for (int col = 0; col < boardWidth; ++col) {
-            const engine::Sprite* pin = getPin(col, row);
-            if (!pin) continue;
-            const bool ball = isSameRect(pin->getTextureRect(), ballRect);
-            if (map->isOccupyAt(col, row) == ball) {
-                ++matchCount;
-            } else {
-                ++mismatchCount;
-            }
+    for (const auto& [key, pin] : pins) {
+        int col = 0, row = 0;
+        if (!BoardGeometry::holeOfKey(key, col, row)) continue;
+        const bool ball = isSameRect(pin->getTextureRect(), ballRect);
+        if (map->isOccupyAt(col, row) == ball) {
+            ++matchCount;
+        } else {
+            ++mismatchCount;
         }
     }
 }
@@ -348,9 +360,13 @@ void MainGame::explode() {
     }
 }
 
-void MainGame::onPlayExplodeSound() { Sound::playSFX("broken"); }
+void MainGame::onPlayExplodeSound() {
+    Sound::playSFX("broken");
+}
 
-void MainGame::onExploded(engine::Node* node) { node->setOpacity(0); }
+void MainGame::onExploded(engine::Node* node) {
+    node->setOpacity(0);
+}
 
 // ---- hints, timer and pause --------------------------------------------------------------------
 
@@ -397,12 +413,14 @@ void MainGame::onPause(engine::Ref*) {
     setPause(true);
 }
 
-void MainGame::onPauseClose(engine::Node*) { setPause(false); }
+void MainGame::onPauseClose(engine::Node*) {
+    setPause(false);
+}
 
 void MainGame::showPauseAndResult() {
     setPause(true);
     GameData& data = game();
     data.isFinished = true;
-    engine::log("solved puzzle %d-%d-%d in %d s", data.currentPack, data.currentChapter, data.currentSubChapter,
-                static_cast<int>(data.elapsedTime));
+    engine::log("solved puzzle %d-%d-%d in %d s", data.currentPack, data.currentChapter,
+                data.currentSubChapter, static_cast<int>(data.elapsedTime));
 }

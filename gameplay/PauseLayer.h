@@ -4,10 +4,6 @@
 
 #include "gameplay/PopupBaseLayer.h"
 
-namespace engine {
-class Ref;
-}
-
 class PauseLayer : public PopupBaseLayer {
 public:
     static constexpr int kPanelTag = 1001;

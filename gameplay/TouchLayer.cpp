@@ -9,13 +9,21 @@ bool TouchLayer::init() {
     return true;
 }
 
-bool TouchLayer::onTouchBegan(engine::Touch* touch) { return checkTouch(touch, TouchPoint::began); }
+bool TouchLayer::onTouchBegan(engine::Touch* touch) {
+    return checkTouch(touch, TouchPoint::began);
+}
 
-void TouchLayer::onTouchMoved(engine::Touch* touch) { checkTouch(touch, TouchPoint::moved); }
+void TouchLayer::onTouchMoved(engine::Touch* touch) {
+    checkTouch(touch, TouchPoint::moved);
+}
 
-void TouchLayer::onTouchEnded(engine::Touch* touch) { checkTouch(touch, TouchPoint::ended); }
+void TouchLayer::onTouchEnded(engine::Touch* touch) {
+    checkTouch(touch, TouchPoint::ended);
+}
 
-void TouchLayer::onTouchCancelled(engine::Touch* touch) { checkTouch(touch, TouchPoint::ended); }
+void TouchLayer::onTouchCancelled(engine::Touch* touch) {
+    checkTouch(touch, TouchPoint::ended);
+}
 
 bool TouchLayer::checkTouch(engine::Touch* touch, TouchPoint::TouchStatus status) {
     if (!target) return false;

@@ -32,14 +32,11 @@ engine::Scene* Loading::scene() {
 
 bool Loading::init() {
     if (!LayerColor::init(kTeal)) return false;
-    loadedCount_ = 0;
-    elapsed_ = 0;
     initShader();
 
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("loading.plist");
     addChild(engine::SpriteBatchNode::create("loading.png", Common::kBatchCapacity));
 
-    finished_ = false;
     imagePaths_ = {"ingame2.png", "ui_en/ui_en.png", "ui_id/ui_id.png", "ui_th/ui_th.png"};
 
     engine::LayerColor* cover = engine::LayerColor::create(kTeal);
@@ -57,7 +54,9 @@ bool Loading::init() {
     return true;
 }
 
-void Loading::initShader() { compileGameShaderPrograms(); }
+void Loading::initShader() {
+    compileGameShaderPrograms();
+}
 
 void Loading::onEnter() {
     LayerColor::onEnter();

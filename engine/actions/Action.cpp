@@ -9,23 +9,39 @@ void Action::startWithTarget(Node* target) {
     target_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void Action::update(float) {}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
-Action* Action::clone() const { return nullptr; }
+Action* Action::clone() const {
+    return nullptr;
+}
 
-Action* Action::reverse() const { return nullptr; }
+Action* Action::reverse() const {
+    return nullptr;
+}
 
-FiniteTimeAction* FiniteTimeAction::clone() const { return nullptr; }
+FiniteTimeAction* FiniteTimeAction::clone() const {
+    return nullptr;
+}
 
-FiniteTimeAction* FiniteTimeAction::reverse() const { return nullptr; }
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    return nullptr;
+}
 
-ActionInterval* ActionInterval::clone() const { return nullptr; }
+ActionInterval* ActionInterval::clone() const {
+    return nullptr;
+}
 
-ActionInterval* ActionInterval::reverse() const { return nullptr; }
+ActionInterval* ActionInterval::reverse() const {
+    return nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(0.0f, duration);

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-CallFunc* CallFunc::create(const Callback<void()>& callback) { return createAutoreleased<CallFunc>(callback); }
+CallFunc* CallFunc::create(const Callback<void()>& callback) {
+    return createAutoreleased<CallFunc>(callback);
+}
 
 bool CallFunc::init(const Callback<void()>& callback) {
     callback_ = callback;
@@ -13,7 +15,9 @@ void CallFunc::update(float) {
     if (callback_) callback_();
 }
 
-CallFunc* CallFunc::clone() const { return sharingTarget(create(callback_)); }
+CallFunc* CallFunc::clone() const {
+    return sharingTarget(create(callback_));
+}
 
 CallFuncN* CallFuncN::create(const Callback<void(Node*)>& callback) {
     return createAutoreleased<CallFuncN>(callback);
@@ -28,7 +32,9 @@ void CallFuncN::update(float) {
     if (callback_) callback_(target_);
 }
 
-CallFuncN* CallFuncN::clone() const { return sharingTarget(create(callback_)); }
+CallFuncN* CallFuncN::clone() const {
+    return sharingTarget(create(callback_));
+}
 
 CallFuncND* CallFuncND::create(const Callback<void(Node*, Ref*)>& callback, Ref* data) {
     return createAutoreleased<CallFuncND>(callback, data);
@@ -44,6 +50,8 @@ void CallFuncND::update(float) {
     if (callback_) callback_(target_, data_.get());
 }
 
-CallFuncND* CallFuncND::clone() const { return sharingTarget(create(callback_, data_.get())); }
+CallFuncND* CallFuncND::clone() const {
+    return sharingTarget(create(callback_, data_.get()));
+}
 
 }  // namespace engine

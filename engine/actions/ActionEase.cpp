@@ -25,34 +25,52 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(t == 0 || t == 1 ? t : ease(t)); }
+void ActionEase::update(float t) {
+    inner_->update(t == 0 || t == 1 ? t : ease(t));
+}
 
 // --- back in -----------------------------------------------------------------------------------
 
-EaseBackIn* EaseBackIn::create(ActionInterval* action) { return createAutoreleased<EaseBackIn>(action); }
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+    return createAutoreleased<EaseBackIn>(action);
+}
 
-float EaseBackIn::ease(float t) const { return t * t * ((kOvershoot + 1) * t - kOvershoot); }
+float EaseBackIn::ease(float t) const {
+    return t * t * ((kOvershoot + 1) * t - kOvershoot);
+}
 
-EaseBackIn* EaseBackIn::clone() const { return create(inner_->clone()); }
+EaseBackIn* EaseBackIn::clone() const {
+    return create(inner_->clone());
+}
 
-ActionEase* EaseBackIn::reverse() const { return EaseBackOut::create(inner_->reverse()); }
+ActionEase* EaseBackIn::reverse() const {
+    return EaseBackOut::create(inner_->reverse());
+}
 
 // --- back out ----------------------------------------------------------------------------------
 
-EaseBackOut* EaseBackOut::create(ActionInterval* action) { return createAutoreleased<EaseBackOut>(action); }
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    return createAutoreleased<EaseBackOut>(action);
+}
 
 float EaseBackOut::ease(float t) const {
     const float u = t - 1;
     return u * u * ((kOvershoot + 1) * u + kOvershoot) + 1;
 }
 
-EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
+EaseBackOut* EaseBackOut::clone() const {
+    return create(inner_->clone());
+}
 
-ActionEase* EaseBackOut::reverse() const { return EaseBackIn::create(inner_->reverse()); }
+ActionEase* EaseBackOut::reverse() const {
+    return EaseBackIn::create(inner_->reverse());
+}
 
 // --- back in-out -------------------------------------------------------------------------------
 
-EaseBackInOut* EaseBackInOut::create(ActionInterval* action) { return createAutoreleased<EaseBackInOut>(action); }
+EaseBackInOut* EaseBackInOut::create(ActionInterval* action) {
+    return createAutoreleased<EaseBackInOut>(action);
+}
 
 float EaseBackInOut::ease(float t) const {
     float u = t * 2;
@@ -61,13 +79,19 @@ float EaseBackInOut::ease(float t) const {
     return u * u * ((kInOutOvershoot + 1) * u + kInOutOvershoot) / 2 + 1;
 }
 
-EaseBackInOut* EaseBackInOut::clone() const { return create(inner_->clone()); }
+EaseBackInOut* EaseBackInOut::clone() const {
+    return create(inner_->clone());
+}
 
-EaseBackInOut* EaseBackInOut::reverse() const { return create(inner_->reverse()); }
+EaseBackInOut* EaseBackInOut::reverse() const {
+    return create(inner_->reverse());
+}
 
 // --- bounce out --------------------------------------------------------------------------------
 
-EaseBounceOut* EaseBounceOut::create(ActionInterval* action) { return createAutoreleased<EaseBounceOut>(action); }
+EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
+    return createAutoreleased<EaseBounceOut>(action);
+}
 
 float EaseBounceOut::ease(float t) const {
     // Four arcs of one parabola, each lower than the last: the drop and three bounces.
@@ -86,6 +110,8 @@ float EaseBounceOut::ease(float t) const {
     return kScale * t * t + 0.984375f;
 }
 
-EaseBounceOut* EaseBounceOut::clone() const { return create(inner_->clone()); }
+EaseBounceOut* EaseBounceOut::clone() const {
+    return create(inner_->clone());
+}
 
 }  // namespace engine

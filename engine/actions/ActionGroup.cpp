@@ -15,7 +15,9 @@ void ActionGroup::step(float dt) {
     playTo(std::min(elapsed_, duration_));
 }
 
-void ActionGroup::update(float t) { playTo(t * duration_); }
+void ActionGroup::update(float t) {
+    playTo(t * duration_);
+}
 
 std::vector<FiniteTimeAction*> ActionGroup::clonedParts() const {
     std::vector<FiniteTimeAction*> copies;

@@ -26,7 +26,7 @@ protected:
     // stopped the node's actions, or removed the node).
     bool play(FiniteTimeAction* part, float t) {
         part->update(t);
-        return true;
+        return target_ != nullptr;
     }
     // Plays `part` to its end and stops it; false when the group was stopped meanwhile.
     bool finish(FiniteTimeAction* part) {

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-void prefetch(const void* address) { __builtin_prefetch(address); }
+void prefetch(const void* address) {
+    __builtin_prefetch(address);
+}
 
 }  // namespace
 
@@ -86,8 +88,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     const Entry* entry = find(target);
     if (!entry) return 0;
-    return static_cast<size_t>(
-        std::count_if(entry->actions.begin(), entry->actions.end(), [](const RefPtr<Action>& a) { return bool(a); }));
+    return static_cast<size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                             [](const RefPtr<Action>& a) { return bool(a); }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -103,12 +105,12 @@ void ActionManager::update(float dt) {
     // A target that gets its first action during the pass starts with the next frame.
     const size_t targets = entries_.size();
     for (size_t e = 0; e < targets; ++e) {
-        // The pass waits on memory more than it computes: while this target runs, fetch the next
-        // one's node and first action, and the action list of the one after.
-        if (e + 2 < targets) prefetch(entries_[e + 2].actions.data());
-        if (e + 1 < targets && !entries_[e + 1].actions.empty()) {
-            prefetch(entries_[e + 1].target.get());
-            prefetch(entries_[e + 1].actions.front().get());
+        // The pass waits on memory more than it computes: while this target runs, fetch the node
+        // and first action of the one two ahead, and the action list of the one four ahead.
+        if (e + 4 < targets) prefetch(entries_[e + 4].actions.data());
+        if (e + 2 < targets && !entries_[e + 2].actions.empty()) {
+            prefetch(entries_[e + 2].target.get());
+            prefetch(entries_[e + 2].actions.front().get());
         }
         for (size_t i = 0; i < entries_[e].actions.size() && !entries_[e].paused; ++i) {
             Action* action = entries_[e].actions[i].get();

@@ -20,14 +20,24 @@ void MoveTo::startWithTarget(Node* target) {
     end_ = endFrom(start_);
 }
 
-void MoveTo::update(float t) { target_->setPosition(lerp(start_, end_, t)); }
+void MoveTo::update(float t) {
+    target_->setPosition(lerp(start_, end_, t));
+}
 
-MoveTo* MoveTo::clone() const { return create(duration_, goal_); }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, goal_);
+}
 
-MoveBy* MoveBy::create(float duration, const Vec2& offset) { return createAutoreleased<MoveBy>(duration, offset); }
+MoveBy* MoveBy::create(float duration, const Vec2& offset) {
+    return createAutoreleased<MoveBy>(duration, offset);
+}
 
-MoveBy* MoveBy::clone() const { return create(duration_, goal_); }
+MoveBy* MoveBy::clone() const {
+    return create(duration_, goal_);
+}
 
-MoveBy* MoveBy::reverse() const { return create(duration_, goal_ * -1); }
+MoveBy* MoveBy::reverse() const {
+    return create(duration_, goal_ * -1);
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RotateTo* RotateTo::create(float duration, float degrees) { return createAutoreleased<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createAutoreleased<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     degrees_ = degrees;
@@ -24,19 +26,29 @@ void RotateTo::aim(float current) {
     start_ = end_ - std::remainder(end_ - current, 360.0f);
 }
 
-void RotateTo::update(float t) { target_->setRotation(lerp(start_, end_, t)); }
+void RotateTo::update(float t) {
+    target_->setRotation(lerp(start_, end_, t));
+}
 
-RotateTo* RotateTo::clone() const { return create(duration_, degrees_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, degrees_);
+}
 
-RotateBy* RotateBy::create(float duration, float degrees) { return createAutoreleased<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return createAutoreleased<RotateBy>(duration, degrees);
+}
 
 void RotateBy::aim(float current) {
     start_ = current;
     end_ = current + degrees_;
 }
 
-RotateBy* RotateBy::clone() const { return create(duration_, degrees_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, degrees_);
+}
 
-RotateBy* RotateBy::reverse() const { return create(duration_, -degrees_); }
+RotateBy* RotateBy::reverse() const {
+    return create(duration_, -degrees_);
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
@@ -28,15 +30,21 @@ void ScaleTo::update(float t) {
     target_->setScaleY(scale.y);
 }
 
-ScaleTo* ScaleTo::clone() const { return create(duration_, goal_.x, goal_.y); }
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, goal_.x, goal_.y);
+}
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return createAutoreleased<ScaleBy>(duration, factorX, factorY);
 }
 
-ScaleBy* ScaleBy::clone() const { return create(duration_, goal_.x, goal_.y); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, goal_.x, goal_.y);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (goal_.x == 0 || goal_.y == 0) return nullptr;

@@ -4,20 +4,36 @@
 
 namespace engine {
 
-Show* Show::create() { return createAutoreleased<Show>(); }
+Show* Show::create() {
+    return createAutoreleased<Show>();
+}
 
-void Show::update(float) { target_->setVisible(true); }
+void Show::update(float) {
+    target_->setVisible(true);
+}
 
-Show* Show::clone() const { return create(); }
+Show* Show::clone() const {
+    return create();
+}
 
-ActionInstant* Show::reverse() const { return Hide::create(); }
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
-Hide* Hide::create() { return createAutoreleased<Hide>(); }
+Hide* Hide::create() {
+    return createAutoreleased<Hide>();
+}
 
-void Hide::update(float) { target_->setVisible(false); }
+void Hide::update(float) {
+    target_->setVisible(false);
+}
 
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::clone() const {
+    return create();
+}
 
-ActionInstant* Hide::reverse() const { return Show::create(); }
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 }  // namespace engine

@@ -9,9 +9,13 @@
 
 namespace engine {
 
-inline float lerp(float from, float to, float t) { return from * (1 - t) + to * t; }
+inline float lerp(float from, float to, float t) {
+    return from * (1 - t) + to * t;
+}
 
-inline Vec2 lerp(Vec2 from, Vec2 to, float t) { return {lerp(from.x, to.x, t), lerp(from.y, to.y, t)}; }
+inline Vec2 lerp(Vec2 from, Vec2 to, float t) {
+    return {lerp(from.x, to.x, t), lerp(from.y, to.y, t)};
+}
 
 // Opacity and colour channels: rounded, and clamped because an overshooting ease may leave 0..255.
 inline uint8_t lerpByte(uint8_t from, uint8_t to, float t) {

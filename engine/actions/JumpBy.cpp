@@ -29,8 +29,12 @@ void JumpBy::update(float t) {
     target_->setPosition(start_ + offset_ * t + Vec2(0, lift));
 }
 
-JumpBy* JumpBy::clone() const { return create(duration_, offset_, height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+    return create(duration_, offset_, height_, jumps_);
+}
 
-JumpBy* JumpBy::reverse() const { return create(duration_, offset_ * -1, height_, jumps_); }
+JumpBy* JumpBy::reverse() const {
+    return create(duration_, offset_ * -1, height_, jumps_);
+}
 
 }  // namespace engine

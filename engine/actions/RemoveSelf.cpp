@@ -4,10 +4,16 @@
 
 namespace engine {
 
-RemoveSelf* RemoveSelf::create() { return createAutoreleased<RemoveSelf>(); }
+RemoveSelf* RemoveSelf::create() {
+    return createAutoreleased<RemoveSelf>();
+}
 
-void RemoveSelf::update(float) { target_->removeFromParentAndCleanup(true); }
+void RemoveSelf::update(float) {
+    target_->removeFromParentAndCleanup(true);
+}
 
-RemoveSelf* RemoveSelf::clone() const { return create(); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create();
+}
 
 }  // namespace engine

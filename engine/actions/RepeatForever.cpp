@@ -2,7 +2,9 @@
 
 namespace engine {
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     inner_ = action;
@@ -32,8 +34,12 @@ void RepeatForever::step(float dt) {
     }
 }
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
-RepeatForever* RepeatForever::reverse() const { return create(inner_->reverse()); }
+RepeatForever* RepeatForever::reverse() const {
+    return create(inner_->reverse());
+}
 
 }  // namespace engine

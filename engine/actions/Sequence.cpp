@@ -53,7 +53,9 @@ void Sequence::playTo(float time) {
     }
 }
 
-Sequence* Sequence::clone() const { return create(clonedParts()); }
+Sequence* Sequence::clone() const {
+    return create(clonedParts());
+}
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> backwards;

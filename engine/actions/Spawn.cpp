@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) { return createAutoreleased<Spawn>(parts); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) {
+    return createAutoreleased<Spawn>(parts);
+}
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& parts) {
     if (!initWithParts(parts)) return false;
@@ -45,7 +47,9 @@ void Spawn::playTo(float time) {
     }
 }
 
-Spawn* Spawn::clone() const { return create(clonedParts()); }
+Spawn* Spawn::clone() const {
+    return create(clonedParts());
+}
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> backwards;

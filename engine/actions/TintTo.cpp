@@ -5,7 +5,9 @@
 
 namespace engine {
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return createAutoreleased<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return createAutoreleased<TintTo>(duration, color);
+}
 
 bool TintTo::init(float duration, const Color3B& color) {
     end_ = color;
@@ -18,9 +20,12 @@ void TintTo::startWithTarget(Node* target) {
 }
 
 void TintTo::update(float t) {
-    target_->setColor({lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
+    target_->setColor(
+        {lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
 }
 
-TintTo* TintTo::clone() const { return create(duration_, end_); }
+TintTo* TintTo::clone() const {
+    return create(duration_, end_);
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/Texture2D.h"
 #include "tests/engine/io/TemporaryDirectory.h"
 
 extern char** environ;
@@ -181,9 +183,51 @@ TEST_F(HeadlessRun, APuzzleTheCatalogueLacksIsRefusedBeforeTheGameStarts) {
         SCOPED_TRACE(puzzle);
         RunResult result = run({"--headless", "--puzzle", puzzle, "--script", "-"}, "dump tree.json\n");
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(std::string("there is no puzzle ") + puzzle), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(std::string("there is no puzzle ") + puzzle), std::string::npos)
+            << result.err;
         EXPECT_TRUE(workFiles().empty());
     }
+}
+
+// A picture the run wrote, decoded; nullptr when it is missing or unreadable.
+engine::Texture2D* readPicture(const std::string& path) {
+    const std::string bytes = readFile(path);
+    return engine::Texture2D::createWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  bytes.size());
+}
+
+bool isGrey(const engine::Color4B& c, int tolerance) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= tolerance;
+}
+
+TEST_F(HeadlessRun, PausingGreysTheBoardAndResumingRestoresIt) {
+    // The pause button hangs from the top right corner; the resume area covers the board.
+    RunResult result = run({"--headless", "--puzzle", "0,1,0", "--script", "-"},
+                           "wait 4.5\nshot before.png\ntap 1630 1015\nwait 0.6\nshot paused.png\n"
+                           "tap 1100 900\nwait 0.3\nshot resumed.png\n");
+    if (result.exitCode == 1 && result.err.find("cannot write \"before.png\"") != std::string::npos) {
+        GTEST_SKIP() << "no pictures from this machine: " << result.err;
+    }
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    engine::Texture2D* before = readPicture(inWork("before.png"));
+    engine::Texture2D* paused = readPicture(inWork("paused.png"));
+    engine::Texture2D* resumed = readPicture(inWork("resumed.png"));
+    ASSERT_TRUE(before && paused && resumed);
+
+    // Everything above the popup's panel, except the timer, which may tick on after resuming.
+    int coloured = 0;
+    for (int y = 0; y < 650; y += 25) {
+        for (int x = 0; x < before->getPixelsWide(); x += 25) {
+            if (y < 160 && x > 700 && x < 1100) continue;
+            SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+            const engine::Color4B was = before->pixelAt(x, y);
+            coloured += !isGrey(was, 20);
+            EXPECT_TRUE(isGrey(paused->pixelAt(x, y), 3));
+            const engine::Color4B now = resumed->pixelAt(x, y);
+            EXPECT_EQ(std::vector<int>({now.r, now.g, now.b}), std::vector<int>({was.r, was.g, was.b}));
+        }
+    }
+    EXPECT_GT(coloured, 100);
 }
 
 }  // namespace

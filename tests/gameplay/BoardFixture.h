@@ -36,27 +36,14 @@ constexpr float kCountdown = 3.9f;
 
 enum class Mark { Empty, Ball, Cross, Other };
 
-inline const char* markName(Mark mark) {
-    switch (mark) {
-        case Mark::Empty:
-            return "empty";
-        case Mark::Ball:
-            return "ball";
-        case Mark::Cross:
-            return "cross";
-        default:
-            return "other";
-    }
-}
-
 using Hole = std::pair<int, int>;
 
 // The effects the board plays, as the application registers them.
 inline const std::map<std::string, std::string> kSounds{{"click", "sound/click.wav"},
-                                                         {"countdown", "sound/countdown.wav"},
-                                                         {"drop", "sound/drop.wav"},
-                                                         {"hints", "sound/hints.wav"},
-                                                         {"broken", "sound/broken.mp3"}};
+                                                        {"countdown", "sound/countdown.wav"},
+                                                        {"drop", "sound/drop.wav"},
+                                                        {"hints", "sound/hints.wav"},
+                                                        {"broken", "sound/broken.mp3"}};
 
 class BoardFixture : public testing_support::DirectorFixture {
 protected:
@@ -140,7 +127,8 @@ protected:
     int played(const std::string& name) {
         const std::string entry = "effect " + kSounds.at(name);
         int count = 0;
-        for (size_t i = seenEntries_; i < audio_->entries().size(); ++i) count += audio_->entries()[i] == entry;
+        for (size_t i = seenEntries_; i < audio_->entries().size(); ++i)
+            count += audio_->entries()[i] == entry;
         return count;
     }
     void forgetSounds() { seenEntries_ = audio_->entries().size(); }

@@ -26,8 +26,8 @@ TEST(BoardGeometry, HolesSpreadOverTheSameBoardWhateverTheScale) {
         int col, row;
         float dx, dy;  // from the centre
     } cases[] = {
-        {2.4f, 0, 0, -124.8f, 174.8f}, {2.4f, 1, 0, -38.4f, 174.8f},  {2.4f, 4, 4, 220.8f, -170.8f},
-        {1, 0, 0, -150, 200},          {1, 11, 11, 246, -196},         {1.5f, 7, 7, 237, -187},
+        {2.4f, 0, 0, -124.8f, 174.8f}, {2.4f, 1, 0, -38.4f, 174.8f}, {2.4f, 4, 4, 220.8f, -170.8f},
+        {1, 0, 0, -150, 200},          {1, 11, 11, 246, -196},       {1.5f, 7, 7, 237, -187},
         {4, 0, 0, -96, 146},           {4, 2, 2, 192, -142},
     };
     for (const auto& c : cases) {
@@ -45,8 +45,9 @@ TEST(BoardGeometry, SamplesMapToHolesWithRowZeroAtTheTop) {
         int x, y;
         int col, row;
     } cases[] = {
-        {2.4f, 5, 85, 429, 0, 0}, {2.4f, 5, 85, 430, 0, -1}, {2.4f, 5, 86, 0, 1, 4}, {2.4f, 5, 430, 10, 5, 4},
-        {1, 12, 0, 440, 0, -1},   {1, 12, 436, 0, 12, 11},   {1, 12, 435, 431, 12, 0}, {4, 3, 143, 431, 0, 0},
+        {2.4f, 5, 85, 429, 0, 0}, {2.4f, 5, 85, 430, 0, -1}, {2.4f, 5, 86, 0, 1, 4},
+        {2.4f, 5, 430, 10, 5, 4}, {1, 12, 0, 440, 0, -1},    {1, 12, 436, 0, 12, 11},
+        {1, 12, 435, 431, 12, 0}, {4, 3, 143, 431, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ") on height " << c.height);
@@ -58,7 +59,7 @@ TEST(BoardGeometry, SamplesMapToHolesWithRowZeroAtTheTop) {
 TEST(BoardGeometry, EveryHoleCentreFallsOnItsOwnHole) {
     // The touch square's corner relative to the centre.
     const engine::Vec2 corner(kCentre.x + 50 - 220, kCentre.y - 220);
-    for (int height : {3, 5, 8, 12}) {
+    for (int height : {3, 5, 7, 8, 10, 12}) {
         const float scale = BoardGeometry::scaleFor(height);
         for (int row = 0; row < height; ++row) {
             for (int col = 0; col < height; ++col) {
@@ -74,6 +75,20 @@ TEST(BoardGeometry, KeysAreColumnThenRowZeroPadded) {
     EXPECT_EQ(BoardGeometry::pinKey(0, 7).view(), "P_00_07");
     EXPECT_EQ(BoardGeometry::pinKey(3, 11).view(), "P_03_11");
     EXPECT_EQ(BoardGeometry::pinKey(-2147483647 - 1, 2147483647).view(), "P_-2147483648_2147483647");
+}
+
+TEST(BoardGeometry, KeysReadBackAsTheirHoles) {
+    for (int row = 0; row < 12; ++row) {
+        for (int col = 0; col < 12; ++col) {
+            int c = -1, r = -1;
+            EXPECT_TRUE(BoardGeometry::holeOfKey(BoardGeometry::pinKey(col, row).view(), c, r));
+            EXPECT_EQ(c, col);
+            EXPECT_EQ(r, row);
+        }
+    }
+    int c = 0, r = 0;
+    for (const char* other : {"P_12_00", "P_00_12", "P_0a_01", "Q_01_01", "P_01-01", "P_1_1", "P_001_01", ""})
+        EXPECT_FALSE(BoardGeometry::holeOfKey(other, c, r)) << other;
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 namespace {
 
 using board_testing::BoardFixture;
-using board_testing::Hole;
 using engine::Vec2;
 
 // The fixture's screen: 1638 x 1024.
@@ -96,13 +95,15 @@ TEST_F(BoardSetUp, FurnitureFollowsTheLayoutTable) {
         EXPECT_EQ(node->getZOrder(), row.z);
     }
     EXPECT_EQ(root()->getChildByTag(MainGame::kTouchLayerTag)->getContentSize(), engine::Size(440, 440));
-    EXPECT_EQ(dynamic_cast<RadioMenu*>(tools)->getSelectedItem(), tools->getChildByTag(MainGame::kBallToolTag));
+    EXPECT_EQ(dynamic_cast<RadioMenu*>(tools)->getSelectedItem(),
+              tools->getChildByTag(MainGame::kBallToolTag));
 
     // The backdrop and the star corner come first, untagged, after the layer's own machinery.
     std::vector<engine::Node*> flat = childrenAtZ(root(), 0);
     flat.erase(std::remove_if(flat.begin(), flat.end(),
                               [&](engine::Node* node) {
-                                  return node == shader->getCaptureTexture() || node == shader->getDisplaySprite();
+                                  return node == shader->getCaptureTexture() ||
+                                         node == shader->getDisplaySprite();
                               }),
                flat.end());
     ASSERT_GE(flat.size(), 2u);
@@ -240,7 +241,8 @@ TEST_F(BoardSetUp, WithoutAGridOnlyTheFrameIsBuiltAndNothingMarks) {
     EXPECT_TRUE(childrenAtZ(root(), MainGame::kHoleZ).empty());
     EXPECT_TRUE(childrenAtZ(root(), MainGame::kClueZ).empty());
     EXPECT_EQ(board_->getMatchCount() + board_->getMismatchCount(), 0);
-    for (int tag : {MainGame::kTimerTag, MainGame::kPinBoardTag, MainGame::kToolMenuTag, MainGame::kTouchLayerTag})
+    for (int tag :
+         {MainGame::kTimerTag, MainGame::kPinBoardTag, MainGame::kToolMenuTag, MainGame::kTouchLayerTag})
         EXPECT_TRUE(root()->getChildByTag(tag)) << tag;
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "init ....."), log.lines.end());
 
@@ -293,7 +295,7 @@ TEST_F(BoardSetUp, HolesRippleFromTheTopLeftCorner) {
     open(board_testing::kFirst5x5);
     engine::Node* corner = board_->getPin(0, 0);
     engine::Node* far = board_->getPin(4, 4);  // waits 0.56 s
-    step(0.1f);  // in the pause after the dip
+    step(0.1f);                                // in the pause after the dip
     EXPECT_FLOAT_EQ(corner->getScale(), 0.05f);
     EXPECT_EQ(far->getScale(), 1);
     step(0.55f);
@@ -358,7 +360,8 @@ TEST_F(BoardSetUp, UpdatePanelToleratesAMissingMenuOrItem) {
     tools->removeChildByTag(MainGame::kCrossToolTag);
     board_->onCross(nullptr);
     EXPECT_EQ(board_->getTool(), MainGame::kCrossTool);
-    EXPECT_EQ(dynamic_cast<RadioMenu*>(tools)->getSelectedItem(), tools->getChildByTag(MainGame::kBallToolTag));
+    EXPECT_EQ(dynamic_cast<RadioMenu*>(tools)->getSelectedItem(),
+              tools->getChildByTag(MainGame::kBallToolTag));
     root()->removeChild(tools);
     board_->onHints(nullptr);
     EXPECT_EQ(board_->getTool(), MainGame::kHintTool);

@@ -50,8 +50,8 @@ TEST_F(Marking, SamplesNameTheHoleUnderThemAndOffTheBoardNothing) {
         bool marks;
         Hole hole;
     } cases[] = {
-        {85, 429, true, {0, 0}}, {85, 430, false, {}}, {86, 0, true, {1, 4}}, {430, 10, false, {}},
-        {200, 200, true, {2, 2}},
+        {85, 429, true, {0, 0}}, {85, 430, false, {}},     {86, 0, true, {1, 4}},
+        {430, 10, false, {}},    {200, 200, true, {2, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ")");

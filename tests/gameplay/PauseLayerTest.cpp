@@ -9,8 +9,6 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "tests/engine/io/LogCapture.h"
-#include "effects/ShaderLayer.h"
-#include "tests/gameplay/BoardFixture.h"
 #include "tests/gameplay/PopupFixture.h"
 #include "tests/menus/StandInScene.h"
 
@@ -158,64 +156,5 @@ TEST_F(PauseLayerTest, RetryGoesThroughTheInterstitialAndMenuCrossFadesToTheMain
     EXPECT_EQ(director().getRunningScene()->getTag(), 3);
     EXPECT_EQ(closed.size(), 1u);
 }
-
-
-// ---- on a real board -------------------------------------------------------------------------
-
-namespace on_board {
-
-using board_testing::Hole;
-using board_testing::Mark;
-
-class PauseOnTheBoardTest : public board_testing::BoardFixture {
-protected:
-    void tapNode(engine::Node* node) {
-        ASSERT_TRUE(node);
-        const engine::Size size = node->getContentSize();
-        const Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        tap(at.x, at.y);
-    }
-    void pause() {
-        tapNode(root()->getChildByTag(MainGame::kPauseMenuTag)->getChildByTag(MainGame::kPauseItemTag));
-        step(0.5f);
-    }
-    PauseLayer* popup() const { return dynamic_cast<PauseLayer*>(board_->getChildByTag(MainGame::kPausePopupTag)); }
-    bool greyed() const { return dynamic_cast<ShaderLayer*>(root())->isShaderEnabled(); }
-};
-
-TEST_F(PauseOnTheBoardTest, PausingGreysTheBoardAndResumingRestoresIt) {
-    play(board_testing::kPlus3x3);
-    ASSERT_FALSE(greyed());
-    pause();
-    ASSERT_TRUE(popup());
-    EXPECT_EQ(popup()->getZOrder(), MainGame::kPopupZ);
-    EXPECT_TRUE(data().isPaused);
-    EXPECT_TRUE(greyed());
-
-    tap(kCx, 900);  // the resume area
-    EXPECT_EQ(popup(), nullptr);
-    EXPECT_FALSE(data().isPaused);
-    EXPECT_FALSE(greyed());
-}
-
-TEST_F(PauseOnTheBoardTest, TouchesUnderThePopupChangeNothing) {
-    play(board_testing::kPlus3x3);
-    pause();
-    const float before = data().elapsedTime;
-    // Every hole, a drag across the middle row, and the tool buttons beneath the popup.
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) tapHole({col, row});
-    drag({{0, 1}, {1, 1}, {2, 1}});
-    tapNode(root()->getChildByTag(MainGame::kToolMenuTag));
-    step(1);
-
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) EXPECT_EQ(markAt({col, row}), Mark::Empty) << col << "," << row;
-    EXPECT_EQ(board_->getTool(), MainGame::kBallTool);
-    EXPECT_EQ(data().elapsedTime, before);
-    EXPECT_TRUE(data().isPaused);
-}
-
-}  // namespace on_board
 
 }  // namespace

@@ -22,7 +22,9 @@ struct Sample {
     bool operator==(const Sample& o) const { return x == o.x && y == o.y && status == o.status; }
 };
 
-void PrintTo(const Sample& s, std::ostream* out) { *out << "(" << s.x << ", " << s.y << ", " << s.status << ")"; }
+void PrintTo(const Sample& s, std::ostream* out) {
+    *out << "(" << s.x << ", " << s.y << ", " << s.status << ")";
+}
 
 struct Receiver {
     std::vector<Sample> samples;
@@ -60,9 +62,9 @@ TEST_F(TouchLayerTest, BeganTouchesOnTheSquareEdgesIncludedAreDeliveredTruncated
         bool delivered;
         int x, y;
     } cases[] = {
-        {0, 0, true, 0, 0},       {440, 440, true, 440, 440}, {441, 0, false, 0, 0},
-        {0, 440.5f, true, 0, 440}, {-0.6f, 10, true, 0, 10},  {10.9f, 20.99f, true, 10, 20},
-        {-5, 100, false, 0, 0},   {100, -1.5f, false, 0, 0},  {100, 441, false, 0, 0},
+        {0, 0, true, 0, 0},        {440, 440, true, 440, 440}, {441, 0, false, 0, 0},
+        {0, 440.5f, true, 0, 440}, {-0.6f, 10, true, 0, 10},   {10.9f, 20.99f, true, 10, 20},
+        {-5, 100, false, 0, 0},    {100, -1.5f, false, 0, 0},  {100, 441, false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "offset (" << c.dx << ", " << c.dy << ")");
@@ -94,9 +96,9 @@ TEST_F(TouchLayerTest, EndAndCancelOutsideTheSquareDeliverNothingInsideTheyAreEn
     at(TouchPhase::Ended, 10, 500);
     at(TouchPhase::Began, 20, 20);
     at(TouchPhase::Cancelled, 30, 30);
-    EXPECT_EQ(receiver.samples, (std::vector<Sample>{{10, 10, TouchPoint::began},
-                                                     {20, 20, TouchPoint::began},
-                                                     {30, 30, TouchPoint::ended}}));
+    EXPECT_EQ(receiver.samples,
+              (std::vector<Sample>{
+                  {10, 10, TouchPoint::began}, {20, 20, TouchPoint::began}, {30, 30, TouchPoint::ended}}));
 }
 
 TEST_F(TouchLayerTest, ATouchThatBeginsOutsideIsNeverSeenAgain) {

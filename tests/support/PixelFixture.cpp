@@ -55,13 +55,13 @@ engine::Color4B PixelFixture::at(const engine::Texture2D& picture, int x, int y)
     return picture.pixelAt(x, picture.getPixelsHigh() - 1 - y);
 }
 
-engine::Texture2D* PixelFixture::solid(int width, int height, engine::Color4B color) {
+engine::Texture2D* solid(int width, int height, engine::Color4B color) {
     std::vector<uint8_t> rgba;
     for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {color.r, color.g, color.b, color.a});
     return engine::Texture2D::createWithPixels(width, height, std::move(rgba));
 }
 
-engine::Texture2D* PixelFixture::painted(int width, int height, engine::Color4B (*color)(int x, int y)) {
+engine::Texture2D* painted(int width, int height, engine::Color4B (*color)(int x, int y)) {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

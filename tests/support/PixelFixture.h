@@ -37,16 +37,17 @@ protected:
     engine::RefPtr<engine::Texture2D> shoot();
     // The pixel at design point (x, y), origin bottom-left.
     static engine::Color4B at(const engine::Texture2D& picture, int x, int y);
-    // A texture of `width` x `height` texels of one colour, or coloured by texel (x, y from the
-    // top-left).
-    static engine::Texture2D* solid(int width, int height, engine::Color4B color);
-    static engine::Texture2D* painted(int width, int height, engine::Color4B (*color)(int x, int y));
 
 private:
     class GlView;
     std::unique_ptr<GlView> view_;
     engine::GlRenderer* renderer_ = nullptr;
 };
+
+// A texture of `width` x `height` texels of one colour, or coloured by texel (x, y from the
+// top-left); autoreleased.
+engine::Texture2D* solid(int width, int height, engine::Color4B color);
+engine::Texture2D* painted(int width, int height, engine::Color4B (*color)(int x, int y));
 
 // Each channel within `tolerance` of the expected one.
 ::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,

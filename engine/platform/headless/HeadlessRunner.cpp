@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/debug/SceneDump.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -61,6 +62,9 @@ uint64_t HeadlessRunner::framesFor(double seconds, float dt) {
 void HeadlessRunner::advance(uint64_t frames) {
     Director& director = Director::shared();
     for (uint64_t i = 0; i < frames && director.isAnimating() && !director.hasEnded(); ++i) {
+        // Game time runs faster than decoding here: every texture asked for so far arrives by the
+        // next frame, so a run is the same however busy the machine is.
+        TextureCache::shared().waitForWorker();
         director.mainLoop(dt_);
     }
 }

@@ -16,9 +16,10 @@ TEST_F(ActionCopyTest, EachNodeRunsItsOwnCloneOfOneAnimation) {
     first->setScale(0);
     second->setScale(0);
     second->setPosition(500, 0);
-    RefPtr<Sequence> grow = Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(1, 1)),
-                                             Spawn::create(MoveBy::create(0.5f, {10, 0}), FadeOut::create(0.5f)),
-                                             CallFuncN::create(first, &Probe::hitNode));
+    RefPtr<Sequence> grow =
+        Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(1, 1)),
+                         Spawn::create(MoveBy::create(0.5f, {10, 0}), FadeOut::create(0.5f)),
+                         CallFuncN::create(first, &Probe::hitNode));
     first->runAction(grow->clone());
     step(0.5f, 0.25f);
     second->runAction(grow->clone());  // half a second behind
@@ -39,9 +40,10 @@ TEST_F(ActionCopyTest, ARelativeSequenceAndItsReverseBringTheNodeBack) {
     Probe* node = addProbe();
     node->setPosition(10, 20);
     node->setOpacity(0);
-    auto* there = Sequence::create(MoveBy::create(1, {100, 50}), ScaleBy::create(0.5f, 2, 4),
-                                   Spawn::create(RotateBy::create(1, 90), JumpBy::create(0.5f, {5, 5}, 30, 2)),
-                                   FadeIn::create(1), Hide::create(), DelayTime::create(1));
+    auto* there =
+        Sequence::create(MoveBy::create(1, {100, 50}), ScaleBy::create(0.5f, 2, 4),
+                         Spawn::create(RotateBy::create(1, 90), JumpBy::create(0.5f, {5, 5}, 30, 2)),
+                         FadeIn::create(1), Hide::create(), DelayTime::create(1));
     node->runAction(Sequence::create(there, there->reverse()));
     step(5, 0.25f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 4);

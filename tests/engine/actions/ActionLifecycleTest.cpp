@@ -70,21 +70,24 @@ struct Wrapping {
 
 TEST_F(ActionLifecycleTest, ACallBackThatStopsItsNodesActionsEndsTheRestOfTheSequence) {
     const Wrapping wrappings[] = {
-        {"sequence", [](auto* call, auto* after) { return Sequence::create(DelayTime::create(0.5f), call, after); }},
+        {"sequence",
+         [](auto* call, auto* after) { return Sequence::create(DelayTime::create(0.5f), call, after); }},
         {"nested sequence",
          [](auto* call, auto* after) {
              return Sequence::create(Sequence::create(DelayTime::create(0.5f), call), after);
          }},
         {"spawn",
          [](auto* call, auto* after) {
-             return Spawn::create(Sequence::create(DelayTime::create(0.5f), call), Sequence::create(DelayTime::create(0.6f), after),
+             return Spawn::create(Sequence::create(DelayTime::create(0.5f), call),
+                                  Sequence::create(DelayTime::create(0.6f), after),
                                   MoveBy::create(1, {100, 0}));
          }},
         {"repeat forever",
          [](auto* call, auto* after) {
              return RepeatForever::create(Sequence::create(DelayTime::create(0.5f), call, after));
          }},
-        {"ease", [](auto* call, auto* after) {
+        {"ease",
+         [](auto* call, auto* after) {
              return EaseBackInOut::create(Sequence::create(DelayTime::create(0.5f), call, after));
          }},
     };
@@ -94,7 +97,8 @@ TEST_F(ActionLifecycleTest, ACallBackThatStopsItsNodesActionsEndsTheRestOfTheSeq
             Probe* node = addProbe();
             node->setPosition(0, 0);
             int after = 0;
-            node->runAction(w.wrap(CallFunc::create(node, &Probe::stopMyActions), CallFunc::create([&after] { ++after; })));
+            node->runAction(w.wrap(CallFunc::create(node, &Probe::stopMyActions),
+                                   CallFunc::create([&after] { ++after; })));
             node->runAction(MoveBy::create(5, {0, 100}));
             step(3, dt);
             EXPECT_EQ(node->log, (std::vector<std::string>{"stop"}));

@@ -51,7 +51,8 @@ TEST_F(CompositionTest, OneLongStepFinishesEveryPartInOrderAndCallsEachCallBackO
 TEST_F(CompositionTest, PartsPlayOneAfterAnotherFrameByFrame) {
     Probe* node = addProbe();
     node->setPosition(0, 0);
-    node->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1, {100, 0}), note(node, "done")));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.5f), MoveBy::create(1, {100, 0}), note(node, "done")));
     step(0.5f, 0.25f);
     EXPECT_EQ(node->getPositionX(), 0);
     step(0.75f, 0.25f);  // three quarters of the move
@@ -108,9 +109,9 @@ TEST_F(CompositionTest, SpawnPlaysItsPartsTogetherForAsLongAsTheLongest) {
 TEST_F(CompositionTest, SpawnInsideASequenceFinishesWithinOneLongStep) {
     Probe* node = addProbe();
     node->setPosition(0, 0);
-    node->runAction(Sequence::create(Spawn::create(MoveTo::create(0.3f, {137, 243}), RotateBy::create(0.3f, -390)),
-                                     Spawn::create(MoveTo::create(0.1f, {147, 243}), RotateBy::create(0.1f, 30)),
-                                     note(node, "settled")));
+    node->runAction(Sequence::create(
+        Spawn::create(MoveTo::create(0.3f, {137, 243}), RotateBy::create(0.3f, -390)),
+        Spawn::create(MoveTo::create(0.1f, {147, 243}), RotateBy::create(0.1f, 30)), note(node, "settled")));
     step(5, 5);
     EXPECT_EQ(node->getPosition(), Vec2(147, 243));
     EXPECT_FLOAT_EQ(node->getRotation(), -360);

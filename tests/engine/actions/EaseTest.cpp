@@ -16,7 +16,7 @@ using MakeEase = std::function<ActionEase*(ActionInterval*)>;
 struct EaseKind {
     const char* name;
     MakeEase make;
-    float lowest;   // of the eased curve over 0..1
+    float lowest;  // of the eased curve over 0..1
     float highest;
 };
 
@@ -63,9 +63,8 @@ TEST_F(EaseTest, CurvesFollowTheUsualFormulas) {
         float value;
     };
     const Sample samples[] = {
-        {0, 0.5f, -0.0876975f},  {1, 0.5f, 1.0876975f},  {2, 0.25f, -0.0996818f},
-        {2, 0.75f, 1.0996818f},  {3, 0.2f, 0.3025f},      {3, 1 / 2.75f, 1},
-        {3, 0.5f, 0.765625f},    {3, 0.9f, 0.988125f},
+        {0, 0.5f, -0.0876975f}, {1, 0.5f, 1.0876975f}, {2, 0.25f, -0.0996818f}, {2, 0.75f, 1.0996818f},
+        {3, 0.2f, 0.3025f},     {3, 1 / 2.75f, 1},     {3, 0.5f, 0.765625f},    {3, 0.9f, 0.988125f},
     };
     for (const Sample& s : samples) {
         SCOPED_TRACE(kEases[s.kind].name);
@@ -90,7 +89,8 @@ TEST_F(EaseTest, AnOvershootingScaleSettlesExactlyOnItsGoal) {
 TEST_F(EaseTest, AnEasedSequenceStillCallsItsCallBackOnceAtTheEnd) {
     Probe* probe = addProbe();
     probe->setPosition(0, 0);
-    probe->runAction(EaseBackIn::create(Sequence::create(MoveBy::create(1, {100, 0}), CallFunc::create(probe, &Probe::hit))));
+    probe->runAction(EaseBackIn::create(
+        Sequence::create(MoveBy::create(1, {100, 0}), CallFunc::create(probe, &Probe::hit))));
     step(0.5f, 0.25f);
     EXPECT_LT(probe->getPositionX(), 0);  // pulled back first
     EXPECT_TRUE(probe->log.empty());

@@ -19,11 +19,21 @@ struct Look {
     int opacity = 255;
     Color3B color;
 
-    Look at(float x, float y) const { return with([&](Look& l) { l.position = {x, y}; }); }
-    Look scaled(float x, float y) const { return with([&](Look& l) { l.scaleX = x, l.scaleY = y; }); }
-    Look turned(float degrees) const { return with([&](Look& l) { l.rotation = degrees; }); }
-    Look faded(int value) const { return with([&](Look& l) { l.opacity = value; }); }
-    Look tinted(Color3B value) const { return with([&](Look& l) { l.color = value; }); }
+    Look at(float x, float y) const {
+        return with([&](Look& l) { l.position = {x, y}; });
+    }
+    Look scaled(float x, float y) const {
+        return with([&](Look& l) { l.scaleX = x, l.scaleY = y; });
+    }
+    Look turned(float degrees) const {
+        return with([&](Look& l) { l.rotation = degrees; });
+    }
+    Look faded(int value) const {
+        return with([&](Look& l) { l.opacity = value; });
+    }
+    Look tinted(Color3B value) const {
+        return with([&](Look& l) { l.color = value; });
+    }
 
     template <typename F>
     Look with(F change) const {
@@ -67,31 +77,51 @@ class IntervalActionTest : public action_test::ActionTest {};
 TEST_F(IntervalActionTest, EachActionPassesItsMidpointAndEndsExactlyOnItsGoal) {
     const Look plain;
     const Case cases[] = {
-        {"move to", plain, [] { return MoveTo::create(1, {110, 220}); }, plain.at(60, 120), plain.at(110, 220)},
-        {"move by", plain, [] { return MoveBy::create(1, {100, -20}); }, plain.at(60, 10), plain.at(110, 0)},
-        {"scale to one factor", plain, [] { return ScaleTo::create(1, 3); }, plain.scaled(2, 2), plain.scaled(3, 3)},
+        {"move to", plain,
+         [] {
+             return MoveTo::create(1, {110, 220});
+         },
+         plain.at(60, 120), plain.at(110, 220)},
+        {"move by", plain,
+         [] {
+             return MoveBy::create(1, {100, -20});
+         },
+         plain.at(60, 10), plain.at(110, 0)},
+        {"scale to one factor", plain, [] { return ScaleTo::create(1, 3); }, plain.scaled(2, 2),
+         plain.scaled(3, 3)},
         {"scale to two factors", plain, [] { return ScaleTo::create(1, 2, 0.5f); }, plain.scaled(1.5f, 0.75f),
          plain.scaled(2, 0.5f)},
         {"scale by", plain.scaled(2, 1), [] { return ScaleBy::create(1, 3); }, plain.scaled(4, 2),
          plain.scaled(6, 3)},
         {"rotate to", plain, [] { return RotateTo::create(1, 90); }, plain.turned(45), plain.turned(90)},
-        {"rotate to across 0 upwards", plain.turned(350), [] { return RotateTo::create(1, 10); }, plain.turned(0),
-         plain.turned(10)},
+        {"rotate to across 0 upwards", plain.turned(350), [] { return RotateTo::create(1, 10); },
+         plain.turned(0), plain.turned(10)},
         {"rotate to across 0 downwards", plain.turned(10), [] { return RotateTo::create(1, 350); },
          plain.turned(0), plain.turned(350)},
         {"rotate to from several turns", plain.turned(725), [] { return RotateTo::create(1, 0); },
          plain.turned(2.5f), plain.turned(0)},
-        {"rotate by", plain, [] { return RotateBy::create(1, -390); }, plain.turned(-195), plain.turned(-390)},
+        {"rotate by", plain, [] { return RotateBy::create(1, -390); }, plain.turned(-195),
+         plain.turned(-390)},
         {"fade in", plain.faded(0), [] { return FadeIn::create(1); }, plain.faded(128), plain.faded(255)},
         {"fade out", plain, [] { return FadeOut::create(1); }, plain.faded(128), plain.faded(0)},
-        {"fade to", plain.faded(200), [] { return FadeTo::create(1, 100); }, plain.faded(150), plain.faded(100)},
-        {"tint to", plain, [] { return TintTo::create(1, {0, 100, 255}); }, plain.tinted({128, 178, 255}),
-         plain.tinted({0, 100, 255})},
+        {"fade to", plain.faded(200), [] { return FadeTo::create(1, 100); }, plain.faded(150),
+         plain.faded(100)},
+        {"tint to", plain,
+         [] {
+             return TintTo::create(1, {0, 100, 255});
+         },
+         plain.tinted({128, 178, 255}), plain.tinted({0, 100, 255})},
         // Three hops: halfway through the second hop is its peak.
-        {"jump on the spot", plain, [] { return JumpBy::create(1, {0, 0}, 80, 3); }, plain.at(10, 100),
-         plain.at(10, 20)},
-        {"jump ahead", plain, [] { return JumpBy::create(1, {100, 40}, 50, 1); }, plain.at(60, 90),
-         plain.at(110, 60)},
+        {"jump on the spot", plain,
+         [] {
+             return JumpBy::create(1, {0, 0}, 80, 3);
+         },
+         plain.at(10, 100), plain.at(10, 20)},
+        {"jump ahead", plain,
+         [] {
+             return JumpBy::create(1, {100, 40}, 50, 1);
+         },
+         plain.at(60, 90), plain.at(110, 60)},
         {"delay", plain.faded(7), [] { return DelayTime::create(1); }, plain.faded(7), plain.faded(7)},
     };
     for (const Case& c : cases) {

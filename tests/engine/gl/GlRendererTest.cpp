@@ -20,6 +20,8 @@ namespace engine {
 namespace {
 
 using testing_support::colorNear;
+using testing_support::painted;
+using testing_support::solid;
 
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kRed{255, 0, 0, 255};

@@ -1,0 +1,48 @@
+// DesktopInput: turns SDL events into what the engine understands. The left mouse button is the
+// one touch; Escape and Backspace are the back key (Backspace erases instead while an edit box
+// has the text-input focus); typed text goes to the focus holder. Minimising the window or
+// moving the focus away sends the application to the background, and restoring it brings it
+// back. A resized window keeps the design height and takes a design width from its new aspect.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/core/Touch.h"
+
+namespace engine {
+
+class Application;
+
+class DesktopInput {
+public:
+    // The window in SDL's points and its drawable in pixels (larger on HiDPI screens).
+    struct Window {
+        int width = 0, height = 0;
+        int pixelWidth = 0, pixelHeight = 0;
+    };
+
+    explicit DesktopInput(Application& app) : app_(app) {}
+
+    void handle(const SDL_Event& event, const Window& window);
+    // SDL's text input runs exactly while an edit box holds the focus; call once per frame.
+    void syncTextInput();
+    bool quitRequested() const { return quit_; }
+    bool inBackground() const { return minimized_ || !focused_; }
+
+private:
+    void mouse(TouchPhase phase, int x, int y, const Window& window);
+    void key(const SDL_KeyboardEvent& event);
+    void windowEvent(const SDL_WindowEvent& event, const Window& window);
+    // Tells the application when minimised-or-unfocused changes.
+    void lifeCycle(bool minimized, bool focused);
+
+    Application& app_;
+    bool quit_ = false;
+    bool pressed_ = false;
+    int lastX_ = 0, lastY_ = 0;
+    bool minimized_ = false;
+    bool focused_ = true;
+    bool textInput_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/platform/desktop/DesktopRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/host/DesktopHostBackend.h"
+#include "engine/host/HostCalls.h"
+#include "engine/io/Log.h"
+#include "engine/platform/desktop/DesktopInput.h"
+#include "engine/platform/desktop/DesktopView.h"
+#include "engine/platform/desktop/SdlMixerAudioBackend.h"
+#include "engine/platform/desktop/SdlWindowSurface.h"
+
+namespace engine {
+namespace {
+
+// A stall (a dragged window, a debugger) must not jump the game by seconds.
+constexpr double kLongestStep = 0.25;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+// Without a display SDL falls back to drivers whose windows nobody sees; only someone who asks
+// for one (SDL_VIDEODRIVER) gets it.
+bool showsWindows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return !unseen || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+DesktopInput::Window metricsOf(SDL_Window* window) {
+    DesktopInput::Window metrics;
+    SDL_GetWindowSize(window, &metrics.width, &metrics.height);
+    SDL_GL_GetDrawableSize(window, &metrics.pixelWidth, &metrics.pixelHeight);
+    return metrics;
+}
+
+void installAudio() {
+    std::string error;
+    std::unique_ptr<SdlMixerAudioBackend> audio;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+    } else {
+        audio = SdlMixerAudioBackend::open(error);
+    }
+    if (!audio) log("no sound device, so the game plays silently: %s", error.c_str());
+    Audio::shared().setBackend(std::move(audio));
+}
+
+// The frame loop; returns when the window closes or the game ends.
+void loop(SDL_Window* window, DesktopInput& input) {
+    Director& director = Director::shared();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!input.quitRequested() && !director.hasEnded()) {
+        SDL_Event event;
+        if (!director.isAnimating()) {
+            // Stopped (in the background): wait for events instead of spinning.
+            if (SDL_WaitEventTimeout(&event, 100)) input.handle(event, metricsOf(window));
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        while (SDL_PollEvent(&event)) input.handle(event, metricsOf(window));
+        input.syncTextInput();
+
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double dt = std::min(kLongestStep, static_cast<double>(start - last) / ticksPerSecond);
+        last = start;
+        director.mainLoop(static_cast<float>(dt));
+
+        // Vertical sync usually spent the interval already; without it, sleep the rest.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+        const double rest = director.getAnimationInterval() - spent;
+        if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000));
+    }
+}
+
+}  // namespace
+
+int DesktopRunner::run(Application& app, const std::string& title, int width, int height, std::ostream& errors) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
+        return kExitFailed;
+    }
+    if (!showsWindows()) {
+        errors << "pegloom: no display to open a window on; --headless runs without one\n";
+        SDL_Quit();
+        return kExitFailed;
+    }
+    SdlWindowSurface::prepareAttributes();
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    std::string error;
+    std::unique_ptr<SdlWindowSurface> surface =
+        window ? SdlWindowSurface::create(window.get(), error) : nullptr;
+    if (!surface) {
+        errors << "pegloom: no window with OpenGL: " << (window ? error : SDL_GetError()) << "\n";
+        window.reset();
+        SDL_Quit();
+        return kExitFailed;
+    }
+    SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
+    installAudio();
+    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>());
+
+    int exitCode = kExitOk;
+    {
+        DesktopView view(std::make_unique<GlRenderer>(std::move(surface)));
+        View::setCurrent(&view);
+        DesktopInput input(app);
+        if (app.applicationDidFinishLaunching()) {
+            loop(window.get(), input);
+        } else {
+            errors << "pegloom: the application did not finish launching\n";
+            exitCode = kExitFailed;
+        }
+        Director& director = Director::shared();
+        director.shutdown();
+        director.setView(nullptr);
+        View::setCurrent(nullptr);
+    }
+    Audio::shared().setBackend(nullptr);
+    window.reset();
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace engine

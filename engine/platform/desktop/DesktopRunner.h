@@ -1,0 +1,23 @@
+// DesktopRunner: runs an Application in a desktop window: SDL2 video and audio, the GL renderer,
+// the SDL2_mixer sound backend and the desktop host calls; then the frame loop, paced to the
+// director's animation interval (by the display's vertical sync where there is one), until the
+// window is closed or the game ends.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+
+class Application;
+
+class DesktopRunner {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;
+
+    // A resizable window of `width` x `height` points. Problems that stop the run go to `errors`.
+    static int run(Application& app, const std::string& title, int width, int height, std::ostream& errors);
+};
+
+}  // namespace engine
