@@ -50,7 +50,8 @@ BenchView* view() {
         if (!surface) return std::unique_ptr<BenchView>();
         auto view = std::make_unique<BenchView>(std::make_unique<engine::GlRenderer>(std::move(surface)));
         engine::Director::shared().setView(view.get());
-        engine::Director::shared().setDesignResolutionSize(kScreen, kScreen, engine::ResolutionPolicy::FixedHeight);
+        engine::Director::shared().setDesignResolutionSize(kScreen, kScreen,
+                                                           engine::ResolutionPolicy::FixedHeight);
         return view;
     }();
     return made.get();
@@ -63,11 +64,13 @@ engine::Texture2D* atlas(uint8_t shade) {
 
 engine::Rect cellRect(int i) {
     const int cell = i % (kCellsPerRow * kCellsPerRow);
-    return engine::Rect(static_cast<float>(cell % kCellsPerRow * kCell), static_cast<float>(cell / kCellsPerRow * kCell),
-                        kCell, kCell);
+    return engine::Rect(static_cast<float>(cell % kCellsPerRow * kCell),
+                        static_cast<float>(cell / kCellsPerRow * kCell), kCell, kCell);
 }
 
-engine::Vec2 positionOf(int i) { return engine::Vec2(static_cast<float>(i * 37 % kScreen), static_cast<float>(i * 53 % kScreen)); }
+engine::Vec2 positionOf(int i) {
+    return engine::Vec2(static_cast<float>(i * 37 % kScreen), static_cast<float>(i * 53 % kScreen));
+}
 
 // Sprite i shows atlas i % atlases.size().
 engine::RefPtr<engine::Scene> sceneOf(const std::vector<engine::Texture2D*>& atlases) {
@@ -132,7 +135,8 @@ void BM_HandWrittenBaseline(benchmark::State& state) {
     one->addChild(engine::Sprite::createWithTexture(sheet.get()));
     bench->gl().drawFrame(one.get());
     const GLuint texture = sheet->gpuCopy().name;
-    engine::ShaderProgram* program = engine::ShaderCache::shared().getProgram(engine::ShaderCache::kPositionTextureColor);
+    engine::ShaderProgram* program =
+        engine::ShaderCache::shared().getProgram(engine::ShaderCache::kPositionTextureColor);
 
     std::vector<GLushort> indices;
     for (int q = 0; q < kSprites; ++q)
@@ -140,8 +144,10 @@ void BM_HandWrittenBaseline(benchmark::State& state) {
     GLuint buffers[2];
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-    const float projection[16] = {2.0f / kScreen, 0, 0, 0, 0, 2.0f / kScreen, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+                 GL_STATIC_DRAW);
+    const float projection[16] = {
+        2.0f / kScreen, 0, 0, 0, 0, 2.0f / kScreen, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
     std::vector<Vertex> vertices(kSprites * 4);
 
     for (auto _ : state) {
@@ -152,7 +158,8 @@ void BM_HandWrittenBaseline(benchmark::State& state) {
         for (int i = 0; i < kSprites; ++i) {
             const engine::Vec2 p = positionOf(i) - engine::Vec2(kCell / 2, kCell / 2);
             const engine::Rect r = cellRect(i);
-            const float u0 = r.minX() / kAtlas, u1 = r.maxX() / kAtlas, v0 = r.minY() / kAtlas, v1 = r.maxY() / kAtlas;
+            const float u0 = r.minX() / kAtlas, u1 = r.maxX() / kAtlas, v0 = r.minY() / kAtlas,
+                        v1 = r.maxY() / kAtlas;
             Vertex* q = &vertices[static_cast<size_t>(i) * 4];
             q[0] = {p.x, p.y, 255, 255, 255, 255, u0, v1};
             q[1] = {p.x + kCell, p.y, 255, 255, 255, 255, u1, v1};
@@ -160,15 +167,17 @@ void BM_HandWrittenBaseline(benchmark::State& state) {
             q[3] = {p.x + kCell, p.y + kCell, 255, 255, 255, 255, u1, v0};
         }
         glUseProgram(program->getGpuName());
-        glUniformMatrix4fv(glGetUniformLocation(program->getGpuName(), "u_mvpMatrix"), 1, GL_FALSE, projection);
+        glUniformMatrix4fv(glGetUniformLocation(program->getGpuName(), "u_mvpMatrix"), 1, GL_FALSE,
+                           projection);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         for (GLuint attribute : {0u, 1u, 2u}) glEnableVertexAttribArray(attribute);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(8));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(12));
         glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
         state.PauseTiming();

@@ -48,7 +48,9 @@ void main() {
 
 const char* const kFragments[] = {kGreyscaleFragment, kMultiTextureFragment, kOutlineFragment};
 
-bool known(Shader::SHADER kind) { return kind >= Shader::GRAYSCALE && kind <= Shader::OUTLINE; }
+bool known(Shader::SHADER kind) {
+    return kind >= Shader::GRAYSCALE && kind <= Shader::OUTLINE;
+}
 
 // The kind's program under `name`, from the cache or built now with `prepare` run before linking;
 // nullptr when it does not link (nothing is cached then).
@@ -56,8 +58,8 @@ template <typename Prepare>
 engine::ShaderProgram* cachedOrBuilt(Shader::SHADER kind, const char* name, Prepare prepare) {
     engine::ShaderCache& cache = engine::ShaderCache::shared();
     if (engine::ShaderProgram* cached = cache.getProgram(name)) return cached;
-    engine::ShaderProgram* program =
-        engine::ShaderProgram::createWithSources(engine::shaders::kPositionTextureColorVertex, kFragments[kind]);
+    engine::ShaderProgram* program = engine::ShaderProgram::createWithSources(
+        engine::shaders::kPositionTextureColorVertex, kFragments[kind]);
     prepare(*program);
     if (!program->link()) return nullptr;
     cache.addProgram(program, name);
@@ -80,17 +82,18 @@ engine::ShaderProgram* Shader::getShader(SHADER kind) {
 void Shader::setShader(engine::Sprite* sprite, SHADER kind) {
     static const char* const kNames[] = {"corvane_grayscale", "corvane_lightmap", "corvane_outline"};
     if (!sprite || !known(kind)) return;
-    engine::ShaderProgram* program = cachedOrBuilt(kind, kNames[kind], [kind, sprite](engine::ShaderProgram& p) {
-        if (kind != OUTLINE) return;
-        engine::Texture2D* texture = sprite->getTexture();
-        const int width = texture ? texture->getPixelsWide() : 0;
-        const int height = texture ? texture->getPixelsHigh() : 0;
-        // A sprite with no texture has no texel size; its outline stays off.
-        const float stepX = width > 0 ? 1.0f / width : 0.0f;
-        const float stepY = height > 0 ? 1.0f / height : 0.0f;
-        engine::log("Texture size %d, %d, %f, %f", width, height, stepX, stepY);
-        p.setUniformVec2("pixel_size", stepX, stepY);
-    });
+    engine::ShaderProgram* program =
+        cachedOrBuilt(kind, kNames[kind], [kind, sprite](engine::ShaderProgram& p) {
+            if (kind != OUTLINE) return;
+            engine::Texture2D* texture = sprite->getTexture();
+            const int width = texture ? texture->getPixelsWide() : 0;
+            const int height = texture ? texture->getPixelsHigh() : 0;
+            // A sprite with no texture has no texel size; its outline stays off.
+            const float stepX = width > 0 ? 1.0f / width : 0.0f;
+            const float stepY = height > 0 ? 1.0f / height : 0.0f;
+            engine::log("Texture size %d, %d, %f, %f", width, height, stepX, stepY);
+            p.setUniformVec2("pixel_size", stepX, stepY);
+        });
     if (program) sprite->setShaderProgramName(kNames[kind]);
 }
 

@@ -19,11 +19,17 @@ StepAction* StepAction::over(engine::ActionInterval* inner, int steps) {
     return action;
 }
 
-StepAction* StepAction::clone() const { return inner_ ? over(inner_->clone(), steps_) : nullptr; }
+StepAction* StepAction::clone() const {
+    return inner_ ? over(inner_->clone(), steps_) : nullptr;
+}
 
-StepAction* StepAction::reverse() const { return inner_ ? over(inner_->reverse(), steps_) : nullptr; }
+StepAction* StepAction::reverse() const {
+    return inner_ ? over(inner_->reverse(), steps_) : nullptr;
+}
 
-bool StepAction::isDone() const { return !inner_ || inner_->isDone(); }
+bool StepAction::isDone() const {
+    return !inner_ || inner_->isDone();
+}
 
 void StepAction::startWithTarget(engine::Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -32,7 +38,8 @@ void StepAction::startWithTarget(engine::Node* target) {
 
 void StepAction::step(float dt) {
     elapsed_ += dt;
-    if (inner_ && steps_ > 0 && elapsed_ > innerDuration_ * static_cast<float>(next_) / static_cast<float>(steps_)) {
+    if (inner_ && steps_ > 0 &&
+        elapsed_ > innerDuration_ * static_cast<float>(next_) / static_cast<float>(steps_)) {
         ++next_;
         inner_->step(innerDuration_ / static_cast<float>(steps_));
     }

@@ -23,6 +23,8 @@ void Renderer::drawTransition(TransitionScene& transition, const AffineTransform
     transition.inScene()->visit(*this, parentToWorld);
 }
 
-bool Renderer::linkProgram(ShaderProgram&, std::string&) { return true; }
+bool Renderer::linkProgram(ShaderProgram&, std::string&) {
+    return true;
+}
 
 }  // namespace engine

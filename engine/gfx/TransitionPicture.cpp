@@ -21,7 +21,8 @@ constexpr float kFlipEyeDistance = 2.0f;
 constexpr float kPi = 3.14159265358979f;
 
 // The part (u0, v0)-(u1, v1) of a source, shown over `area`.
-TransitionPiece piece(Source source, const Rect& area, float u0, float v0, float u1, float v1, float opacity) {
+TransitionPiece piece(Source source, const Rect& area, float u0, float v0, float u1, float v1,
+                      float opacity) {
     TransitionPiece p;
     p.source = source;
     p.corners[0] = {area.minX(), area.minY()};
@@ -68,7 +69,8 @@ void tiles(bool upward, float progress, Size size, std::vector<TransitionPiece>&
             const Rect area(cx - tileWidth * left / 2, cy - tileHeight * left / 2, tileWidth * left,
                             tileHeight * left);
             out.push_back(piece(Source::Outgoing, area, static_cast<float>(column) / kTileColumns,
-                                static_cast<float>(row) / kTileRows, static_cast<float>(column + 1) / kTileColumns,
+                                static_cast<float>(row) / kTileRows,
+                                static_cast<float>(column + 1) / kTileColumns,
                                 static_cast<float>(row + 1) / kTileRows, left));
         }
     }

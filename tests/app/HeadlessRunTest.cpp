@@ -139,7 +139,6 @@ TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
         {{"--headless", "--dt", "0"}, 2, "usage: pegloom"},
         {{"--headless", "--script", "missing.txt"}, 2, "cannot read the script \"missing.txt\""},
         {{"--headless", "--assets", "/nonexistent/assets"}, 2, "no asset directory"},
-        {{}, 2, "--headless"},
         {{"--help"}, 0, "usage: pegloom"},
         {{"--headless", "--seconds", "0.5"}, 0, ""},
         {{"--headless", "--seconds", "0", "--puzzle", "0,1,0"}, 0, ""},

@@ -102,7 +102,8 @@ TEST_F(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds)
     EXPECT_EQ(app.frames, 6);
     EXPECT_EQ(app.drawCalls, 1u) << "the colour layer was drawn";
     EXPECT_TRUE(app.openUrlKnown) << "the desktop host calls are installed";
-    EXPECT_EQ(app.touches, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
+    EXPECT_EQ(app.touches,
+              (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
     EXPECT_EQ(engine::View::current(), nullptr);
     EXPECT_EQ(engine::Director::shared().getRunningScene(), nullptr);
 }

@@ -29,7 +29,8 @@ TEST_F(ShaderProgramsTest, TheGamesSourcesCompileIntoTheCacheUnderTheirNames) {
 
 TEST_F(ShaderProgramsTest, APairThatIsMissingOrDoesNotCompileIsLoggedAndLeftOut) {
     TemporaryDirectory dir;
-    const std::string vertex = engine::FileUtils::shared().readText(PEGLOOM_SOURCE_DIR "/assets/grayscale.vsh");
+    const std::string vertex =
+        engine::FileUtils::shared().readText(PEGLOOM_SOURCE_DIR "/assets/grayscale.vsh");
     gfxtest::writeText(dir.path + "grayscale.vsh", vertex);
     gfxtest::writeText(dir.path + "grayscale.fsh", "void main() { gl_FragColor = missing; }\n");
     engine::FileUtils::shared().setAssetRoots({dir.path});

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-GlCanvas::~GlCanvas() { destroy(); }
+GlCanvas::~GlCanvas() {
+    destroy();
+}
 
 void GlCanvas::destroy() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);

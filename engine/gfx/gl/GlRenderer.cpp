@@ -20,9 +20,13 @@ namespace {
 
 using Vertex = GlQuadBatch::Vertex;
 
-uint8_t scaled(uint8_t value, uint8_t alpha) { return static_cast<uint8_t>((value * alpha + 127) / 255); }
+uint8_t scaled(uint8_t value, uint8_t alpha) {
+    return static_cast<uint8_t>((value * alpha + 127) / 255);
+}
 
-Color4B premultiplied(const Color4B& c) { return {scaled(c.r, c.a), scaled(c.g, c.a), scaled(c.b, c.a), c.a}; }
+Color4B premultiplied(const Color4B& c) {
+    return {scaled(c.r, c.a), scaled(c.g, c.a), scaled(c.b, c.a), c.a};
+}
 
 Vertex vertex(Vec2 position, Vec2 texCoord, const Color4B& color) {
     return {position.x, position.y, color.r, color.g, color.b, color.a, texCoord.x, texCoord.y};
@@ -73,7 +77,8 @@ void GlRenderer::popTarget() {
 
 GlRenderer::Target GlRenderer::pictureTarget(GLuint framebuffer, int width, int height) const {
     Size area = Director::shared().getWinSize();
-    if (area.width <= 0 || area.height <= 0) area = Size(static_cast<float>(width), static_cast<float>(height));
+    if (area.width <= 0 || area.height <= 0)
+        area = Size(static_cast<float>(width), static_cast<float>(height));
     return Target{framebuffer, width, height, area, false};
 }
 
@@ -108,8 +113,8 @@ Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row],
-                    row);
+        std::memcpy(&topDown[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
     return Texture2D::createWithPixels(width, height, std::move(topDown));
 }
 
@@ -145,7 +150,9 @@ void GlRenderer::beginRenderTexture(RenderTexture& target, const Color4B& clear)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlRenderer::endRenderTexture(RenderTexture&) { popTarget(); }
+void GlRenderer::endRenderTexture(RenderTexture&) {
+    popTarget();
+}
 
 // ---- drawing ---------------------------------------------------------------------------------
 
@@ -226,6 +233,8 @@ void GlRenderer::drawTransition(TransitionScene& transition, const AffineTransfo
     }
 }
 
-bool GlRenderer::linkProgram(ShaderProgram& program, std::string& error) { return programs_.link(program, error); }
+bool GlRenderer::linkProgram(ShaderProgram& program, std::string& error) {
+    return programs_.link(program, error);
+}
 
 }  // namespace engine

@@ -83,8 +83,9 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
             Director& director = Director::shared();
             const float designHeight = director.getWinSize().height;
             if (designHeight <= 0 || window.pixelHeight <= 0) break;
-            director.setDesignResolutionSize(std::floor(window.pixelWidth * designHeight / window.pixelHeight),
-                                             designHeight, ResolutionPolicy::FixedHeight);
+            director.setDesignResolutionSize(
+                std::floor(window.pixelWidth * designHeight / window.pixelHeight), designHeight,
+                ResolutionPolicy::FixedHeight);
             break;
         }
         default:

@@ -32,7 +32,8 @@ struct WindowDeleter {
 // for one (SDL_VIDEODRIVER) gets it.
 bool showsWindows() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool unseen =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     return !unseen || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
@@ -85,7 +86,8 @@ void loop(SDL_Window* window, DesktopInput& input) {
 
 }  // namespace
 
-int DesktopRunner::run(Application& app, const std::string& title, int width, int height, std::ostream& errors) {
+int DesktopRunner::run(Application& app, const std::string& title, int width, int height,
+                       std::ostream& errors) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
         return kExitFailed;
@@ -96,9 +98,9 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
         return kExitFailed;
     }
     SdlWindowSurface::prepareAttributes();
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     std::string error;
     std::unique_ptr<SdlWindowSurface> surface =
         window ? SdlWindowSurface::create(window.get(), error) : nullptr;

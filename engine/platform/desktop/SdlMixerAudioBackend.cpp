@@ -12,9 +12,13 @@ constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
 constexpr int kEffectChannels = 16;
 
-void reportFailure(const std::string& asset) { log("Audio: cannot play \"%s\": %s", asset.c_str(), Mix_GetError()); }
+void reportFailure(const std::string& asset) {
+    log("Audio: cannot play \"%s\": %s", asset.c_str(), Mix_GetError());
+}
 
-void applyVolume(float volume) { Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME))); }
+void applyVolume(float volume) {
+    Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
 
 }  // namespace
 
@@ -58,11 +62,17 @@ void SdlMixerAudioBackend::stopMusic() {
     music_.reset();
 }
 
-void SdlMixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
+void SdlMixerAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
 
-void SdlMixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
 
-bool SdlMixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+    return Mix_PlayingMusic() && !Mix_PausedMusic();
+}
 
 void SdlMixerAudioBackend::setMusicVolume(float volume) {
     volume_ = volume;

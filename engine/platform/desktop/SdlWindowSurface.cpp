@@ -37,7 +37,9 @@ std::unique_ptr<SdlWindowSurface> SdlWindowSurface::create(SDL_Window* window, s
     return std::unique_ptr<SdlWindowSurface>(new SdlWindowSurface(window, context, desktopGl));
 }
 
-SdlWindowSurface::~SdlWindowSurface() { SDL_GL_DeleteContext(context_); }
+SdlWindowSurface::~SdlWindowSurface() {
+    SDL_GL_DeleteContext(context_);
+}
 
 int SdlWindowSurface::screenWidth() const {
     int width = 0;

@@ -59,8 +59,8 @@ TEST_F(GlRendererTest, SpriteLandsWherePositionAnchorScaleAndRotationSay) {
     };
     Sprite* sprite = addSprite(solid(10, 10, kRed), {50, 40});
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "anchor " << c.anchor.x << "," << c.anchor.y << " scale " << c.scale
-                                          << " rotation " << c.rotation);
+        SCOPED_TRACE(::testing::Message() << "anchor " << c.anchor.x << "," << c.anchor.y << " scale "
+                                          << c.scale << " rotation " << c.rotation);
         sprite->setAnchorPoint(c.anchor);
         sprite->setScale(c.scale);
         sprite->setRotation(c.rotation);
@@ -123,11 +123,10 @@ TEST_F(GlRendererTest, ColourLayersLabelsAndNineSlicesDraw) {
     scene()->addChild(digits);
 
     // A 30 x 30 panel with a red frame around a white centre, stretched to 60 x 40.
-    Texture2D* panelImage = painted(30, 30, [](int x, int y) {
-        return x >= 10 && x < 20 && y >= 10 && y < 20 ? kWhite : kRed;
-    });
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(panelImage, Rect(0, 0, 30, 30)),
-                                                              Rect(10, 10, 10, 10));
+    Texture2D* panelImage =
+        painted(30, 30, [](int x, int y) { return x >= 10 && x < 20 && y >= 10 && y < 20 ? kWhite : kRed; });
+    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrame(
+        SpriteFrame::create(panelImage, Rect(0, 0, 30, 30)), Rect(10, 10, 10, 10));
     panel->setContentSize({60, 40});
     panel->setAnchorPoint({0, 0});
     panel->setPosition(90, 10);
@@ -216,7 +215,7 @@ TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndProgramAreOneDrawCall) {
 
 TEST_F(GlRendererTest, ProgramThatDoesNotCompileIsReportedAndSpritesFallBack) {
     ShaderProgram* broken = ShaderProgram::createWithSources("void main() { gl_Position = oops; }",
-                                                            "void main() { gl_FragColor = vec4(1.0); }");
+                                                             "void main() { gl_FragColor = vec4(1.0); }");
     ASSERT_NE(broken, nullptr);
     {
         LogCapture log;
