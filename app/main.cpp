@@ -82,8 +82,9 @@ int runHeadless(const CommandLine& options) {
     GameApplication app;
     if (!startOnPuzzle(options, app)) return kExitBadInput;
     // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`.
-    engine::HeadlessView view(engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
-                              engine::createOffscreenRenderer(0, 0));
+    engine::HeadlessView view(
+        engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
+        engine::createOffscreenRenderer(0, 0));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
     if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
     return options.script.empty() ? runner.runFor(options.seconds) : runner.run(script);

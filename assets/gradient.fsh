@@ -13,5 +13,6 @@ const float kDarkness = 0.78;
 void main() {
     vec4 texel = texture2D(u_texture, v_texCoord);
     float veil = smoothstep(0.0, kVeilRed, texel.r) * texel.a;
-    gl_FragColor = vec4(kShade, kDarkness * veil * v_fragmentColor.a);
+    // Colours are drawn premultiplied by their alpha.
+    gl_FragColor = vec4(kShade, 1.0) * (kDarkness * veil * v_fragmentColor.a);
 }

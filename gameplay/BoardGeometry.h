@@ -20,7 +20,7 @@ struct BoardGeometry {
     static engine::Vec2 holePosition(engine::Vec2 centre, float boardScale, int col, int row);
     // The hole under an offset (x, y) from the touch layer's corner, y growing upward. May lie
     // outside the board; the caller checks. Rows count from the top of the board, so a grid of a
-    // height the scale table does not fit (7 or 10 holes at scale 1) lines up with its holes too;
+    // height the scale table does not fit (any other height at scale 1) lines up with its holes too;
     // an offset below its bottom row gives `boardHeight`.
     static int columnAt(int x, float boardScale);
     static int rowAt(int y, float boardScale, int boardHeight);

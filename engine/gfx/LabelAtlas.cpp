@@ -47,7 +47,8 @@ Rect LabelAtlas::cellRect(char c) const {
 }
 
 void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    renderer.drawQuads(QuadDraw{sheet_.get(), quads_.data(), quads_.size(), nodeToWorld, displayedColor4B(*this)});
+    renderer.drawQuads(
+        QuadDraw{sheet_.get(), quads_.data(), quads_.size(), nodeToWorld, displayedColor4B(*this)});
 }
 
 void LabelAtlas::describe(NodeDescriber& out) const {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/gfx/Renderer.h"
 #include "engine/gfx/CreateWith.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
 
@@ -112,7 +112,8 @@ void Scale9Sprite::layout() {
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    renderer.drawQuads(QuadDraw{frame_->getTexture(), quads_.data(), quads_.size(), nodeToWorld, displayedColor4B(*this)});
+    renderer.drawQuads(
+        QuadDraw{frame_->getTexture(), quads_.data(), quads_.size(), nodeToWorld, displayedColor4B(*this)});
 }
 
 void Scale9Sprite::describe(NodeDescriber& out) const {

@@ -58,7 +58,9 @@ void ShaderProgram::setGpuReleaser(void (*releaser)(unsigned)) {
 
 // ---- linking ---------------------------------------------------------------------------------
 
-bool ShaderProgram::link() { return link(Director::shared().getRenderer()); }
+bool ShaderProgram::link() {
+    return link(Director::shared().getRenderer());
+}
 
 bool ShaderProgram::link(Renderer& renderer) {
     std::string error;

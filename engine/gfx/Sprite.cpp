@@ -127,8 +127,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (flipX_) source = Rect(rect_.maxX(), source.minY(), -rect_.size.width, source.size.height);
     if (flipY_) source = Rect(source.minX(), rect_.maxY(), source.size.width, -rect_.size.height);
     const TexturedQuad quad{Rect(0, 0, rect_.size.width, rect_.size.height), source};
-    renderer.drawQuads(QuadDraw{texture_.get(), &quad, 1, nodeToWorld, displayedColor4B(*this),
-                                ShaderCache::shared().getProgram(programName_)});
+    ShaderProgram* program = programName_.empty() ? nullptr : ShaderCache::shared().getProgram(programName_);
+    renderer.drawQuads(QuadDraw{texture_.get(), &quad, 1, nodeToWorld, displayedColor4B(*this), program});
 }
 
 void Sprite::describe(NodeDescriber& out) const {

@@ -14,6 +14,7 @@
 #include "engine/core/View.h"
 #include "engine/gfx/gl/GlRenderer.h"
 #include "engine/host/HostCalls.h"
+#include "engine/platform/egl/EglContext.h"
 
 namespace {
 
@@ -89,6 +90,11 @@ protected:
         // Windows nobody sees, drawn by Mesa's software rasteriser; silent sound.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL_Quit ends SDL's EGL display and Mesa then unloads its driver, whose allocations for
+        // the process would look leaked from an unknown module. A context of our own that is never
+        // ended keeps the driver loaded.
+        std::string error;
+        [[maybe_unused]] static engine::EglContext* kept = engine::EglContext::create(error).release();
     }
     std::ostringstream errors_;
 };

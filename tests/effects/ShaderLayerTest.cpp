@@ -60,6 +60,8 @@ protected:
         if (IsSkipped()) return;
         engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
         ASSERT_TRUE(compileGameShaderPrograms());
+        // Beneath the layer, in its own colours: where the layer has nothing, this shows.
+        scene()->addChild(engine::LayerColor::create({0, 160, 0, 255}, 160, 20));
         layer_ = ShaderLayer::create("grayscale");
         scene()->addChild(layer_);
         layer_->addChild(engine::LayerColor::create({0, 0, 255, 255}, 60, 100));
@@ -82,6 +84,7 @@ TEST_F(ShaderLayerPixels, GreysItsContentWhileOnAndGivesBackTheExactColoursWhenO
     EXPECT_TRUE(colorNear(at(*grey, 100, 50), {152, 152, 152, 255}, 3));
     EXPECT_TRUE(colorNear(at(*grey, 30, 50), {28, 28, 28, 255}, 3));
     EXPECT_TRUE(colorNear(at(*grey, 140, 90), {0, 0, 0, 255})) << "nothing drawn there";
+    EXPECT_TRUE(colorNear(at(*grey, 140, 5), {0, 160, 0, 255})) << "what is beneath stays in colour";
 
     // Live under the effect: content that moves is captured where it is now.
     sprite_->setPosition(130, 20);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,32 +33,64 @@ uint32_t pngWidth(const std::vector<unsigned char>& bytes) {
     return uint32_t{bytes[16]} << 24 | uint32_t{bytes[17]} << 16 | uint32_t{bytes[18]} << 8 | bytes[19];
 }
 
-TEST_F(ShippedPuzzles, EveryGridHasExactlyOneSolutionThatLineLogicFinds) {
+struct ShippedGrid {
+    std::string bitmap;
+    std::string picture;
+    bool piece;               // one of the four grids of a four-part chapter
+    engine::RefPtr<Map> map;  // none when the game cannot read it
+};
+
+// Every catalogued grid of every pack, read with the game's parser.
+std::vector<ShippedGrid> shippedGrids() {
     PLMapData* data = PLMapData::sharedInstance();
-    int grids = 0;
+    std::vector<ShippedGrid> grids;
     for (int pack = 0; pack < PLMapData::kPackCount; ++pack) {
         for (int chapter = 0; chapter < data->getCount(pack); ++chapter) {
-            for (int sub = 0; sub < data->getSubCount(pack, chapter); ++sub) {
-                const std::string name = data->getPuzzleSub(pack, chapter, sub)->bitmap;
-                engine::RefPtr<Map> map = data->getMap(pack, chapter, sub);
-                ASSERT_TRUE(map) << name;
-                PuzzleChecker::Report report = PuzzleChecker::check(*map);
-                EXPECT_LE(report.width, 12) << name;
-                EXPECT_LE(report.height, 12) << name;
-                EXPECT_GE(report.filled, 1) << name;
-                EXPECT_EQ(report.result.solutions, 1) << name;
-                EXPECT_TRUE(report.result.lineSolvable) << name;
-                EXPECT_EQ(report.uncoloured, 0) << name;
-
-                std::vector<unsigned char> picture;
-                ASSERT_TRUE(
-                    engine::FileUtils::shared().readFile(data->getPngPath(pack, chapter, sub), picture));
-                EXPECT_GE(pngWidth(picture), 240u) << name;
-                ++grids;
+            const int subCount = data->getSubCount(pack, chapter);
+            for (int sub = 0; sub < subCount; ++sub) {
+                grids.push_back({data->getPuzzleSub(pack, chapter, sub)->bitmap,
+                                 data->getPngPath(pack, chapter, sub), subCount == PLMapData::kPieceCount,
+                                 data->getMap(pack, chapter, sub)});
             }
         }
     }
-    EXPECT_GT(grids, 0);
+    return grids;
+}
+
+TEST_F(ShippedPuzzles, EveryGridHasExactlyOneSolutionThatLineLogicFinds) {
+    const std::vector<ShippedGrid> grids = shippedGrids();
+    ASSERT_FALSE(grids.empty());
+    for (const ShippedGrid& grid : grids) {
+        const std::string& name = grid.bitmap;
+        ASSERT_TRUE(grid.map) << name;
+        PuzzleChecker::Report report = PuzzleChecker::check(*grid.map);
+        EXPECT_LE(report.width, 12) << name;
+        EXPECT_LE(report.height, 12) << name;
+        EXPECT_GE(report.filled, 1) << name;
+        EXPECT_EQ(report.result.solutions, 1) << name;
+        EXPECT_TRUE(report.result.lineSolvable) << name;
+        EXPECT_EQ(report.uncoloured, 0) << name;
+
+        std::vector<unsigned char> picture;
+        ASSERT_TRUE(engine::FileUtils::shared().readFile(grid.picture, picture)) << name;
+        EXPECT_GE(pngWidth(picture), 240u) << name;
+    }
+}
+
+// The board has a hole spacing only for grids 3, 5, 8 and 12 high; any other height is drawn at
+// the 12-hole spacing in the board's corner.
+TEST_F(ShippedPuzzles, EverySingleIsASquareTheBoardSpansAndEveryPieceIsTwelveSquare) {
+    static const std::set<int> kSingleSides = {3, 5, 8, 12};
+    for (const ShippedGrid& grid : shippedGrids()) {
+        ASSERT_TRUE(grid.map) << grid.bitmap;
+        const int height = grid.map->getHeight();
+        EXPECT_EQ(grid.map->getWidth(), height) << grid.bitmap;
+        if (grid.piece) {
+            EXPECT_EQ(height, 12) << grid.bitmap;
+        } else {
+            EXPECT_EQ(kSingleSides.count(height), 1u) << grid.bitmap << ": " << height << " high";
+        }
+    }
 }
 
 TEST_F(ShippedPuzzles, EveryPackFillsTwoPagesRisingInSizeWithFourPartChaptersLast) {

@@ -12,8 +12,9 @@ Each source "CC-slug.txt" is chapter CC of its pack:
     RRRRRRR
 
 "." is an empty hole, every other character a palette colour; lines starting with "#" are
-comments. Grids up to 7 wide are group 0, 8 to 12 wide group 1 (single puzzles), 24 x 24 grids
-four-part puzzles cut into four 12 x 12 pieces (top-left, top-right, bottom-left, bottom-right).
+comments. Single puzzles are square, 3, 5, 8 or 12 a side (the only heights the board lays out):
+3 x 3 and 5 x 5 are group 0, 8 x 8 and 12 x 12 group 1. 24 x 24 grids are four-part puzzles cut
+into four 12 x 12 pieces (top-left, top-right, bottom-left, bottom-right).
 Chapter numbers must follow the game's catalogue order: group 0, then group 1, then four-part.
 
 For every grid it writes, into assets/<directory>/, the bitmap "pic-*.pbm" (plain P1), the colour
@@ -31,7 +32,8 @@ import sys
 import zlib
 
 PACKS = [("free", "pic"), ("animal", "pic/animal"), ("symbol", "pic/symbol"), ("food", "pic/food")]
-MAX_SIDE = 12
+SINGLE_SIDES = (3, 5, 8, 12)  # the grid heights the board has a hole spacing for
+SMALL_MAX_WIDTH = 7  # the game's size class 0
 PIECE_SIDE = 12
 FOUR_PART_GROUP = 2
 GENERATED = re.compile(r"^(pic|res)-[0-9-]+\.pbm$|^puzzle-[0-9-]+\.png$")
@@ -101,9 +103,10 @@ class Puzzle:
     def group(self):
         if self.width == self.height == 2 * PIECE_SIDE:
             return FOUR_PART_GROUP
-        if self.width <= MAX_SIDE and self.height <= MAX_SIDE:
-            return 0 if self.width <= 7 else 1
-        raise SourceError(f"{self.path}: {self.width} x {self.height}; singles up to 12 x 12, four-part 24 x 24")
+        if self.width == self.height and self.width in SINGLE_SIDES:
+            return 0 if self.width <= SMALL_MAX_WIDTH else 1
+        raise SourceError(f"{self.path}: {self.width} x {self.height}; singles 3 x 3, 5 x 5, 8 x 8 or 12 x 12, "
+                          "four-part 24 x 24")
 
     def pieces(self):
         """The grids to write: the whole puzzle, or its four quarters in reading order."""
@@ -275,7 +278,7 @@ def load_pack(source_dir):
         puzzles.append(Puzzle(path))
     groups = [p.group() for p in puzzles]
     if groups != sorted(groups):
-        raise SourceError(f"{source_dir}: chapters must run group 0 (up to 7 wide), group 1, then four-part")
+        raise SourceError(f"{source_dir}: chapters must run group 0 (3 x 3, 5 x 5), group 1, then four-part")
     return puzzles
 
 

@@ -1,5 +1,6 @@
 #include "engine/gfx/gl/GlCanvas.h"
 
+#include "engine/gfx/gl/FramebufferBinding.h"
 #include "engine/gfx/gl/GlTextures.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ bool GlCanvas::resize(int width, int height) {
     if (texture_ && width == width_ && height == height_) return true;
     destroy();
     if (width <= 0 || height <= 0) return false;
+    const FramebufferBinding keep;
     texture_ = GlTextures::createTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer_);

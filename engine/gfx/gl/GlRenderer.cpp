@@ -93,10 +93,10 @@ void GlRenderer::paint(Node* scene, const Target& target, const AffineTransform&
 // ---- frames and pictures ---------------------------------------------------------------------
 
 void GlRenderer::drawFrame(Node* scene) {
+    batch_.resetDrawCalls();
     const int width = surface_->screenWidth();
     const int height = surface_->screenHeight();
     if (width <= 0 || height <= 0) return;
-    batch_.resetDrawCalls();
     paint(scene, pictureTarget(surface_->screenFramebuffer(), width, height), AffineTransform::identity());
     surface_->present();
 }

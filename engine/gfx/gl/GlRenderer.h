@@ -2,7 +2,8 @@
 // screen, into render textures and into off-screen pictures. Nodes hand it quads; it transforms
 // them on the CPU and batches consecutive quads of one texture and program into one draw call.
 // Every colour on the GPU is premultiplied by its alpha (see ShaderProgram.h). The design area
-// (the director's window size) always covers the whole target.
+// (the director's window size) always covers the whole target. Textures and programs keep one GPU
+// copy each, so one renderer lives at a time.
 #pragma once
 
 #include <GLES2/gl2.h>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/gfx/Texture2D.h"
+#include "engine/gfx/gl/FramebufferBinding.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,8 @@ GLuint GlTextures::framebufferFor(Texture2D& texture) {
     if (name == 0) return 0;
     Entry& entry = entries_[name];
     if (entry.framebuffer) return entry.framebuffer;
+    // Quads already collected still go where they were meant to.
+    const FramebufferBinding keep;
     glGenFramebuffers(1, &entry.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, entry.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
