@@ -17,8 +17,8 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
 #include "tests/engine/gfx/GfxFixtures.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/publisher/AtlasFiles.h"
 #include "tests/support/DirectorFixture.h"
 

@@ -17,7 +17,7 @@
 #include "engine/io/Log.h"
 #include "progress/GameData.h"
 #include "puzzle/PLMapData.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/DirectorFixture.h"
 
 namespace {

@@ -1,12 +1,8 @@
 // End-to-end runs of the real `pegloom` binary in headless mode.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,62 +11,29 @@
 #include <vector>
 
 #include "engine/gfx/Texture2D.h"
-#include "tests/engine/io/TemporaryDirectory.h"
-
-extern char** environ;
+#include "tests/support/PegloomProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ProcessResult;
+using RunResult = ProcessResult;
+
+using testing_support::readWholeFile;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 class HeadlessRun : public ::testing::Test {
 protected:
     // Runs the binary in the work directory with `input` on its standard input.
     RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
-        const char* binary = std::getenv("PEGLOOM_BINARY");
-        EXPECT_TRUE(binary) << "PEGLOOM_BINARY is not set; run the test through ctest";
-        if (!binary) return {};
-        const std::string in = streams_.path + "in", out = streams_.path + "out", err = streams_.path + "err";
-        writeFile(in, input);
-
-        std::vector<std::string> argv{binary, "--data", data_.path};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (std::string& arg : argv) pointers.push_back(arg.data());
-        pointers.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, work_.path.c_str());
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, binary, &actions, nullptr, pointers.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        if (spawned != 0) return {};
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status)) << "the run crashed";
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+        std::vector<std::string> all{"--data", data_.path};
+        all.insert(all.end(), args.begin(), args.end());
+        return testing_support::runPegloom(all, work_.path, input);
     }
 
     std::string inWork(const std::string& name) const { return work_.path + name; }
@@ -81,9 +44,8 @@ protected:
         return names;
     }
 
-    TemporaryDirectory work_;     // the run's working directory
-    TemporaryDirectory data_;     // its writable directory
-    TemporaryDirectory streams_;  // its standard input, output and error
+    TemporaryDirectory work_;  // the run's working directory
+    TemporaryDirectory data_;  // its writable directory
 };
 
 TEST_F(HeadlessRun, ScriptWritesItsDumpAndLogRelativeToTheWorkingDirectory) {
@@ -92,7 +54,7 @@ TEST_F(HeadlessRun, ScriptWritesItsDumpAndLogRelativeToTheWorkingDirectory) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     rapidjson::Document dump;
-    dump.Parse(readFile(inWork("tree.json")).c_str());
+    dump.Parse(readWholeFile(inWork("tree.json")).c_str());
     ASSERT_TRUE(dump.IsObject());
     EXPECT_EQ(dump["frame"].GetInt(), 10);
     EXPECT_EQ(dump["time"].GetInt(), 1);
@@ -103,7 +65,7 @@ TEST_F(HeadlessRun, ScriptWritesItsDumpAndLogRelativeToTheWorkingDirectory) {
     EXPECT_TRUE(dump["scene"].IsNull() || dump["scene"].IsObject());
 
     // The log file holds the lines the game logged (which also went to stderr), start-up's among them.
-    const std::string log = readFile(inWork("run.log"));
+    const std::string log = readWholeFile(inWork("run.log"));
     EXPECT_NE(log.find("Free count "), std::string::npos) << log;
     std::istringstream logged(log);
     for (std::string line; std::getline(logged, line);)
@@ -125,7 +87,7 @@ TEST_F(HeadlessRun, ShotFailsWithAReasonOrWritesAPng) {
         EXPECT_FALSE(fs::exists(inWork("frame.png")));
     } else {
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(readFile(inWork("frame.png")).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(readWholeFile(inWork("frame.png")).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     }
 }
 
@@ -173,7 +135,7 @@ TEST_F(HeadlessRun, PuzzleOptionOpensTheBoardInsteadOfTheSplash) {
         args.insert(args.end(), c.puzzle.begin(), c.puzzle.end());
         RunResult result = run(args, "dump tree.json\n");
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(screenOf(readFile(inWork("tree.json"))), c.screen);
+        EXPECT_EQ(screenOf(readWholeFile(inWork("tree.json"))), c.screen);
     }
 }
 
@@ -190,7 +152,7 @@ TEST_F(HeadlessRun, APuzzleTheCatalogueLacksIsRefusedBeforeTheGameStarts) {
 
 // A picture the run wrote, decoded; nullptr when it is missing or unreadable.
 engine::Texture2D* readPicture(const std::string& path) {
-    const std::string bytes = readFile(path);
+    const std::string bytes = readWholeFile(path);
     return engine::Texture2D::createWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                   bytes.size());
 }

@@ -12,8 +12,8 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/FileUtils.h"
 #include "tests/engine/gfx/GfxFixtures.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Layer.h"
 #include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/Sprite.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/PixelFixture.h"
 

@@ -1,15 +1,11 @@
 // End-to-end: the real program opens a board with --puzzle and plays it from an input script
 // whose touches are aimed with the board's layout formulas; the dump, the log and the shots tell
 // what happened.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <spawn.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -22,9 +18,8 @@
 #include "gameplay/BoardGeometry.h"
 #include "gameplay/MainGame.h"
 #include "puzzle/PLMapData.h"
-#include "tests/engine/io/TemporaryDirectory.h"
-
-extern char** environ;
+#include "tests/support/PegloomProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -41,12 +36,7 @@ const engine::Vec2 kPauseButton(2 * kCentre.x - 50, 2 * kCentre.y - 30);
 // Waits out the countdown (3.9 s) and the last tool button's pop-in.
 const char* const kPastCountdown = "wait 4\n";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::readWholeFile;
 
 const Json* childWhere(const Json& node, const std::function<bool(const Json&)>& match) {
     for (const Json& child : node["children"].GetArray())
@@ -90,31 +80,13 @@ protected:
         ASSERT_TRUE(grid_);
     }
     Run run(const std::string& script) {
-        const int chapter = chapter_;
-        const char* binary = std::getenv("PEGLOOM_BINARY");
-        EXPECT_TRUE(binary) << "PEGLOOM_BINARY is not set; run the test through ctest";
-        if (!binary || !grid_) return {};
+        if (!grid_) return {};
         std::ofstream(work_.path + "run.txt") << script;
-        const std::string err = work_.path + "err.txt";
-        std::vector<std::string> args{binary,     "--headless", "--data",
-                                      data_.path, "--puzzle",   "0," + std::to_string(chapter) + ",0",
-                                      "--script", "run.txt"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, work_.path.c_str());
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, binary, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        if (spawned != 0) return {};
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status)) << "the run crashed";
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(err)};
+        const testing_support::ProcessResult result = testing_support::runPegloom(
+            {"--headless", "--data", data_.path, "--puzzle", "0," + std::to_string(chapter_) + ",0", "--script",
+             "run.txt"},
+            work_.path);
+        return {result.exitCode, result.err};
     }
 
     // ---- script lines ----
@@ -137,7 +109,7 @@ protected:
 
     // ---- reading the dump ----
     bool load(const std::string& name) {
-        dump_.Parse(readFile(work_.path + name).c_str());
+        dump_.Parse(readWholeFile(work_.path + name).c_str());
         if (!dump_.IsObject() || !dump_["scene"].IsObject()) return false;
         board_ = childWhere(dump_["scene"],
                             [](const Json& n) { return std::string(n["class"].GetString()) == "MainGame"; });
@@ -228,7 +200,7 @@ TEST_F(BoardScript, SolvingWithTapsAndADragExplodesIntoTheColoursOfThePicture) {
     ASSERT_TRUE(timer);
     EXPECT_EQ(std::string((*timer)["text"].GetString()),
               Common::createTime(board()["elapsedTime"].GetFloat()));
-    const std::string log = readFile(work_.path + "run.log");
+    const std::string log = readWholeFile(work_.path + "run.log");
     EXPECT_NE(log.find("solved puzzle 0-0-0 in "), std::string::npos) << log;
 }
 

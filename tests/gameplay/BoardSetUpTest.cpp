@@ -14,7 +14,7 @@
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/ui/MenuItem.h"
 #include "menus/RadioMenu.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/gameplay/BoardFixture.h"
 
 namespace {

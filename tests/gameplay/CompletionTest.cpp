@@ -11,8 +11,8 @@
 
 #include "effects/ShaderLayer.h"
 #include "engine/anim/AnimationCache.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/gameplay/BoardFixture.h"
 
 namespace {

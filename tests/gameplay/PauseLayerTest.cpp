@@ -8,7 +8,7 @@
 #include "app/Sound.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/ui/MenuItemToggle.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/gameplay/PopupFixture.h"
 #include "tests/menus/StandInScene.h"
 

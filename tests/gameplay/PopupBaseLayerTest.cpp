@@ -8,7 +8,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/core/Director.h"
 #include "engine/io/Log.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/gameplay/PopupFixture.h"
 
 namespace {

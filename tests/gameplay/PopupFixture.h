@@ -10,24 +10,11 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/TouchCatcher.h"
 
 namespace popup_testing {
 
-// A touch-enabled layer that claims whatever reaches it, like the board's touch layer.
-class TouchCatcher : public engine::Layer {
-public:
-    static TouchCatcher* create() { return engine::createAutoreleased<TouchCatcher>(); }
-    bool init() override {
-        if (!Layer::init()) return false;
-        setTouchEnabled(true);
-        return true;
-    }
-    bool onTouchBegan(engine::Touch*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using testing_support::TouchCatcher;
 
 class PopupFixture : public testing_support::DirectorFixture {
 protected:

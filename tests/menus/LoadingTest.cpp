@@ -11,8 +11,8 @@
 #include "engine/gfx/SpriteBatchNode.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/menus/MenuScreenFixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/gfx/Sprite.h"
 #include "menus/MenuItemSpriteExt.h"
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/TouchCatcher.h"
 
 namespace {
 
@@ -34,20 +35,7 @@ private:
 };
 
 // A layer under the menu that claims whatever reaches it.
-class TouchCatcher : public engine::Layer {
-public:
-    static TouchCatcher* create() { return engine::createAutoreleased<TouchCatcher>(); }
-    bool init() override {
-        if (!Layer::init()) return false;
-        setTouchEnabled(true);
-        return true;
-    }
-    bool onTouchBegan(engine::Touch*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using testing_support::TouchCatcher;
 
 using Events = std::vector<std::string>;
 

@@ -8,7 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/PropertyList.h"
-#include "tests/puzzle/PuzzleAssetFixture.h"
+#include "tests/support/PuzzleAssetFixture.h"
 
 class ProgressFixture : public PuzzleAssetFixture {
 protected:

@@ -19,7 +19,7 @@
 #include "engine/io/FileUtils.h"
 #include "tests/engine/anim/AnimationFixture.h"
 #include "tests/engine/gfx/GfxFixtures.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/publisher/AtlasFiles.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/puzzle/PuzzleAssetFixture.h"
+#include "tests/support/PuzzleAssetFixture.h"
 
 namespace {
 

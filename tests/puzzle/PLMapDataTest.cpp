@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tests/puzzle/PuzzleAssetFixture.h"
+#include "tests/support/PuzzleAssetFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "AnimationFixture.h"
 #include "engine/io/PropertyList.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

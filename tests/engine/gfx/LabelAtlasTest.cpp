@@ -5,8 +5,8 @@
 #include "engine/gfx/TextureCache.h"
 #include "tests/engine/gfx/FieldRecorder.h"
 #include "tests/engine/gfx/GfxFixtures.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

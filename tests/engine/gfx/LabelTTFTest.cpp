@@ -6,7 +6,7 @@
 
 #include "tests/engine/gfx/FieldRecorder.h"
 #include "tests/engine/gfx/GfxFixtures.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "tests/engine/gfx/GfxFixtures.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/gfx/Sprite.h"
 #include "tests/engine/gfx/GfxFixtures.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace engine {
 namespace {

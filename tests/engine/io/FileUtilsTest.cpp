@@ -7,8 +7,8 @@
 #include <fstream>
 #include <optional>
 
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

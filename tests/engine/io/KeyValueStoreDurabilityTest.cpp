@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "engine/io/KeyValueStore.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

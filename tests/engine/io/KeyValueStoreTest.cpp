@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "engine/io/FileUtils.h"
-#include "tests/engine/io/LogCapture.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

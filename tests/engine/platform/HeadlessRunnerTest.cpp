@@ -16,7 +16,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/headless/ScriptParser.h"
-#include "tests/engine/io/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/TouchCatcher.h"
 
 namespace {
 
@@ -25,20 +26,7 @@ struct Clicks {
 };
 
 // A touch-enabled layer under the menu that claims whatever reaches it.
-class TouchCatcher : public Layer {
-public:
-    static TouchCatcher* create() { return engine::createAutoreleased<TouchCatcher>(); }
-    bool init() override {
-        if (!Layer::init()) return false;
-        setTouchEnabled(true);
-        return true;
-    }
-    bool onTouchBegan(engine::Touch*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using testing_support::TouchCatcher;
 
 class MenuTest : public testing_support::DirectorFixture {
 protected:

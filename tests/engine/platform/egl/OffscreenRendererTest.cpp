@@ -7,7 +7,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/gl/GlRenderer.h"
-#include "tests/engine/io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 
 struct TemporaryDirectory {
     TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pegloom-io-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "pegloom-test-XXXXXX").string();
         path = std::string(mkdtemp(pattern.data())) + "/";
     }
     ~TemporaryDirectory() { std::filesystem::remove_all(path); }
