@@ -27,6 +27,7 @@ void Director::setView(View* view) {
     view_ = view;
     designSize_ = getFrameSize();
     contentScale_ = 1;
+    needsRedraw_ = true;
 }
 
 Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(); }
@@ -35,6 +36,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     designSize_ = {width, height};
     Size frame = getFrameSize();
     contentScale_ = (height > 0 && frame.height > 0) ? frame.height / height : 1;
+    needsRedraw_ = true;
 }
 
 Vec2 Director::convertFrameToDesign(Vec2 pixel) const {
@@ -58,13 +60,25 @@ void Director::mainLoop(float dt) {
     MainThreadQueue::shared().runPending();
     scheduler_.update(dt);
     if (nextScene_) applyNextScene();
-    drawScene();
+    if (needsRedraw()) drawScene();
     KeyValueStore::endFrame();
     ReleasePool::shared().drain();
 }
 
 void Director::drawScene() {
     if (runningScene_) getRenderer().drawFrame(runningScene_.get());
+    // Cleared after drawing: what the drawing itself changed (render textures) is in the picture.
+    needsRedraw_ = false;
+}
+
+// --- redrawing -------------------------------------------------------------------------------
+
+void Director::nodeChanged(const Node& node) {
+    if (needsRedraw_ || !node.isRunning()) return;
+    const Node* root = &node;
+    while (root->getParent()) root = root->getParent();
+    // During a transition the scenes hang below no running scene, but every frame draws anyway.
+    if (root == runningScene_.get()) needsRedraw_ = true;
 }
 
 void Director::queueTouch(TouchPhase phase, int touchId, Vec2 designLocation) {
@@ -96,6 +110,7 @@ void Director::runWithScene(Scene* scene) {
     // A transition needs a scene to leave: with none, its incoming scene simply starts.
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->inScene();
     runningScene_ = scene;
+    needsRedraw_ = true;
     enter(scene);
 }
 
@@ -125,6 +140,7 @@ void Director::applyNextScene() {
     RefPtr<Scene> next = std::move(nextScene_);
     RefPtr<Scene> old = runningScene_;
     if (next == old.get()) return;
+    needsRedraw_ = true;
 
     if (auto* finishing = dynamic_cast<TransitionScene*>(old.get())) {
         RefPtr<Scene> arrived = finishing->inScene();
@@ -167,6 +183,8 @@ void Director::reset() {
     ended_ = false;
     animating_ = true;
     animationInterval_ = 1.0 / 60;
+    needsRedraw_ = true;
+    drawEveryFrame_ = false;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Node;
 class Renderer;
 class Scene;
 class View;
@@ -47,17 +48,34 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
     // Stopped animation means the platform runs no frames until it is started again.
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    // The screen may have been lost meanwhile, so the first frame back is drawn.
+    void startAnimation() {
+        animating_ = true;
+        needsRedraw_ = true;
+    }
     bool isAnimating() const { return animating_; }
-    // Runs one frame: input, completions, scheduler and actions, scene change, drawing, the
-    // key-value store's commit, release pool.
+    // Runs one frame: input, completions, scheduler and actions, scene change, drawing (only when
+    // needsRedraw()), the key-value store's commit, release pool.
     void mainLoop(float dt);
-    // Draws the running scene now (used by screenshots between frames).
+    // Draws the running scene now, changed or not (used by screenshots between frames).
     void drawScene();
     unsigned long getFrameCount() const { return frames_; }
     // Seconds of game time stepped so far.
     double getTotalTime() const { return totalTime_; }
     float getDeltaTime() const { return deltaTime_; }
+
+    // --- redrawing --------------------------------------------------------------------------
+    // A frame that would look like the last drawn one is not drawn: the screen keeps it. Anything
+    // that changes the picture outside the node tree (scene changes, the window, render textures,
+    // textures and programs) says so here.
+    void setNeedsRedraw() { needsRedraw_ = true; }
+    // A node changed how it looks; it counts only while the node is in the running scene.
+    void nodeChanged(const Node& node);
+    // Whether the next frame draws: something changed, a transition runs, or every frame is forced.
+    bool needsRedraw() const { return needsRedraw_ || drawEveryFrame_ || isTransitionRunning(); }
+    // Draws every frame, changed or not (a debug setting).
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    bool isDrawEveryFrame() const { return drawEveryFrame_; }
 
     // --- scenes -----------------------------------------------------------------------------
     // With no running scene, the scene enters at once; otherwise it replaces the running one.
@@ -111,6 +129,8 @@ private:
     unsigned long frames_ = 0;
     double totalTime_ = 0;
     float deltaTime_ = 0;
+    bool needsRedraw_ = true;
+    bool drawEveryFrame_ = false;
 
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;

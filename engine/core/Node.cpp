@@ -54,6 +54,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(at, child);
+    markChanged();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -97,6 +98,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();
+    markChanged();
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
@@ -104,6 +106,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     sortChildren();
+    markChanged();
 }
 
 void Node::sortChildren() {
@@ -121,48 +124,65 @@ Node* Node::getRoot() {
 // --- geometry --------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
+    if (position == position_) return;
     position_ = position;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == anchor_) return;
     anchor_ = anchor;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
 
 void Node::setContentSize(const Size& size) {
+    if (size == contentSize_) return;
     contentSize_ = size;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScale(float scale) {
+    if (scale == scaleX_ && scale == scaleY_) return;
     scaleX_ = scaleY_ = scale;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleX(float scaleX) {
+    if (scaleX == scaleX_) return;
     scaleX_ = scaleX;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setScaleY(float scaleY) {
+    if (scaleY == scaleY_) return;
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
-    transformDirty_ = true;
+    transformChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchorPointForPosition_) return;
     ignoreAnchorPointForPosition_ = ignore;
-    transformDirty_ = true;
+    transformChanged();
 }
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    markChanged();
+}
+
+void Node::transformChanged() {
+    transformDirty_ = true;
+    markChanged();
+}
 
 void Node::updateTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
@@ -204,9 +224,29 @@ Rect Node::getBoundingBox() const {
 
 // --- opacity and colour ----------------------------------------------------------------------
 
-void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    markChanged();
+}
 
-void Node::setColor(const Color3B& color) { color_ = color; }
+void Node::setColor(const Color3B& color) {
+    if (color == color_) return;
+    color_ = color;
+    markChanged();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled == cascadeOpacity_) return;
+    cascadeOpacity_ = enabled;
+    markChanged();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (enabled == cascadeColor_) return;
+    cascadeColor_ = enabled;
+    markChanged();
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned value = opacity_;
@@ -307,6 +347,8 @@ void Node::resumeSchedulerAndActions() {
 }
 
 // --- drawing and inspection ------------------------------------------------------------------
+
+void Node::markChanged() { Director::shared().nodeChanged(*this); }
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;

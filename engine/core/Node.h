@@ -97,9 +97,9 @@ public:
     // Opacity and colour as drawn: multiplied down from ancestors that pass theirs on.
     uint8_t getDisplayedOpacity() const;
     Color3B getDisplayedColor() const;
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // --- life-cycle -------------------------------------------------------------------------
@@ -154,6 +154,9 @@ public:
     virtual void describe(NodeDescriber& out) const;
 
 protected:
+    // The node looks different now: the next frame is drawn when the node is in the running
+    // scene. Every setter of what is drawn calls it when the value really changes.
+    void markChanged();
     void sortChildren();
     void detachChild(Node* child, bool cleanup);
 
@@ -173,6 +176,7 @@ private:
     bool ignoreAnchorPointForPosition_ = false;
     bool visible_ = true;
     // nodeToParentTransform() as last computed; the geometry setters mark it stale.
+    void transformChanged();
     void updateTransform() const;
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;

@@ -24,6 +24,7 @@ bool LabelAtlas::init(const std::string& text, Texture2D* sheet, int itemWidth, 
 }
 
 void LabelAtlas::setString(const std::string& text) {
+    if (text != text_) markChanged();
     text_ = text;
     quads_.clear();
     const float width = static_cast<float>(itemWidth_);

@@ -108,6 +108,7 @@ void LabelTTF::setFontFillColor(const Color3B& color) {
 // ---- layout ----------------------------------------------------------------------------------
 
 void LabelTTF::relayout() {
+    markChanged();
     lines_.clear();
     const Size fixed(std::max(dimensions_.width, 0.0f), std::max(dimensions_.height, 0.0f));
     setContentSize(fixed);
@@ -155,11 +156,9 @@ void LabelTTF::relayout() {
         const int left = alignedOffset(width, widths[i], static_cast<int>(hAlignment_));
         blit(coverage, renderedWidth, lineHeight, left, top, width, height, fillColor_, rgba);
     }
-    if (texture_) {
-        texture_->setPixels(width, height, std::move(rgba));
-    } else {
-        texture_.reset(Texture2D::createWithPixels(width, height, std::move(rgba)));
-    }
+    // A new texture rather than new pixels in the old one: changing a texture in place redraws
+    // the screen even for a label outside the running scene.
+    texture_.reset(Texture2D::createWithPixels(width, height, std::move(rgba)));
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

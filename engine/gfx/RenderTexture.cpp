@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/gfx/Renderer.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ void RenderTexture::beginWithClear(Renderer& renderer, const Color4B& clear) {
 
 void RenderTexture::end(Renderer& renderer) {
     renderer.endRenderTexture(*this);
+    // A sprite anywhere may show the texture.
+    Director::shared().setNeedsRedraw();
 }
 
 }  // namespace engine

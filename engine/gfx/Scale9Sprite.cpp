@@ -70,6 +70,7 @@ bool Scale9Sprite::initWithFrame(SpriteFrame* frame, const Rect& capInsets) {
 // ---- slicing ---------------------------------------------------------------------------------
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+    if (!(capInsets == capInsets_)) markChanged();
     capInsets_ = capInsets;
     layout();
 }

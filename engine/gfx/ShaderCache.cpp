@@ -1,5 +1,6 @@
 #include "engine/gfx/ShaderCache.h"
 
+#include "engine/core/Director.h"
 #include "engine/gfx/StandardShaders.h"
 
 namespace engine {
@@ -18,7 +19,10 @@ ShaderCache::ShaderCache() {
 }
 
 void ShaderCache::addProgram(ShaderProgram* program, const std::string& name) {
-    if (program && !name.empty()) programs_[name] = program;
+    if (!program || name.empty()) return;
+    programs_[name] = program;
+    // Sprites look their program up by name when drawn.
+    Director::shared().setNeedsRedraw();
 }
 
 ShaderProgram* ShaderCache::getProgram(const std::string& name) const {

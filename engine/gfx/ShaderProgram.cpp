@@ -76,15 +76,23 @@ void ShaderProgram::bindAttribLocation(const std::string& name, int location) {
 }
 
 void ShaderProgram::setUniformInt(const std::string& name, int value) {
-    uniforms_[name] = Uniform{true, 1, {static_cast<float>(value), 0, 0, 0}};
+    setUniform(name, Uniform{true, 1, {static_cast<float>(value), 0, 0, 0}});
 }
 
 void ShaderProgram::setUniformFloat(const std::string& name, float value) {
-    uniforms_[name] = Uniform{false, 1, {value, 0, 0, 0}};
+    setUniform(name, Uniform{false, 1, {value, 0, 0, 0}});
 }
 
 void ShaderProgram::setUniformVec2(const std::string& name, float x, float y) {
-    uniforms_[name] = Uniform{false, 2, {x, y, 0, 0}};
+    setUniform(name, Uniform{false, 2, {x, y, 0, 0}});
+}
+
+void ShaderProgram::setUniform(const std::string& name, const Uniform& value) {
+    Uniform& slot = uniforms_[name];
+    if (slot.integer == value.integer && slot.count == value.count && slot.values == value.values) return;
+    slot = value;
+    // Programs are shared: whatever draws with this one may look different now.
+    Director::shared().setNeedsRedraw();
 }
 
 const ShaderProgram::Uniform* ShaderProgram::getUniform(const std::string& name) const {

@@ -82,6 +82,8 @@ public:
     ~ShaderProgram() override;
 
 private:
+    void setUniform(const std::string& name, const Uniform& value);
+
     std::string vertexSource_;
     std::string fragmentSource_;
     std::map<std::string, int> attributes_;

@@ -86,21 +86,23 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 // ---- what is displayed -----------------------------------------------------------------------
 
 void Sprite::setTexture(Texture2D* texture) {
-    texture_.reset(texture);
     frameName_.clear();
-    setTextureRect(wholeOf(texture));
+    display(texture, wholeOf(texture));
 }
 
-void Sprite::setTextureRect(const Rect& rect) {
-    rect_ = rect;
-    setContentSize(rect.size);
-}
+void Sprite::setTextureRect(const Rect& rect) { display(texture_.get(), rect); }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    texture_.reset(frame->getTexture());
     frameName_ = frame->getName();
-    setTextureRect(frame->getRect());
+    display(frame->getTexture(), frame->getRect());
+}
+
+void Sprite::display(Texture2D* texture, const Rect& rect) {
+    if (texture != texture_.get() || !(rect == rect_)) markChanged();
+    texture_.reset(texture);
+    rect_ = rect;
+    setContentSize(rect.size);
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
@@ -116,6 +118,26 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 std::string Sprite::getDisplayName() const {
     if (!frameName_.empty()) return frameName_;
     return texture_ ? texture_->getPath() : std::string();
+}
+
+// ---- drawing options -------------------------------------------------------------------------
+
+void Sprite::setFlipX(bool flip) {
+    if (flip == flipX_) return;
+    flipX_ = flip;
+    markChanged();
+}
+
+void Sprite::setFlipY(bool flip) {
+    if (flip == flipY_) return;
+    flipY_ = flip;
+    markChanged();
+}
+
+void Sprite::setShaderProgramName(const std::string& name) {
+    if (name == programName_) return;
+    programName_ = name;
+    markChanged();
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

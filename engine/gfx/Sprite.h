@@ -55,12 +55,12 @@ public:
 
     // ---- drawing options ----
     // Mirror the displayed rectangle about the vertical (X) or horizontal (Y) axis.
-    void setFlipX(bool flip) { flipX_ = flip; }
+    void setFlipX(bool flip);
     bool isFlipX() const { return flipX_; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipY(bool flip);
     bool isFlipY() const { return flipY_; }
     // A program of the shader cache; "" (the default) draws with the standard program.
-    void setShaderProgramName(const std::string& name) { programName_ = name; }
+    void setShaderProgramName(const std::string& name);
     const std::string& getShaderProgramName() const { return programName_; }
 
     // The displayed rectangle over the content size's origin, flips applied.
@@ -69,6 +69,9 @@ public:
     void describe(NodeDescriber& out) const override;
 
 private:
+    // Shows `texture` (retained) over `rect`.
+    void display(Texture2D* texture, const Rect& rect);
+
     RefPtr<Texture2D> texture_;
     Rect rect_;
     std::string frameName_;

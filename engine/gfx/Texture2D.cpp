@@ -1,5 +1,6 @@
 #include "engine/gfx/Texture2D.h"
 
+#include "engine/core/Director.h"
 #include "engine/gfx/CreateWith.h"
 
 #include <stb_image.h>
@@ -36,7 +37,7 @@ Texture2D* Texture2D::createWithImageData(const unsigned char* bytes, size_t len
 
 bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (!sizeAllowed(width, height) || rgba.size() != byteCount(width, height)) return false;
-    return setPixels(width, height, std::move(rgba));
+    return assign(width, height, std::move(rgba));
 }
 
 bool Texture2D::initWithImageData(const unsigned char* bytes, size_t length, std::string* error) {
@@ -55,7 +56,7 @@ bool Texture2D::initWithImageData(const unsigned char* bytes, size_t length, std
         stbi_load_from_memory(bytes, size, &width, &height, &channels, 4), stbi_image_free);
     if (!decoded) return fail(stbi_failure_reason());
     const uint8_t* begin = decoded.get();
-    setPixels(width, height, std::vector<uint8_t>(begin, begin + byteCount(width, height)));
+    assign(width, height, std::vector<uint8_t>(begin, begin + byteCount(width, height)));
     return true;
 }
 
@@ -76,6 +77,12 @@ Color4B Texture2D::pixelAt(int x, int y) const {
 }
 
 bool Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (!assign(width, height, std::move(rgba))) return false;
+    Director::shared().setNeedsRedraw();
+    return true;
+}
+
+bool Texture2D::assign(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
     if (width == 0 || height == 0) width = height = 0;
     width_ = width;
@@ -94,6 +101,7 @@ void Texture2D::fill(const Color4B& color) {
         pixels_[i + 3] = color.a;
     }
     ++version_;
+    Director::shared().setNeedsRedraw();
 }
 
 }  // namespace engine

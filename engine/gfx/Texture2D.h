@@ -39,6 +39,7 @@ public:
     Color4B pixelAt(int x, int y) const;
     // Replaces the whole content; the size may change (0 x 0 is allowed). `rgba` is padded or cut
     // to the size. False, leaving everything as it was, for a negative or oversized side.
+    // Changing the pixels of a texture (main thread only) redraws the screen, wherever it shows.
     bool setPixels(int width, int height, std::vector<uint8_t> rgba);
     // Every texel becomes `color`.
     void fill(const Color4B& color);
@@ -64,6 +65,9 @@ public:
     ~Texture2D() override;
 
 private:
+    // setPixels without the redraw: creation may run on a decoding thread.
+    bool assign(int width, int height, std::vector<uint8_t> rgba);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
