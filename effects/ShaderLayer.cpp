@@ -34,6 +34,12 @@ bool ShaderLayer::init(const char* programName) {
     return true;
 }
 
+void ShaderLayer::setShader(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    markChanged();
+}
+
 void ShaderLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
     if (!isVisible()) return;
     const engine::AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
@@ -41,7 +47,7 @@ void ShaderLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
         visitContent(renderer, toWorld);
         return;
     }
-    // Redrawn every frame, so animated content stays live under the effect.
+    // Redrawn with every frame drawn, so animated content stays live under the effect.
     capture_->beginWithClear(renderer, {0, 0, 0, 0});
     visitContent(renderer, engine::AffineTransform::identity());
     capture_->end(renderer);

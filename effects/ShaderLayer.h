@@ -1,6 +1,7 @@
 // ShaderLayer: a layer that, while switched on, draws everything it contains through one shader
-// program: each frame its content is drawn into a capture texture as large as the visible area,
-// then a sprite shows that texture with the program. Switched off, the content draws as usual.
+// program: in every frame drawn its content is drawn into a capture texture as large as the
+// visible area, then a sprite shows that texture with the program; a change to the content is a
+// change of the picture like any other. Switched off, the content draws as usual.
 #pragma once
 
 #include "engine/core/Layer.h"
@@ -17,7 +18,7 @@ public:
     using engine::Layer::init;
     const char* className() const override { return "ShaderLayer"; }
 
-    void setShader(bool on) { enabled_ = on; }
+    void setShader(bool on);
     bool isShaderEnabled() const { return enabled_; }
 
     // The program taken from the cache at creation (nullptr when it was not there: the content

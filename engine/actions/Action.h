@@ -28,7 +28,6 @@ public:
     virtual Action* reverse() const;
 
     Node* getTarget() const { return target_; }
-    Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -36,7 +35,6 @@ protected:
     Action() = default;
 
     Node* target_ = nullptr;  // the action manager keeps it alive while the action runs
-    Node* originalTarget_ = nullptr;
 
 private:
     int tag_ = kInvalidTag;
@@ -48,7 +46,6 @@ public:
     FiniteTimeAction* clone() const override;
     FiniteTimeAction* reverse() const override;
     float getDuration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration; }
 
 protected:
     float duration_ = 0;

@@ -9,11 +9,6 @@
 namespace engine {
 namespace {
 
-const Value* member(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
-
 bool isNumber(const Value& value) {
     return value.kind() == Value::Kind::Integer || value.kind() == Value::Kind::Double;
 }
@@ -23,13 +18,13 @@ RefPtr<Animation> readAnimation(const Value& entry, std::string& why) {
     if (entry.kind() != Value::Kind::Map) return why = "is not a dictionary", nullptr;
     const ValueMap& fields = entry.asMap();
 
-    const Value* frames = member(fields, "frames");
+    const Value* frames = findValue(fields, "frames");
     if (!frames || frames->kind() != Value::Kind::Vector || frames->asVector().empty())
         return why = "has no frames", nullptr;
-    const Value* delay = member(fields, "delay");
+    const Value* delay = findValue(fields, "delay");
     if (!delay || !isNumber(*delay) || !(delay->asDouble() > 0))
         return why = "has no positive delay", nullptr;
-    const Value* loops = member(fields, "loops");
+    const Value* loops = findValue(fields, "loops");
     if (loops && (loops->kind() != Value::Kind::Integer || loops->asInt() < 1))
         return why = "has a loop count below 1", nullptr;
 
@@ -59,7 +54,7 @@ bool AnimationCache::addAnimationsWithFile(const std::string& plistPath) {
 // All animations or none, like atlases: a half-loaded file would only fail later, one sprite at
 // a time.
 bool AnimationCache::addAnimationsWithDictionary(const ValueMap& root, const std::string& source) {
-    const Value* animations = member(root, "animations");
+    const Value* animations = findValue(root, "animations");
     if (!animations || animations->kind() != Value::Kind::Map || animations->asMap().empty()) {
         log("animations %s has no animations", source.c_str());
         return false;

@@ -49,7 +49,8 @@ public:
 private:
     // Poses the bones for the time played so far.
     void apply();
-    // The position within the animation for `played` frames after the blend-in.
+    // The position within the animation for `played` frames after the blend-in; a play that does
+    // not loop ends here once a whole pass has been played.
     float frameAfter(float played);
 
     const ArmatureData& data_;

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/actions/Interpolation.h"
+
 namespace engine {
-namespace {
-
-float mix(float from, float to, float t) {
-    return from + (to - from) * t;
-}
-
-}  // namespace
 
 BonePose BonePose::blend(const BonePose& from, const BonePose& to, float t) {
     BonePose pose;
-    pose.x = mix(from.x, to.x, t);
-    pose.y = mix(from.y, to.y, t);
-    pose.scaleX = mix(from.scaleX, to.scaleX, t);
-    pose.scaleY = mix(from.scaleY, to.scaleY, t);
-    pose.rotation = mix(from.rotation, to.rotation, t);
-    pose.opacity = mix(from.opacity, to.opacity, t);
+    pose.x = lerp(from.x, to.x, t);
+    pose.y = lerp(from.y, to.y, t);
+    pose.scaleX = lerp(from.scaleX, to.scaleX, t);
+    pose.scaleY = lerp(from.scaleY, to.scaleY, t);
+    pose.rotation = lerp(from.rotation, to.rotation, t);
+    pose.opacity = lerp(from.opacity, to.opacity, t);
     return pose;
 }
 

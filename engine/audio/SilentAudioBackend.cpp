@@ -1,6 +1,6 @@
 #include "engine/audio/SilentAudioBackend.h"
 
-#include <cstdio>
+#include "engine/core/StringFormat.h"
 
 namespace engine {
 
@@ -28,9 +28,7 @@ void SilentAudioBackend::resumeMusic() {
 
 void SilentAudioBackend::setMusicVolume(float volume) {
     volume_ = volume;
-    char text[32];
-    std::snprintf(text, sizeof(text), "music volume %g", static_cast<double>(volume));
-    entries_.push_back(text);
+    entries_.push_back(formatString("music volume %g", static_cast<double>(volume)));
 }
 
 // ---- Effects ----

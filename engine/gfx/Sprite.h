@@ -46,7 +46,6 @@ public:
     void setSpriteFrame(SpriteFrame* frame);
     // A cached frame by name; false (nothing changes) when there is none.
     bool setSpriteFrame(const std::string& frameName);
-    void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
     // Whether `frame` is what the sprite shows now (same texture and rectangle).
     bool isFrameDisplayed(const SpriteFrame* frame) const;
     // The frame name when showing a named frame, else the texture's file ("" for textures made in

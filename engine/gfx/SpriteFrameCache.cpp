@@ -14,24 +14,19 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-const Value* member(const ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
-
-// One frame's rectangle, or "" and `why` when the entry breaks the layout rules.
+// One frame's rectangle, or false with `why` set when the entry breaks the layout rules.
 bool readRect(const Value& entry, const Texture2D& sheet, Rect& rect, std::string& why) {
     if (entry.kind() != Value::Kind::Map) return why = "is not a dictionary", false;
     const ValueMap& fields = entry.asMap();
     int number[4];
     const char* names[4] = {"x", "y", "w", "h"};
     for (int i = 0; i < 4; ++i) {
-        const Value* value = member(fields, names[i]);
+        const Value* value = findValue(fields, names[i]);
         if (!value || value->kind() != Value::Kind::Integer)
             return why = std::string("has no integer ") + names[i], false;
         number[i] = value->asInt();
     }
-    const Value* rotated = member(fields, "rotated");
+    const Value* rotated = findValue(fields, "rotated");
     if (rotated && (rotated->kind() != Value::Kind::Bool || rotated->asBool()))
         return why = "is rotated", false;
     const int x = number[0], y = number[1], w = number[2], h = number[3];
@@ -55,7 +50,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     // which no tool writes).
     const ValueMap root = PropertyList::readFile(plistPath);
     if (root.empty()) return false;
-    const Value* sheet = member(root, "texture");
+    const Value* sheet = findValue(root, "texture");
     if (!sheet || sheet->kind() != Value::Kind::String || sheet->asString().empty()) {
         log("atlas %s has no texture name", plistPath.c_str());
         return false;
@@ -77,7 +72,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Tex
 
 // All frames or none: a half-loaded atlas would only fail later, one sprite at a time.
 bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& root, Texture2D* texture) {
-    const Value* frames = member(root, "frames");
+    const Value* frames = findValue(root, "frames");
     if (!frames || frames->kind() != Value::Kind::Map || frames->asMap().empty()) {
         log("atlas %s has no frames", plistPath.c_str());
         return false;

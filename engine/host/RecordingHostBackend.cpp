@@ -1,9 +1,17 @@
 #include "engine/host/RecordingHostBackend.h"
 
 namespace engine {
+namespace {
+
+// "com/corvane/base/Activity.openURL(Ljava/lang/String;)V"
+std::string methodText(const std::string& classPath, const std::string& name, const std::string& signature) {
+    return classPath + "." + name + signature;
+}
+
+}  // namespace
 
 std::string RecordingHostBackend::Call::describe() const {
-    std::string text = classPath + "." + name + signature;
+    std::string text = methodText(classPath, name, signature);
     for (const HostValue& arg : args) text += " " + arg.describe();
     return text;
 }
@@ -15,7 +23,7 @@ void RecordingHostBackend::provide(const std::string& classPath, const std::stri
 
 bool RecordingHostBackend::hasStaticMethod(const std::string& classPath, const std::string& name,
                                            const std::string& signature) {
-    lookups_.push_back(classPath + "." + name + signature);
+    lookups_.push_back(methodText(classPath, name, signature));
     return results_.count(Key(classPath, name, signature)) != 0;
 }
 

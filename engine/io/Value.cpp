@@ -85,4 +85,9 @@ bool Value::operator==(const Value& other) const {
     }
 }
 
+const Value* findValue(const ValueMap& map, const std::string& key) {
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
 }  // namespace engine

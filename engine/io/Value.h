@@ -54,4 +54,7 @@ private:
         data_;
 };
 
+// The value under `key`, or nullptr when the dictionary has none.
+const Value* findValue(const ValueMap& map, const std::string& key);
+
 }  // namespace engine

@@ -28,6 +28,12 @@ int checkCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
+// The outcome of a request dropped because the client is shutting down.
+HttpOutcome cancelled() {
+    return {-static_cast<long>(CURLE_ABORTED_BY_CALLBACK), "",
+            "request dropped: the HTTP client is shutting down"};
+}
+
 struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -49,11 +55,6 @@ CurlSession::CurlSession() : handle_(curl_easy_init()) {}
 
 CurlSession::~CurlSession() {
     curl_easy_cleanup(handle_);
-}
-
-HttpOutcome CurlSession::cancelled() {
-    return {-static_cast<long>(CURLE_ABORTED_BY_CALLBACK), "",
-            "request dropped: the HTTP client is shutting down"};
 }
 
 HttpOutcome CurlSession::perform(const HttpJob& job, const std::atomic<bool>& cancel) {

@@ -38,8 +38,6 @@ public:
 
     // Blocks until the transfer ends. Setting `cancel` aborts it with a negative status.
     HttpOutcome perform(const HttpJob& job, const std::atomic<bool>& cancel);
-    // The outcome of a request dropped because the client is shutting down.
-    static HttpOutcome cancelled();
 
 private:
     // One handle for every transfer keeps connections alive between requests to the same host.

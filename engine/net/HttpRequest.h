@@ -36,9 +36,6 @@ public:
     const std::string& tag() const { return tag_; }
     void setCompletion(Completion completion) { completion_ = std::move(completion); }
     const Completion& completion() const { return completion_; }
-    // Retained for as long as the request lives, so it is still there when the completion runs.
-    void setUserData(Ref* data) { userData_.reset(data); }
-    Ref* userData() const { return userData_.get(); }
 
 private:
     Method method_ = Method::Get;
@@ -47,7 +44,6 @@ private:
     std::vector<std::string> headers_;
     std::string tag_;
     Completion completion_;
-    RefPtr<Ref> userData_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // has the text-input focus); typed text goes to the focus holder. Minimising the window or
 // moving the focus away sends the application to the background, and restoring it brings it
 // back. A resized window keeps the design height and takes a design width from its new aspect.
+// A window shown, exposed, restored or resized is drawn again at the next frame.
 #pragma once
 
 #include <SDL.h>

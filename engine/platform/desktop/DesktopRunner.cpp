@@ -56,31 +56,55 @@ void installAudio() {
     Audio::shared().setBackend(std::move(audio));
 }
 
-// The frame loop; returns when the window closes or the game ends.
+// The debug setting that draws every frame, changed or not: $PEGLOOM_DRAW_EVERY_FRAME=1.
+bool drawEveryFrameAsked() {
+    const char* value = SDL_getenv("PEGLOOM_DRAW_EVERY_FRAME");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+// Sleeps until `deadline` (a performance counter value), handling each event as it arrives;
+// returns early when the window is closed.
+void waitUntil(Uint64 deadline, SDL_Window* window, DesktopInput& input) {
+    const double ticksPerMillisecond = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+    SDL_Event event;
+    while (!input.quitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline) break;
+        // Within half a millisecond of the tick is on time.
+        const double left = static_cast<double>(deadline - now) / ticksPerMillisecond;
+        const auto milliseconds = static_cast<int>(left + 0.5);
+        if (milliseconds == 0) break;
+        if (SDL_WaitEventTimeout(&event, milliseconds)) input.handle(event, metricsOf(window));
+    }
+    while (SDL_PollEvent(&event)) input.handle(event, metricsOf(window));
+}
+
+// The frame loop; returns when the window closes or the game ends. Frames run at the animation
+// interval, and between them the loop sleeps: a frame that changed nothing on screen draws
+// nothing, so a still screen costs only the ticks. Vertical sync, where the driver has it, may
+// spend the interval in the swap instead.
 void loop(SDL_Window* window, DesktopInput& input) {
     Director& director = Director::shared();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 next = last;
     while (!input.quitRequested() && !director.hasEnded()) {
-        SDL_Event event;
         if (!director.isAnimating()) {
             // Stopped (in the background): wait for events instead of spinning.
+            SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 100)) input.handle(event, metricsOf(window));
-            last = SDL_GetPerformanceCounter();
+            last = next = SDL_GetPerformanceCounter();
             continue;
         }
-        while (SDL_PollEvent(&event)) input.handle(event, metricsOf(window));
+        waitUntil(next, window, input);
+        if (input.quitRequested()) break;
         input.syncTextInput();
 
         const Uint64 start = SDL_GetPerformanceCounter();
         const double dt = std::min(kLongestStep, static_cast<double>(start - last) / ticksPerSecond);
         last = start;
         director.mainLoop(static_cast<float>(dt));
-
-        // Vertical sync usually spent the interval already; without it, sleep the rest.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-        const double rest = director.getAnimationInterval() - spent;
-        if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000));
+        next = start + static_cast<Uint64>(director.getAnimationInterval() * ticksPerSecond);
     }
 }
 
@@ -120,6 +144,7 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
         View::setCurrent(&view);
         DesktopInput input(app);
         if (app.applicationDidFinishLaunching()) {
+            Director::shared().setDrawEveryFrame(drawEveryFrameAsked());
             loop(window.get(), input);
         } else {
             errors << "pegloom: the application did not finish launching\n";

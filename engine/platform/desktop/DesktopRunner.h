@@ -1,7 +1,8 @@
 // DesktopRunner: runs an Application in a desktop window: SDL2 video and audio, the GL renderer,
 // the SDL2_mixer sound backend and the desktop host calls; then the frame loop, paced to the
-// director's animation interval (by the display's vertical sync where there is one), until the
-// window is closed or the game ends.
+// director's animation interval, until the window is closed or the game ends. Between frames the
+// process sleeps, waking for input; a frame that changes nothing on screen draws nothing, unless
+// $PEGLOOM_DRAW_EVERY_FRAME is 1.
 #pragma once
 
 #include <iosfwd>

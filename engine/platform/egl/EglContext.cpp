@@ -2,17 +2,16 @@
 
 #include <EGL/eglext.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/core/StringFormat.h"
 
 namespace engine {
 namespace {
 
 std::string failure(const char* what) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-    return std::string(what) + " (EGL error " + code + ")";
+    return formatString("%s (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
 }
 
 bool hasExtension(const char* list, const char* name) {

@@ -12,6 +12,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -38,9 +39,6 @@ public:
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pegloom-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "sound");
         for (const char* name : {"sound/music_bg.mp3", "sound/click.wav"}) std::ofstream(root_ / name) << "x";
         savedRoots_ = FileUtils::shared().assetRoots();
@@ -53,10 +51,10 @@ protected:
     void TearDown() override {
         Audio::shared().setBackend(nullptr);
         FileUtils::shared().setAssetRoots(savedRoots_);
-        fs::remove_all(root_);
     }
 
-    fs::path root_;
+    TemporaryDirectory directory_;
+    const fs::path root_ = directory_.path;
     std::vector<std::string> savedRoots_;
     FileRecordingBackend* backend_ = nullptr;
 };

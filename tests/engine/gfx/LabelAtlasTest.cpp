@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/TextureCache.h"
-#include "tests/engine/gfx/FieldRecorder.h"
+#include "tests/engine/FieldRecorder.h"
 #include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -59,7 +59,7 @@ TEST_F(LabelAtlasTest, TextSetsQuadsAndContentSize) {
     EXPECT_EQ(label->getContentSize(), Size(0, 20));
     EXPECT_TRUE(label->getQuads().empty());
 
-    gfxtest::FieldRecorder out;
+    enginetest::FieldRecorder out;
     LabelAtlas::create("07:30", sheet, 10, 20, '0')->describe(out);
     EXPECT_EQ(out.fields["text"], "07:30");
 }

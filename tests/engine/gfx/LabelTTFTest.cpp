@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/engine/gfx/FieldRecorder.h"
+#include "tests/engine/FieldRecorder.h"
 #include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/LogCapture.h"
 
@@ -164,7 +164,7 @@ TEST_F(LabelTTFTest, EmptyTextHasNoTextureAndDescribeReportsTheText) {
     EXPECT_EQ(label->getTexture(), nullptr);
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
     label->setString("Score");
-    gfxtest::FieldRecorder out;
+    enginetest::FieldRecorder out;
     label->describe(out);
     EXPECT_EQ(out.fields["text"], "Score");
 }

@@ -4,7 +4,7 @@
 
 #include "engine/gfx/SpriteBatchNode.h"
 #include "engine/gfx/TextureCache.h"
-#include "tests/engine/gfx/FieldRecorder.h"
+#include "tests/engine/FieldRecorder.h"
 #include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -70,7 +70,7 @@ TEST_F(SpriteTest, DisplayedRectangleFlipsAndProgramAreReadBack) {
 
 TEST_F(SpriteTest, DescribeReportsFrameAndRectangle) {
     Sprite* sprite = Sprite::create(path, Rect(5, 6, 10, 12));
-    gfxtest::FieldRecorder out;
+    enginetest::FieldRecorder out;
     sprite->describe(out);
     EXPECT_EQ(out.fields["frame"], path);
     EXPECT_EQ(out.fields["rect"], "5,6,10,12");

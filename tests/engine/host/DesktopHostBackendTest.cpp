@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/host/UrlOpener.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ constexpr const char* kStringToVoid = "(Ljava/lang/String;)V";
 class FakeOpener : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pegloom-opener-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         script_ = dir_ / "fake-open";
         std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \""
                                << (dir_ / "opened.tmp").string() << "\"\nmv \""
@@ -37,7 +35,6 @@ protected:
                                << "\"\n";
         fs::permissions(script_, fs::perms::owner_all);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // What the fake program was started with: the argument count, then one argument per line.
     std::string awaitOpened() {
@@ -49,7 +46,8 @@ protected:
         return text.str();
     }
 
-    fs::path dir_;
+    TemporaryDirectory directory_;
+    const fs::path dir_ = directory_.path;
     fs::path script_;
 };
 

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -21,6 +20,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpResponse.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -310,17 +310,14 @@ TEST_F(HttpClientTest, BodyCapAllowsExactlyTheCap) {
 // A certificate nobody vouches for must fail the request before it reaches the server.
 TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
     server_.start();
-    std::string dir = (std::filesystem::temp_directory_path() / "pegloom-tls-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string key = dir + "/key.pem", certificate = dir + "/cert.pem";
+    TemporaryDirectory dir;
+    const std::string key = dir.path + "key.pem", certificate = dir.path + "cert.pem";
     const std::string generate =
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
         " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
         key + " -out " + certificate + " >/dev/null 2>&1";
-    if (std::system(generate.c_str()) != 0) {
-        std::filesystem::remove_all(dir);
+    if (std::system(generate.c_str()) != 0)
         GTEST_SKIP() << "the openssl tool is needed to make a certificate";
-    }
     std::atomic<int> reached{0};
     {
         LoopbackServer tls(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()), "https");
@@ -336,7 +333,6 @@ TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
         EXPECT_EQ(done[0].body, "");
     }
     EXPECT_EQ(reached, 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(HttpClientTest, ExitWhileRequestsAreInFlightEndsCleanly) {

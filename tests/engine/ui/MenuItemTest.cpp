@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "tests/engine/FieldRecorder.h"
 #include "tests/support/DirectorFixture.h"
 
 namespace {
@@ -26,15 +26,6 @@ Node* image(float width, float height) {
     node->setContentSize({width, height});
     return node;
 }
-
-// Collects the fields a node adds to the scene dump.
-struct Fields : engine::NodeDescriber {
-    std::map<std::string, std::string> values;
-    void field(const char* name, const std::string& value) override { values[name] = value; }
-    void field(const char* name, double value) override { values[name] = std::to_string(value); }
-    void field(const char* name, bool value) override { values[name] = value ? "true" : "false"; }
-    void field(const char* name, const engine::Rect&) override { values[name] = "rect"; }
-};
 
 TEST(MenuItemSprite, ShowsTheImageThatFitsItsState) {
     Node* normal = image(140, 140);
@@ -104,10 +95,10 @@ TEST(MenuItem, DescribesSelectedAndEnabled) {
     MenuItem* item = MenuItem::create();
     item->selected();
     item->setEnabled(false);
-    Fields fields;
+    enginetest::FieldRecorder fields;
     item->describe(fields);
-    EXPECT_EQ(fields.values["selected"], "true");
-    EXPECT_EQ(fields.values["enabled"], "false");
+    EXPECT_EQ(fields.fields["selected"], "true");
+    EXPECT_EQ(fields.fields["enabled"], "false");
 }
 
 struct ToggleWatcher {
@@ -165,9 +156,9 @@ TEST_F(MenuItemToggleTest, SetSelectedIndexIgnoresIndicesOutOfRange) {
     toggle->setSelectedIndex(1);
     toggle->setSelectedIndex(2);
     EXPECT_EQ(toggle->getSelectedIndex(), 1u);
-    Fields fields;
+    enginetest::FieldRecorder fields;
     toggle->describe(fields);
-    EXPECT_EQ(fields.values["selectedIndex"], std::to_string(1.0));
+    EXPECT_EQ(fields.fields["selectedIndex"], std::to_string(1.0));
     EXPECT_EQ(MenuItemToggle::create({}), nullptr);
 }
 

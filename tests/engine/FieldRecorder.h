@@ -1,4 +1,5 @@
-// FieldRecorder: collects what a node's describe() reports, as text, for the dump tests.
+// FieldRecorder: collects what a node's describe() reports, as text, for tests of the fields
+// nodes add to the scene dump.
 #pragma once
 
 #include <map>
@@ -6,7 +7,7 @@
 
 #include "engine/core/Node.h"
 
-namespace gfxtest {
+namespace enginetest {
 
 struct FieldRecorder : engine::NodeDescriber {
     void field(const char* name, const std::string& value) override { fields[name] = value; }
@@ -23,4 +24,4 @@ struct FieldRecorder : engine::NodeDescriber {
     std::map<std::string, std::string> fields;
 };
 
-}  // namespace gfxtest
+}  // namespace enginetest

@@ -1,0 +1,59 @@
+// GlScreenRecord: the quads one frame draws on the screen, in order, kept until the next frame so
+// that frame can tell which part of the screen it changes. Two frames agree on a run of quads at
+// the start and one at the end; only the quads between them (of either frame) can make a pixel
+// differ, so the next frame needs drawing only over their bounds, and drawing all its quads
+// through a scissor there gives the same pixels as drawing the whole screen.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "engine/gfx/gl/GlQuadBatch.h"
+
+namespace engine {
+
+class ShaderProgram;
+
+class GlScreenRecord {
+public:
+    // Everything that decides a quad's pixels. The stamps change whenever the texture's GPU
+    // pixels or the program's uniform values do.
+    struct Quad {
+        GLuint texture = 0;
+        unsigned long textureStamp = 0;
+        ShaderProgram* program = nullptr;
+        unsigned long programStamp = 0;
+        GlQuadBatch::Vertex corners[4] = {};
+
+        bool operator==(const Quad& other) const;
+    };
+
+    // What a frame changed on the screen against the frame before.
+    struct Change {
+        bool whole = true;  // there is no frame before to compare with
+        bool any = true;
+        Rect area;  // design units; set when some but not the whole screen changed
+    };
+
+    // Starts recording a frame of `width` x `height` pixels showing `area` design units; the last
+    // frame is kept for comparison unless the screen's geometry changed.
+    void begin(int width, int height, Size area);
+    void add(const Quad& quad) { current_.push_back(quad); }
+    const std::vector<Quad>& quads() const { return current_; }
+    Change compare() const;
+    // The next frame will have nothing to compare with (the screen was drawn some other way).
+    void forget();
+
+private:
+    std::vector<Quad> last_;
+    std::vector<Quad> current_;
+    bool lastValid_ = false;
+    bool currentValid_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    Size area_;
+};
+
+}  // namespace engine
