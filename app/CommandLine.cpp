@@ -1,12 +1,11 @@
 #include "app/CommandLine.h"
 
 #include "engine/platform/headless/ParseNumber.h"
+#include "puzzle/PLMapData.h"
 
 namespace {
 
 constexpr int kLargestFrameSide = 16384;
-constexpr int kPacks = 4;
-constexpr int kPiecesPerChapter = 4;
 
 using engine::parseNumber;
 
@@ -51,8 +50,8 @@ bool parsePuzzle(const std::string& text, CommandLine& out) {
         !parseNumber(view.substr(second + 1), puzzle.piece)) {
         return false;
     }
-    if (puzzle.pack < 0 || puzzle.pack >= kPacks || puzzle.chapter < 0 || puzzle.piece < 0 ||
-        puzzle.piece >= kPiecesPerChapter) {
+    if (puzzle.pack < 0 || puzzle.pack >= PLMapData::kPackCount || puzzle.chapter < 0 || puzzle.piece < 0 ||
+        puzzle.piece >= PLMapData::kPieceCount) {
         return false;
     }
     out.puzzle = puzzle;

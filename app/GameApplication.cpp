@@ -19,18 +19,17 @@
 namespace {
 
 constexpr float kDesignHeight = 1024;
-constexpr int kSplashScene = 1;
-constexpr int kBoardScene = 4;
 
 void registerScenes() {
-    // Screens register in the order 1, 2, 0, 3, 5, 6, 4, 7, 8.
+    // In the order 1, 2, 0, 3, 5, 6, 4, 7, 8; the main menu (3), selection (6) and tutorial (8)
+    // screens are not built yet.
     SceneManager* scenes = SceneManager::sharedSceneManager();
-    scenes->registerScene(new SceneHandler<SplashMenu>(1));
-    scenes->registerScene(new SceneHandler<Loading>(2));
-    scenes->registerScene(new SceneHandler<HelloWorld>(0));
-    scenes->registerScene(new SceneHandler<Setting>(5));
-    scenes->registerScene(new SceneHandler<MainGame>(4));
-    scenes->registerScene(new SceneHandler<Preload>(7));
+    scenes->registerScene(new SceneHandler<SplashMenu>(SceneManager::SCENE_SPLASH));
+    scenes->registerScene(new SceneHandler<Loading>(SceneManager::SCENE_LOADING));
+    scenes->registerScene(new SceneHandler<HelloWorld>(SceneManager::SCENE_HELLO_WORLD));
+    scenes->registerScene(new SceneHandler<Setting>(SceneManager::SCENE_SETTING));
+    scenes->registerScene(new SceneHandler<MainGame>(SceneManager::SCENE_BOARD));
+    scenes->registerScene(new SceneHandler<Preload>(SceneManager::SCENE_PRELOAD));
 }
 
 void registerSounds() {
@@ -62,7 +61,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setView(engine::View::current());
 
     const engine::Size frame = director.getFrameSize();
-    const float width = frame.height > 0 ? static_cast<float>(static_cast<int>(frame.width * kDesignHeight / frame.height)) : 0;
+    const float width = frame.height > 0
+                            ? static_cast<float>(static_cast<int>(frame.width * kDesignHeight / frame.height))
+                            : 0;
     director.setDesignResolutionSize(width, kDesignHeight, engine::ResolutionPolicy::FixedHeight);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
@@ -75,9 +76,11 @@ bool GameApplication::applicationDidFinishLaunching() {
         // The loading screen is skipped, so the board's programs are built here.
         Loading::initShader();
         game->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
-        SceneManager::sharedSceneManager()->changeScene(kBoardScene, SceneManager::TRANSIT_NONE);
+        SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD,
+                                                        SceneManager::TRANSIT_NONE);
     } else {
-        SceneManager::sharedSceneManager()->changeScene(kSplashScene, SceneManager::TRANSIT_NONE);
+        SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_SPLASH,
+                                                        SceneManager::TRANSIT_NONE);
     }
     return true;
 }

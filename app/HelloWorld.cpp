@@ -2,4 +2,6 @@
 
 #include "app/SceneWithLayer.h"
 
-engine::Scene* HelloWorld::scene() { return sceneWithLayer<HelloWorld>(); }
+engine::Scene* HelloWorld::scene() {
+    return sceneWithLayer<HelloWorld>();
+}

@@ -34,13 +34,24 @@ class SceneManager {
 public:
     enum TRANSIT {
         TRANSIT_NONE = 0,
-        TRANSIT_FADE = 1,           // through black, 0.2 s
-        TRANSIT_CROSS_FADE = 2,     // 0.2 s
-        TRANSIT_TILES_UP = 3,       // outgoing scene fades out in tiles, bottom to top, 1 s
-        TRANSIT_TILES_DOWN = 4,     // top to bottom, 1 s
-        TRANSIT_FLIP_X = 5,         // flip about the vertical axis, 0.5 s
-        TRANSIT_FLIP_Y = 6,         // flip about the horizontal axis, 0.5 s
+        TRANSIT_FADE = 1,             // through black, 0.2 s
+        TRANSIT_CROSS_FADE = 2,       // 0.2 s
+        TRANSIT_TILES_UP = 3,         // outgoing scene fades out in tiles, bottom to top, 1 s
+        TRANSIT_TILES_DOWN = 4,       // top to bottom, 1 s
+        TRANSIT_FLIP_X = 5,           // flip about the vertical axis, 0.5 s
+        TRANSIT_FLIP_Y = 6,           // flip about the horizontal axis, 0.5 s
         TRANSIT_PROGRESS_IN_OUT = 7,  // rectangle growing from the centre, 0.5 s
+    };
+
+    // The scene numbers, one per screen class (6 and 8 belong to screens not yet built).
+    enum SCENE {
+        SCENE_HELLO_WORLD = 0,
+        SCENE_SPLASH = 1,
+        SCENE_LOADING = 2,
+        SCENE_MAIN_MENU = 3,
+        SCENE_BOARD = 4,
+        SCENE_SETTING = 5,
+        SCENE_PRELOAD = 7,
     };
 
     static SceneManager* sharedSceneManager();

@@ -2,4 +2,6 @@
 
 #include "app/SceneWithLayer.h"
 
-engine::Scene* Setting::scene() { return sceneWithLayer<Setting>(); }
+engine::Scene* Setting::scene() {
+    return sceneWithLayer<Setting>();
+}

@@ -8,5 +8,6 @@ std::string Settings::value(const char* variable, const char* fallback) {
 }
 
 std::string Settings::moreGamesUrl() {
-    return value("PEGLOOM_MORE_GAMES_URL", "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
+    return value("PEGLOOM_MORE_GAMES_URL",
+                 "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }

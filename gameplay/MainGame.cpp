@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int kMenuScene = 3;
-constexpr int kCrossFade = SceneManager::TRANSIT_CROSS_FADE;
-
 // A mark is a quarter of the ball art at the board scale; a hint dips to half of that.
 constexpr float kMarkScale = 0.25f;
 constexpr float kHintDipScale = 0.125f;
@@ -164,7 +161,8 @@ void MainGame::onEnter() {
 
 void MainGame::onBackKey() {
     Layer::onBackKey();
-    SceneManager::sharedSceneManager()->changeScene(kMenuScene, kCrossFade);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_CROSS_FADE);
 }
 
 engine::Node* MainGame::rootLayer() const {

@@ -21,8 +21,6 @@ constexpr float kResumeY = 80;
 const engine::Vec2 kBottomCentre(0.5f, 0);
 
 constexpr int kSoundOnIndex = 0;
-constexpr int kRetryScene = 7;
-constexpr int kMenuScene = 3;
 
 // nullptr when a frame is missing (the popup then goes without that button).
 engine::MenuItemSprite* frameItem(const std::string& normal, const std::string& selected,
@@ -98,12 +96,13 @@ void PauseLayer::onSoundOnOff(engine::Ref* sender) {
 
 void PauseLayer::onRetry(engine::Ref*) {
     Sound::playSFX("click");
-    SceneManager::sharedSceneManager()->changeScene(kRetryScene, SceneManager::TRANSIT_NONE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_PRELOAD, SceneManager::TRANSIT_NONE);
 }
 
 void PauseLayer::onMenuBack(engine::Ref*) {
     Sound::playSFX("click");
-    SceneManager::sharedSceneManager()->changeScene(kMenuScene, SceneManager::TRANSIT_CROSS_FADE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_CROSS_FADE);
 }
 
 void PauseLayer::onBackKey() {

@@ -15,7 +15,6 @@ namespace {
 
 const engine::Color4B kTeal{57, 191, 188, 255};
 constexpr float kCoverFade = 0.3f;
-constexpr int kMainMenuScene = 3;
 
 // The pulse of the ball: grow past full size and settle, rest, shrink away, rest.
 engine::Action* pulse() {
@@ -97,5 +96,6 @@ void Loading::checkNow() {
 }
 
 void Loading::onFadeDone() {
-    SceneManager::sharedSceneManager()->changeScene(kMainMenuScene, SceneManager::TRANSIT_NONE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_NONE);
 }

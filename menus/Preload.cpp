@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kWait = 2;
-constexpr int kBoardScene = 4;
 
 }  // namespace
 
@@ -29,5 +28,6 @@ bool Preload::init() {
 void Preload::tick(float dt) {
     elapsed_ += dt;
     if (elapsed_ > kWait)
-        SceneManager::sharedSceneManager()->changeScene(kBoardScene, SceneManager::TRANSIT_NONE);
+        SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD,
+                                                        SceneManager::TRANSIT_NONE);
 }

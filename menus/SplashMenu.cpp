@@ -14,7 +14,6 @@ constexpr float kFade = 0.5f;
 constexpr float kHold = 1;
 // The publisher's logo waits for the studio's to fade in, hold and fade out.
 constexpr float kPublisherDelay = kFade + kHold + kFade;
-constexpr int kLoadingScene = 2;
 
 // A missing image leaves an empty sprite, so the timeline still runs and the game goes on.
 engine::Sprite* logo(const char* file, float scale, const engine::Vec2& anchor,
@@ -55,5 +54,5 @@ bool SplashMenu::init() {
 }
 
 void SplashMenu::change() {
-    SceneManager::sharedSceneManager()->changeScene(kLoadingScene, SceneManager::TRANSIT_NONE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_LOADING, SceneManager::TRANSIT_NONE);
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
 #include "progress/PLGameConfig.h"
-#include "engine/core/StringFormat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "progress/PLGameConfig.h"
 
-#include "engine/io/KeyValueStore.h"
 #include "engine/core/StringFormat.h"
+#include "engine/io/KeyValueStore.h"
 #include "puzzle/PLMapData.h"
 
 namespace {

@@ -73,7 +73,7 @@ public:
     void nodeChanged(const Node& node);
     // Whether the next frame draws: something changed, a transition runs, or every frame is forced.
     bool needsRedraw() const { return needsRedraw_ || drawEveryFrame_ || isTransitionRunning(); }
-    // Draws every frame, changed or not (a debug setting).
+    // Draws every frame, changed or not, and all of it (a debug setting).
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
     bool isDrawEveryFrame() const { return drawEveryFrame_; }
 

@@ -91,8 +91,14 @@ void ShaderProgram::setUniform(const std::string& name, const Uniform& value) {
     Uniform& slot = uniforms_[name];
     if (slot.integer == value.integer && slot.count == value.count && slot.values == value.values) return;
     slot = value;
+    stamp_ = nextStamp();
     // Programs are shared: whatever draws with this one may look different now.
     Director::shared().setNeedsRedraw();
+}
+
+unsigned long ShaderProgram::nextStamp() {
+    static unsigned long stamps = 0;
+    return ++stamps;
 }
 
 const ShaderProgram::Uniform* ShaderProgram::getUniform(const std::string& name) const {

@@ -64,6 +64,9 @@ public:
     const std::map<std::string, Uniform>& getUniforms() const { return uniforms_; }
     // nullptr when the uniform was never set.
     const Uniform* getUniform(const std::string& name) const;
+    // Different for every program and after every change of a uniform value, process-wide, so
+    // the renderer can tell whether drawing with it looks as it did.
+    unsigned long getStamp() const { return stamp_; }
 
     // ---- linking ----
     // Compiles and links the pair now with the attributes bound so far, through `renderer` (the
@@ -83,12 +86,14 @@ public:
 
 private:
     void setUniform(const std::string& name, const Uniform& value);
+    static unsigned long nextStamp();
 
     std::string vertexSource_;
     std::string fragmentSource_;
     std::map<std::string, int> attributes_;
     std::map<std::string, Uniform> uniforms_;
     unsigned gpuName_ = 0;
+    unsigned long stamp_ = nextStamp();
 };
 
 }  // namespace engine

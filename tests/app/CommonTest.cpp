@@ -17,10 +17,10 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
 #include "tests/engine/gfx/GfxFixtures.h"
+#include "tests/support/AtlasFiles.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/publisher/AtlasFiles.h"
-#include "tests/support/DirectorFixture.h"
 
 namespace {
 

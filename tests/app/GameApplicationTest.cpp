@@ -17,8 +17,8 @@
 #include "engine/io/Log.h"
 #include "progress/GameData.h"
 #include "puzzle/PLMapData.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

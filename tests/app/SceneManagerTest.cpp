@@ -64,9 +64,12 @@ TEST_F(SceneManagerTest, TransitionsHaveTheirDurations) {
         engine::TransitionKind kind;
         float duration;
     } cases[] = {
-        {1, engine::TransitionKind::FadeThroughBlack, 0.2f}, {2, engine::TransitionKind::CrossFade, 0.2f},
-        {3, engine::TransitionKind::TilesFadeOutUp, 1.0f},   {4, engine::TransitionKind::TilesFadeOutDown, 1.0f},
-        {5, engine::TransitionKind::FlipHorizontal, 0.5f},   {6, engine::TransitionKind::FlipVertical, 0.5f},
+        {1, engine::TransitionKind::FadeThroughBlack, 0.2f},
+        {2, engine::TransitionKind::CrossFade, 0.2f},
+        {3, engine::TransitionKind::TilesFadeOutUp, 1.0f},
+        {4, engine::TransitionKind::TilesFadeOutDown, 1.0f},
+        {5, engine::TransitionKind::FlipHorizontal, 0.5f},
+        {6, engine::TransitionKind::FlipVertical, 0.5f},
         {7, engine::TransitionKind::GrowingRectangle, 0.5f},
     };
     manager->changeScene(1, 0);

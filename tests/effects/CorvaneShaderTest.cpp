@@ -5,8 +5,8 @@
 #include "engine/core/Layer.h"
 #include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/Sprite.h"
-#include "tests/support/LogCapture.h"
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PixelFixture.h"
 
 namespace {

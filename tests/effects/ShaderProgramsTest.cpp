@@ -6,8 +6,8 @@
 #include "engine/io/FileUtils.h"
 #include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/PixelFixture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Common.h"
+#include "app/SceneWithLayer.h"
 #include "app/Sound.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -67,7 +68,7 @@ protected:
         EXPECT_TRUE(board);
         director().replaceScene(board);
         step();
-        board_ = dynamic_cast<MainGame*>(board->getChildByTag(100));
+        board_ = dynamic_cast<MainGame*>(board->getChildByTag(kScreenLayerTag));
         return board_;
     }
     // Opens the board and waits out the countdown.

@@ -82,10 +82,10 @@ protected:
     Run run(const std::string& script) {
         if (!grid_) return {};
         std::ofstream(work_.path + "run.txt") << script;
-        const testing_support::ProcessResult result = testing_support::runPegloom(
-            {"--headless", "--data", data_.path, "--puzzle", "0," + std::to_string(chapter_) + ",0", "--script",
-             "run.txt"},
-            work_.path);
+        const testing_support::ProcessResult result =
+            testing_support::runPegloom({"--headless", "--data", data_.path, "--puzzle",
+                                         "0," + std::to_string(chapter_) + ",0", "--script", "run.txt"},
+                                        work_.path);
         return {result.exitCode, result.err};
     }
 

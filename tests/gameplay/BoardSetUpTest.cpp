@@ -14,8 +14,9 @@
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/ui/MenuItem.h"
 #include "menus/RadioMenu.h"
-#include "tests/support/LogCapture.h"
 #include "tests/gameplay/BoardFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StandInScene.h"
 
 namespace {
 
@@ -368,19 +369,8 @@ TEST_F(BoardSetUp, UpdatePanelToleratesAMissingMenuOrItem) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"No item selected", "menu not found"}));
 }
 
-class StandInMenu : public SceneHandlerBase {
-public:
-    static constexpr int kMarkTag = 4242;
-    StandInMenu() : SceneHandlerBase(3) {}
-    engine::Scene* create() override {
-        engine::Scene* scene = engine::Scene::create();
-        scene->setTag(kMarkTag);
-        return scene;
-    }
-};
-
 TEST_F(BoardSetUp, TheBackKeyLeavesForTheMainMenuDuringTheCountdownAndDuringPlay) {
-    SceneManager::sharedSceneManager()->registerScene(new StandInMenu());
+    StandInScene::registerAll({3});
     for (float wait : {0.5f, board_testing::kCountdown + 0.5f}) {
         SCOPED_TRACE(wait);
         open(board_testing::kFirst5x5);
@@ -388,7 +378,7 @@ TEST_F(BoardSetUp, TheBackKeyLeavesForTheMainMenuDuringTheCountdownAndDuringPlay
         director().queueBackKey();
         step(0.3f);  // the cross-fade takes 0.2 s
         ASSERT_TRUE(director().getRunningScene());
-        EXPECT_EQ(director().getRunningScene()->getTag(), StandInMenu::kMarkTag);
+        EXPECT_EQ(director().getRunningScene()->getTag(), 3);
     }
 }
 

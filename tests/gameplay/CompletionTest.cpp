@@ -11,9 +11,9 @@
 
 #include "effects/ShaderLayer.h"
 #include "engine/anim/AnimationCache.h"
+#include "tests/gameplay/BoardFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/gameplay/BoardFixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "app/Sound.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/ui/MenuItemToggle.h"
-#include "tests/support/LogCapture.h"
 #include "tests/gameplay/PopupFixture.h"
-#include "tests/menus/StandInScene.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StandInScene.h"
 
 namespace {
 

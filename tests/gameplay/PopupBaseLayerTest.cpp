@@ -8,8 +8,8 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/core/Director.h"
 #include "engine/io/Log.h"
-#include "tests/support/LogCapture.h"
 #include "tests/gameplay/PopupFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/gfx/SpriteBatchNode.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "tests/menus/MenuScreenFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/menus/MenuScreenFixture.h"
 
 namespace {
 

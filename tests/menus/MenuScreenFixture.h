@@ -6,8 +6,8 @@
 
 #include "app/SceneWithLayer.h"
 #include "engine/io/FileUtils.h"
-#include "tests/menus/StandInScene.h"
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/StandInScene.h"
 
 class MenuScreenFixture : public testing_support::DirectorFixture {
 protected:

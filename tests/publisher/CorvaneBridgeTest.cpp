@@ -133,7 +133,7 @@ TEST_F(CorvaneBridgeTest, MoreGamesLinkCanBeOverriddenFromTheEnvironment) {
 
 TEST_F(CorvaneBridgeTest, SetPushLanguageLogsTheLanguage) {
     Corvane::setPushLanguage("id");
-    EXPECT_EQ(lines_, std::vector<std::string>{"Set remote push to id"});
+    EXPECT_EQ(log_.lines, std::vector<std::string>{"Set remote push to id"});
 }
 
 TEST_F(CorvaneBridgeTest, FacebookTokenTellsNoTokenFromAnEmptyOneAndIsNeverLogged) {
@@ -164,7 +164,7 @@ TEST_F(CorvaneBridgeTest, GetBundleStringLogsAroundTheLookupAndTheCall) {
     provideBundle("ca-app-pub-1/2");
     EXPECT_TRUE(Corvane::getBundleString("AdMobId", value));
     EXPECT_STREQ(value, "ca-app-pub-1/2");
-    EXPECT_EQ(lines_,
+    EXPECT_EQ(log_.lines,
               (std::vector<std::string>{"Corvane-Base getBundleString 1 AdMobId ",
                                         "Corvane-Base getBundleString 2 AdMobId ", "getBundleString 3"}));
     EXPECT_EQ(
@@ -176,7 +176,7 @@ TEST_F(CorvaneBridgeTest, GetBundleStringLogsAroundTheLookupAndTheCall) {
     std::strcpy(value, "stale");
     EXPECT_FALSE(Corvane::getBundleString("EventVersion", value));
     EXPECT_STREQ(value, "");
-    EXPECT_EQ(lines_, std::vector<std::string>{"Corvane-Base getBundleString 1 EventVersion "});
+    EXPECT_EQ(log_.lines, std::vector<std::string>{"Corvane-Base getBundleString 1 EventVersion "});
 }
 
 TEST_F(CorvaneBridgeTest, GetBundleStringFailsOnAnythingButANonEmptyText) {
@@ -249,22 +249,22 @@ TEST_F(CorvaneBridgeTest, BundleIdAndAppIdLogTheirSteps) {
     char value[Corvane::kBundleValueSize] = "stale";
     Corvane::getBundleId(value);
     EXPECT_STREQ(value, "");
-    EXPECT_EQ(lines_, std::vector<std::string>{"getBundleId 1"});
+    EXPECT_EQ(log_.lines, std::vector<std::string>{"getBundleId 1"});
 
     std::strcpy(value, "stale");
-    lines_.clear();
+    log_.lines.clear();
     Corvane::getAppID(value);
     EXPECT_STREQ(value, "");
-    EXPECT_TRUE(lines_.empty());
+    EXPECT_TRUE(log_.lines.empty());
 
     host_->provide(kActivity, "getBundleId", "()Ljava/lang/String;", "com.corvane.pegloom");
     host_->provide(kActivity, "getAppID", "()Ljava/lang/String;", "1234");
-    lines_.clear();
+    log_.lines.clear();
     Corvane::getBundleId(value);
     EXPECT_STREQ(value, "com.corvane.pegloom");
     Corvane::getAppID(value);
     EXPECT_STREQ(value, "1234");
-    EXPECT_EQ(lines_,
+    EXPECT_EQ(log_.lines,
               (std::vector<std::string>{"getBundleId 1", "getBundleId 2", "getBundleId 3", "getBundleId 3"}));
 }
 
@@ -290,7 +290,7 @@ TEST_F(CorvaneBridgeTest, AdUnitsComeFromTheBundleAndTheStepsAreLogged) {
         provideBundle("ca-unit/9");
         host_->provide(kActivity, c.method, "(Ljava/lang/String;)V");
         c.run();
-        EXPECT_EQ(lines_,
+        EXPECT_EQ(log_.lines,
                   (std::vector<std::string>{name + " step 1", bundle(1), bundle(2), "getBundleString 3",
                                             name + " step 2 ca-unit/9", name + " Native Finished"}));
         EXPECT_EQ(calls().back(),
@@ -299,8 +299,8 @@ TEST_F(CorvaneBridgeTest, AdUnitsComeFromTheBundleAndTheStepsAreLogged) {
         // No bundle value and no host method: an empty unit, and the steps still finish.
         resetHost();
         c.run();
-        EXPECT_EQ(lines_, (std::vector<std::string>{name + " step 1", bundle(1), name + " step 2 ",
-                                                    name + " Native Finished"}));
+        EXPECT_EQ(log_.lines, (std::vector<std::string>{name + " step 1", bundle(1), name + " step 2 ",
+                                                        name + " Native Finished"}));
         EXPECT_TRUE(calls().empty());
     }
 }

@@ -19,8 +19,8 @@
 #include "engine/io/FileUtils.h"
 #include "tests/engine/anim/AnimationFixture.h"
 #include "tests/engine/gfx/GfxFixtures.h"
+#include "tests/support/AtlasFiles.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/publisher/AtlasFiles.h"
 
 namespace {
 

@@ -10,27 +10,21 @@
 
 #include "engine/host/HostCalls.h"
 #include "engine/host/RecordingHostBackend.h"
-#include "engine/io/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace testing_support {
 
 class RecordingHostFixture {
 protected:
-    RecordingHostFixture() {
-        resetHost();
-        engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~RecordingHostFixture() {
-        engine::setLogSink(nullptr);
-        engine::HostCalls::shared().setBackend(nullptr);
-    }
+    RecordingHostFixture() { resetHost(); }
+    ~RecordingHostFixture() { engine::HostCalls::shared().setBackend(nullptr); }
 
     // A fresh host that knows no method and has seen nothing; the log is cleared too.
     void resetHost() {
         auto backend = std::make_unique<engine::RecordingHostBackend>();
         host_ = backend.get();
         engine::HostCalls::shared().setBackend(std::move(backend));
-        lines_.clear();
+        log_.lines.clear();
     }
 
     // Every call that reached the host, described as "class.nameSignature arg...".
@@ -41,7 +35,7 @@ protected:
     }
 
     engine::RecordingHostBackend* host_ = nullptr;
-    std::vector<std::string> lines_;
+    LogCapture log_;
 };
 
 }  // namespace testing_support

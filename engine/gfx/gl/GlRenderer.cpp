@@ -2,8 +2,11 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -65,6 +68,7 @@ void GlRenderer::bind(const Target& target) {
 void GlRenderer::pushTarget(const Target& target) {
     batch_.flush();
     targets_.push_back(target);
+    targets_.back().recorded = false;
     if (!target.discard) bind(target);
 }
 
@@ -82,7 +86,13 @@ GlRenderer::Target GlRenderer::pictureTarget(GLuint framebuffer, int width, int 
     return Target{framebuffer, width, height, area, false};
 }
 
+void GlRenderer::beginOffscreen() {
+    if (!targets_.empty() && targets_.back().recorded) drawRecorded(false);
+    record_.forget();
+}
+
 void GlRenderer::paint(Node* scene, const Target& target, const AffineTransform& parentToWorld) {
+    beginOffscreen();
     pushTarget(target);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -97,15 +107,95 @@ void GlRenderer::drawFrame(Node* scene) {
     const int width = surface_->screenWidth();
     const int height = surface_->screenHeight();
     if (width <= 0 || height <= 0) return;
-    paint(scene, pictureTarget(surface_->screenFramebuffer(), width, height), AffineTransform::identity());
+    const Target screen = pictureTarget(surface_->screenFramebuffer(), width, height);
+    if (!standard_ || !keepPicture(width, height)) {
+        // With no picture to keep, every frame draws the whole screen.
+        paint(scene, screen, AffineTransform::identity());
+        drawCalls_ = batch_.drawCalls();
+        surface_->present();
+        return;
+    }
+    Target picture = screen;
+    picture.framebuffer = screen_.framebuffer();
+    // The debug setting that draws every frame draws all of it, as a renderer without a picture
+    // would.
+    if (Director::shared().isDrawEveryFrame()) record_.forget();
+    record_.begin(width, height, screen.area);
+    pushTarget(picture);
+    targets_.back().recorded = true;
+    if (scene) scene->visit(*this, AffineTransform::identity());
+    if (targets_.back().recorded) drawRecorded(true);
+    popTarget();
+    drawCalls_ = batch_.drawCalls();
+    show(screen);
+}
+
+bool GlRenderer::keepPicture(int width, int height) {
+    const bool fresh = screen_.width() != width || screen_.height() != height;
+    if (!screen_.resize(width, height)) return false;
+    if (fresh) {
+        // Copied to the screen pixel for pixel.
+        glBindTexture(GL_TEXTURE_2D, screen_.texture());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return true;
+}
+
+void GlRenderer::drawRecorded(bool onlyChanged) {
+    Target& picture = targets_.back();
+    picture.recorded = false;
+    if (onlyChanged) {
+        const GlScreenRecord::Change change = record_.compare();
+        if (!change.whole && !change.any) return;  // the picture shows this frame already
+        if (!change.whole) scissor(change.area, picture);
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (const GlScreenRecord::Quad& quad : record_.quads())
+        batch_.add(quad.texture, quad.program, quad.corners);
+    batch_.flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::scissor(const Rect& area, const Target& target) {
+    const float perUnitX = static_cast<float>(target.width) / target.area.width;
+    const float perUnitY = static_cast<float>(target.height) / target.area.height;
+    // A pixel beyond the quads' bounds on every side.
+    const int left = std::max(0, static_cast<int>(std::floor(area.minX() * perUnitX)) - 1);
+    const int bottom = std::max(0, static_cast<int>(std::floor(area.minY() * perUnitY)) - 1);
+    const int right = std::min(target.width, static_cast<int>(std::ceil(area.maxX() * perUnitX)) + 1);
+    const int top = std::min(target.height, static_cast<int>(std::ceil(area.maxY() * perUnitY)) + 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+}
+
+void GlRenderer::show(const Target& screen) {
+    pushTarget(screen);
+    const Size& area = screen.area;
+    const Color4B white{255, 255, 255, 255};
+    // The picture's rows run from the bottom, as the screen's do.
+    const Vertex corners[4] = {
+        vertex({0, 0}, {0, 0}, white),
+        vertex({area.width, 0}, {1, 0}, white),
+        vertex({0, area.height}, {0, 1}, white),
+        vertex({area.width, area.height}, {1, 1}, white),
+    };
+    glDisable(GL_BLEND);
+    batch_.add(screen_.texture(), standard_, corners);
+    batch_.flush();
+    glEnable(GL_BLEND);
+    popTarget();
     surface_->present();
 }
 
 Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
     batch_.resetDrawCalls();
+    drawCalls_ = 0;
     if (width > Texture2D::kMaxSide || height > Texture2D::kMaxSide || !picture_.resize(width, height))
         return nullptr;
     paint(scene, pictureTarget(picture_.framebuffer(), width, height), AffineTransform::identity());
+    drawCalls_ = batch_.drawCalls();
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());
@@ -140,6 +230,7 @@ bool GlRenderer::saveScreenshot(Node* scene, const std::string& path, std::strin
 // ---- render textures -------------------------------------------------------------------------
 
 void GlRenderer::beginRenderTexture(RenderTexture& target, const Color4B& clear) {
+    beginOffscreen();
     Texture2D& texture = *target.getTexture();
     const GLuint framebuffer = textures_.framebufferFor(texture);
     const Size size = texture.getContentSize();
@@ -198,8 +289,22 @@ void GlRenderer::drawQuads(const QuadDraw& draw) {
             vertex(toWorld.apply({d.minX(), d.maxY()}), {u0, vTop}, color),
             vertex(toWorld.apply({d.maxX(), d.maxY()}), {u1, vTop}, color),
         };
-        batch_.add(texture, program, corners);
+        emit(texture, program, corners);
     }
+}
+
+void GlRenderer::emit(GLuint texture, ShaderProgram* program, const Vertex (&corners)[4]) {
+    if (!targets_.back().recorded) {
+        batch_.add(texture, program, corners);
+        return;
+    }
+    GlScreenRecord::Quad quad;
+    quad.texture = texture;
+    quad.textureStamp = textures_.stampOf(texture);
+    quad.program = program;
+    quad.programStamp = program->getStamp();
+    std::copy(std::begin(corners), std::end(corners), quad.corners);
+    record_.add(quad);
 }
 
 void GlRenderer::drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) {
@@ -229,7 +334,7 @@ void GlRenderer::drawTransition(TransitionScene& transition, const AffineTransfo
         const Color4B color = premultiplied({level, level, level, alpha});
         Vertex corners[4];
         for (int c = 0; c < 4; ++c) corners[c] = vertex(piece.corners[c], piece.texCoords[c], color);
-        batch_.add(texture, standard_, corners);
+        emit(texture, standard_, corners);
     }
 }
 

@@ -1,6 +1,10 @@
 // GlRenderer: draws the node tree with OpenGL ES 2 (or desktop OpenGL 2.1) into the surface's
 // screen, into render textures and into off-screen pictures. Nodes hand it quads; it transforms
 // them on the CPU and batches consecutive quads of one texture and program into one draw call.
+// Frames are drawn into a picture of the screen the renderer keeps, and only over the part where
+// this frame's quads differ from the last frame's (see GlScreenRecord); the picture is then
+// copied to the screen and presented. Any off-screen drawing (render textures, transitions,
+// screenshots) makes the next frame draw the whole screen.
 // Every colour on the GPU is premultiplied by its alpha (see ShaderProgram.h). The design area
 // (the director's window size) always covers the whole target. Textures and programs keep one GPU
 // copy each, so one renderer lives at a time.
@@ -16,6 +20,7 @@
 #include "engine/gfx/gl/GlCanvas.h"
 #include "engine/gfx/gl/GlPrograms.h"
 #include "engine/gfx/gl/GlQuadBatch.h"
+#include "engine/gfx/gl/GlScreenRecord.h"
 #include "engine/gfx/gl/GlSurface.h"
 #include "engine/gfx/gl/GlTextures.h"
 
@@ -41,8 +46,9 @@ public:
     // The scene drawn off screen over `width` x `height` pixels and read back: an autoreleased
     // texture of opaque pixels, rows from the top; nullptr when the driver refuses that size.
     Texture2D* capture(Node* scene, int width, int height);
-    // Draw calls made by the last frame or capture.
-    unsigned getDrawCalls() const { return batch_.drawCalls(); }
+    // Draw calls made by the last frame (drawing the scene, not copying it to the screen) or
+    // capture.
+    unsigned getDrawCalls() const { return drawCalls_; }
     GlSurface& getSurface() { return *surface_; }
 
 private:
@@ -50,8 +56,9 @@ private:
         GLuint framebuffer = 0;
         int width = 0;
         int height = 0;
-        Size area;             // design units spread over the pixels
-        bool discard = false;  // a render texture the driver would not draw into
+        Size area;              // design units spread over the pixels
+        bool discard = false;   // a render texture the driver would not draw into
+        bool recorded = false;  // the screen's picture: quads are recorded, drawn at the frame's end
     };
 
     void pushTarget(const Target& target);
@@ -59,6 +66,19 @@ private:
     void bind(const Target& target);
     // The target cleared to opaque black with the scene drawn on it.
     void paint(Node* scene, const Target& target, const AffineTransform& parentToWorld);
+    // Makes the screen's picture `width` x `height` pixels; false when the driver refuses it.
+    bool keepPicture(int width, int height);
+    // Every drawing outside the frame's recording goes through here first.
+    void beginOffscreen();
+    // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
+    // then goes straight to the picture for the rest of the frame.
+    void drawRecorded(bool onlyChanged);
+    // Scissors drawing to the pixels of `area` (design units) on the screen's picture.
+    void scissor(const Rect& area, const Target& target);
+    // Copies the screen's picture to the surface's screen and presents it.
+    void show(const Target& screen);
+    // A quad to the frame's recording or to the batch.
+    void emit(GLuint texture, ShaderProgram* program, const GlQuadBatch::Vertex (&corners)[4]);
     Target pictureTarget(GLuint framebuffer, int width, int height) const;
     // `program` when it links, else the standard program (nullptr if even that does not link).
     ShaderProgram* drawable(ShaderProgram* program);
@@ -71,8 +91,11 @@ private:
     GlQuadBatch batch_;
     GlCanvas picture_;
     GlCanvas transitionScenes_[2];  // outgoing, incoming
+    GlCanvas screen_;               // the screen's picture, kept between frames
+    GlScreenRecord record_;
     std::vector<Target> targets_;
     ShaderProgram* standard_ = nullptr;
+    unsigned drawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ GlScreenRecord::Change GlScreenRecord::compare() const {
     size_t head = 0;
     while (head < shorter && last_[head] == current_[head]) ++head;
     size_t tail = 0;
-    while (tail < shorter - head && last_[last_.size() - 1 - tail] == current_[current_.size() - 1 - tail]) ++tail;
+    while (tail < shorter - head && last_[last_.size() - 1 - tail] == current_[current_.size() - 1 - tail])
+        ++tail;
 
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;

@@ -72,13 +72,19 @@ GLuint GlTextures::nameFor(Texture2D& texture) {
         glBindTexture(GL_TEXTURE_2D, copy.name);
     } else {
         copy.name = createTexture();
-        entries_[copy.name] = Entry{&texture, 0};
+        entries_[copy.name] = Entry{&texture, 0, 0};
     }
+    entries_[copy.name].stamp = ++uploads_;
     const std::vector<uint8_t> texels = premultiplied(texture.getPixels());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texels.data());
     copy.version = texture.getVersion();
     return copy.name;
+}
+
+unsigned long GlTextures::stampOf(GLuint name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? 0 : it->second.stamp;
 }
 
 GLuint GlTextures::framebufferFor(Texture2D& texture) {

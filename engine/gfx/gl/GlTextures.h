@@ -21,6 +21,9 @@ public:
 
     // The GL name holding the texture's current pixels; 0 for a texture with no pixels.
     GLuint nameFor(Texture2D& texture);
+    // Different after every upload to any name (names are reused once freed); 0 for names this
+    // store did not upload, such as white().
+    unsigned long stampOf(GLuint name) const;
     // A framebuffer drawing into the texture, made on first use; 0 when the texture has no pixels
     // or the driver refuses it as a target.
     GLuint framebufferFor(Texture2D& texture);
@@ -34,12 +37,14 @@ private:
     struct Entry {
         Texture2D* owner = nullptr;
         GLuint framebuffer = 0;
+        unsigned long stamp = 0;
     };
 
     static void release(unsigned name);
 
     std::unordered_map<GLuint, Entry> entries_;
     GLuint white_ = 0;
+    unsigned long uploads_ = 0;
 };
 
 }  // namespace engine

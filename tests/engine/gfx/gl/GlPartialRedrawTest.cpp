@@ -1,0 +1,155 @@
+// Frames drawn only where they changed look exactly like frames drawn whole.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/gfx/LabelTTF.h"
+#include "engine/gfx/RenderTexture.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/gl/GlRenderer.h"
+#include "engine/platform/egl/OffscreenSurface.h"
+#include "tests/engine/gfx/GfxFixtures.h"
+#include "tests/support/PixelFixture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 100;
+
+class ScreenView : public View {
+public:
+    explicit ScreenView(std::unique_ptr<GlRenderer> renderer) : renderer_(std::move(renderer)) {}
+    Size getFrameSize() const override { return Size(kWidth, kHeight); }
+    Renderer& getRenderer() override { return *renderer_; }
+    GlRenderer& gl() { return *renderer_; }
+
+private:
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+// Overlapping, partly see-through sprites and a label on a coloured layer, drawn on an off-screen
+// screen of 160 x 100 pixels.
+class GlPartialRedrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gfxtest::requireFont(gfxtest::kLatinFont);
+        std::string error;
+        std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::create(kWidth, kHeight, error);
+        if (!surface) GTEST_SKIP() << "no EGL context can be made here, so no pixels to look at: " << error;
+        view_ = std::make_unique<ScreenView>(std::make_unique<GlRenderer>(std::move(surface)));
+        View::setCurrent(view_.get());
+        Director& director = Director::shared();
+        director.setView(view_.get());
+        director.setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::FixedHeight);
+        scene_ = Scene::create();
+        scene_->addChild(LayerColor::create({20, 40, 60, 255}), -10);
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t level = static_cast<uint8_t>(60 * i);
+            Sprite* sprite = Sprite::createWithTexture(
+                testing_support::solid(30, 20, {level, 200, 255, uint8_t(120 + 40 * i)}));
+            sprite->setPosition(30.0f + 25 * i, 30.0f + 10 * i);
+            scene_->addChild(sprite);
+            sprites_.push_back(sprite);
+        }
+        label_ = LabelTTF::create("12:34", gfxtest::kLatinFont, 16);
+        label_->setPosition(80, 85);
+        scene_->addChild(label_);
+        director.runWithScene(scene_.get());
+        view_->gl().drawFrame(scene_.get());
+    }
+
+    void TearDown() override {
+        if (!view_) return;
+        Director& director = Director::shared();
+        director.reset();
+        director.setView(nullptr);
+        View::setCurrent(nullptr);
+        view_.reset();
+    }
+
+    GlRenderer& gl() { return view_->gl(); }
+
+    std::vector<uint8_t> screen() {
+        std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl().getSurface().screenFramebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // The screen after the next frame, and the same frame drawn whole.
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> drawnBothWays() {
+        gl().drawFrame(scene_.get());
+        std::vector<uint8_t> partly = screen();
+        Director::shared().setDrawEveryFrame(true);
+        gl().drawFrame(scene_.get());
+        Director::shared().setDrawEveryFrame(false);
+        return {partly, screen()};
+    }
+
+    std::unique_ptr<ScreenView> view_;
+    RefPtr<Scene> scene_;
+    std::vector<Sprite*> sprites_;
+    LabelTTF* label_ = nullptr;
+};
+
+TEST_F(GlPartialRedrawTest, EveryKindOfChangeLooksAsIfTheWholeScreenWereDrawn) {
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"move over others", [this] { sprites_[1]->setPosition(70, 45); }},
+        {"rotate", [this] { sprites_[2]->setRotation(30); }},
+        {"fade", [this] { sprites_[3]->setOpacity(90); }},
+        {"remove", [this] { sprites_[0]->removeFromParent(); }},
+        {"add beneath",
+         [this] {
+             Sprite* sprite = Sprite::createWithTexture(testing_support::solid(12, 12, {255, 0, 0, 255}));
+             sprite->setPosition(100, 50);
+             scene_->addChild(sprite, -1);
+         }},
+        {"new text", [this] { label_->setString("12:35"); }},
+        {"texture pixels",
+         [this] {
+             sprites_[2]->getTexture()->fill({0, 255, 0, 200});
+         }},
+        {"render texture shown",
+         [this] {
+             RenderTexture* target = RenderTexture::create(20, 20);
+             target->beginWithClear(gl(), {255, 255, 0, 255});
+             target->end(gl());
+             Sprite* shown = Sprite::createWithTexture(target->getTexture());
+             shown->setPosition(20, 80);
+             scene_->addChild(shown);
+         }},
+        {"two changes far apart",
+         [this] {
+             sprites_[1]->setPositionX(20);
+             label_->setString("99:99");
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const std::vector<uint8_t> before = screen();
+        change();
+        const auto [partly, whole] = drawnBothWays();
+        EXPECT_TRUE(partly != before) << "the change shows";
+        EXPECT_TRUE(partly == whole) << "the same pixels";
+    }
+}
+
+TEST_F(GlPartialRedrawTest, AFrameLikeTheLastDrawsNothingAndStillShowsIt) {
+    const std::vector<uint8_t> before = screen();
+    gl().drawFrame(scene_.get());
+    EXPECT_EQ(gl().getDrawCalls(), 0u);
+    EXPECT_TRUE(screen() == before);
+}
+
+}  // namespace
+}  // namespace engine
