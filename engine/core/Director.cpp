@@ -77,7 +77,7 @@ void Director::nodeChanged(const Node& node) {
     if (needsRedraw_ || !node.isRunning()) return;
     const Node* root = &node;
     while (root->getParent()) root = root->getParent();
-    // During a transition the scenes hang below no running scene, but every frame draws anyway.
+    // During a transition its two scenes are not the running scene, but every frame draws then.
     if (root == runningScene_.get()) needsRedraw_ = true;
 }
 

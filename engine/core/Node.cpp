@@ -348,7 +348,9 @@ void Node::resumeSchedulerAndActions() {
 
 // --- drawing and inspection ------------------------------------------------------------------
 
-void Node::markChanged() { Director::shared().nodeChanged(*this); }
+void Node::markChanged() {
+    Director::shared().nodeChanged(*this);
+}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;

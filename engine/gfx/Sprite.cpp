@@ -90,7 +90,9 @@ void Sprite::setTexture(Texture2D* texture) {
     display(texture, wholeOf(texture));
 }
 
-void Sprite::setTextureRect(const Rect& rect) { display(texture_.get(), rect); }
+void Sprite::setTextureRect(const Rect& rect) {
+    display(texture_.get(), rect);
+}
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;

@@ -68,7 +68,8 @@ private:
     void paint(Node* scene, const Target& target, const AffineTransform& parentToWorld);
     // Makes the screen's picture `width` x `height` pixels; false when the driver refuses it.
     bool keepPicture(int width, int height);
-    // Every drawing outside the frame's recording goes through here first.
+    // Off-screen drawing (render textures, transitions, screenshots) starts here: what the frame
+    // recorded so far is drawn first, and the next frame draws the whole screen.
     void beginOffscreen();
     // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
     // then goes straight to the picture for the rest of the frame.
