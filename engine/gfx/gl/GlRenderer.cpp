@@ -145,29 +145,37 @@ bool GlRenderer::keepPicture(int width, int height) {
 void GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
-    if (onlyChanged) {
-        const GlScreenRecord::Change change = record_.compare();
-        if (!change.whole && !change.any) return;  // the picture shows this frame already
-        if (!change.whole) scissor(change.area, picture);
+    GlScreenRecord::Change change;
+    if (onlyChanged) change = record_.compare();
+    if (!change.whole && !change.any) return;  // the picture shows this frame already
+    PixelBox changed{0, 0, picture.width, picture.height};
+    if (!change.whole) {
+        changed = pixelsOf(change.area, picture);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    for (const GlScreenRecord::Quad& quad : record_.quads())
-        batch_.add(quad.texture, quad.program, quad.corners);
+    for (const GlScreenRecord::Quad& quad : record_.quads()) {
+        // A quad wholly outside the scissor would draw nothing.
+        if (change.whole || pixelsOf(quad.bounds(), picture).overlaps(changed))
+            batch_.add(quad.texture, quad.program, quad.corners);
+    }
     batch_.flush();
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::scissor(const Rect& area, const Target& target) {
+GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target) {
     const float perUnitX = static_cast<float>(target.width) / target.area.width;
     const float perUnitY = static_cast<float>(target.height) / target.area.height;
-    // A pixel beyond the quads' bounds on every side.
-    const int left = std::max(0, static_cast<int>(std::floor(area.minX() * perUnitX)) - 1);
-    const int bottom = std::max(0, static_cast<int>(std::floor(area.minY() * perUnitY)) - 1);
-    const int right = std::min(target.width, static_cast<int>(std::ceil(area.maxX() * perUnitX)) + 1);
-    const int top = std::min(target.height, static_cast<int>(std::ceil(area.maxY() * perUnitY)) + 1);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    PixelBox box;
+    box.left = std::max(0, static_cast<int>(std::floor(area.minX() * perUnitX)) - 1);
+    box.bottom = std::max(0, static_cast<int>(std::floor(area.minY() * perUnitY)) - 1);
+    box.right = std::min(target.width, static_cast<int>(std::ceil(area.maxX() * perUnitX)) + 1);
+    box.top = std::min(target.height, static_cast<int>(std::ceil(area.maxY() * perUnitY)) + 1);
+    box.right = std::max(box.left, box.right);
+    box.top = std::max(box.bottom, box.top);
+    return box;
 }
 
 void GlRenderer::show(const Target& screen) {

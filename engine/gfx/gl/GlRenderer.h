@@ -74,8 +74,15 @@ private:
     // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
     // then goes straight to the picture for the rest of the frame.
     void drawRecorded(bool onlyChanged);
-    // Scissors drawing to the pixels of `area` (design units) on the screen's picture.
-    void scissor(const Rect& area, const Target& target);
+    // Pixels of a target, left and bottom included, right and top not.
+    struct PixelBox {
+        int left, bottom, right, top;
+        bool overlaps(const PixelBox& other) const {
+            return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+        }
+    };
+    // Every pixel `area` (design units) touches on `target`, and one more on every side.
+    static PixelBox pixelsOf(const Rect& area, const Target& target);
     // Copies the screen's picture to the surface's screen and presents it.
     void show(const Target& screen);
     // A quad to the frame's recording or to the batch.

@@ -28,6 +28,8 @@ public:
         GlQuadBatch::Vertex corners[4] = {};
 
         bool operator==(const Quad& other) const;
+        // The corners' bounds, design units.
+        Rect bounds() const;
     };
 
     // What a frame changed on the screen against the frame before.

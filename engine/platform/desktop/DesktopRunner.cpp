@@ -51,6 +51,8 @@ void installAudio() {
         error = SDL_GetError();
     } else {
         audio = SdlMixerAudioBackend::open(error);
+        // Nothing will play, and the audio subsystem would keep watching for devices.
+        if (!audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (!audio) log("no sound device, so the game plays silently: %s", error.c_str());
     Audio::shared().setBackend(std::move(audio));
@@ -74,7 +76,9 @@ void waitUntil(Uint64 deadline, SDL_Window* window, DesktopInput& input) {
         const double left = static_cast<double>(deadline - now) / ticksPerMillisecond;
         const auto milliseconds = static_cast<int>(left + 0.5);
         if (milliseconds == 0) break;
-        if (SDL_WaitEventTimeout(&event, milliseconds)) input.handle(event, metricsOf(window));
+        // Timed out: the wait looked at the queue last, and found it empty.
+        if (!SDL_WaitEventTimeout(&event, milliseconds)) return;
+        input.handle(event, metricsOf(window));
     }
     while (SDL_PollEvent(&event)) input.handle(event, metricsOf(window));
 }
