@@ -52,6 +52,8 @@ BenchView* view() {
         engine::Director::shared().setView(view.get());
         engine::Director::shared().setDesignResolutionSize(kScreen, kScreen,
                                                            engine::ResolutionPolicy::FixedHeight);
+        // The same scene every time would draw nothing after the first frame: draw it all.
+        engine::Director::shared().setDrawEveryFrame(true);
         return view;
     }();
     return made.get();

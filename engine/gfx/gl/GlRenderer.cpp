@@ -31,6 +31,13 @@ Color4B premultiplied(const Color4B& c) {
     return {scaled(c.r, c.a), scaled(c.g, c.a), scaled(c.b, c.a), c.a};
 }
 
+// A whole pixel coordinate held within 0..limit (nodes may sit far off screen).
+int pixelWithin(float value, int limit) {
+    if (!(value > 0)) return 0;
+    if (value >= static_cast<float>(limit)) return limit;
+    return static_cast<int>(value);
+}
+
 Vertex vertex(Vec2 position, Vec2 texCoord, const Color4B& color) {
     return {position.x, position.y, color.r, color.g, color.b, color.a, texCoord.x, texCoord.y};
 }
@@ -169,10 +176,10 @@ GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target
     const float perUnitX = static_cast<float>(target.width) / target.area.width;
     const float perUnitY = static_cast<float>(target.height) / target.area.height;
     PixelBox box;
-    box.left = std::max(0, static_cast<int>(std::floor(area.minX() * perUnitX)) - 1);
-    box.bottom = std::max(0, static_cast<int>(std::floor(area.minY() * perUnitY)) - 1);
-    box.right = std::min(target.width, static_cast<int>(std::ceil(area.maxX() * perUnitX)) + 1);
-    box.top = std::min(target.height, static_cast<int>(std::ceil(area.maxY() * perUnitY)) + 1);
+    box.left = pixelWithin(std::floor(area.minX() * perUnitX) - 1, target.width);
+    box.bottom = pixelWithin(std::floor(area.minY() * perUnitY) - 1, target.height);
+    box.right = pixelWithin(std::ceil(area.maxX() * perUnitX) + 1, target.width);
+    box.top = pixelWithin(std::ceil(area.maxY() * perUnitY) + 1, target.height);
     box.right = std::max(box.left, box.right);
     box.top = std::max(box.bottom, box.top);
     return box;
