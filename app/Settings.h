@@ -8,6 +8,9 @@ class Settings {
 public:
     // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
     static std::string moreGamesUrl();
+    // The studio's page on the social network, shared from the result and leaderboard popups
+    // ($PEGLOOM_SHARE_URL).
+    static std::string shareUrl();
 
 private:
     // The environment variable's value when set and not empty, else the default.
