@@ -15,3 +15,7 @@ std::string Settings::moreGamesUrl() {
 std::string Settings::shareUrl() {
     return value("PEGLOOM_SHARE_URL", "https://www.facebook.com/CorvaneGames");
 }
+
+std::string Settings::leaderboardUrl() {
+    return value("PEGLOOM_LEADERBOARD_URL", "");
+}

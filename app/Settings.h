@@ -11,6 +11,8 @@ public:
     // The studio's page on the social network, shared from the result and leaderboard popups
     // ($PEGLOOM_SHARE_URL).
     static std::string shareUrl();
+    // The leaderboard service's root URL ($PEGLOOM_LEADERBOARD_URL); empty: the service is off.
+    static std::string leaderboardUrl();
 
 private:
     // The environment variable's value when set and not empty, else the default.
