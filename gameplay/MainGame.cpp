@@ -19,6 +19,7 @@
 #include "gameplay/BoardLayout.h"
 #include "gameplay/PauseLayer.h"
 #include "gameplay/ResultLayer.h"
+#include "leaderboard/LeaderboardHelper.h"
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
@@ -438,6 +439,7 @@ void MainGame::onPauseClose(engine::Node*) {
 void MainGame::showPauseAndResult() {
     setPause(true);
     game().isFinished = true;
+    Corvane::LeaderboardHelper::sharedHelper("pegloom");
     showResult();
 }
 

@@ -15,6 +15,9 @@
 #include "engine/io/Log.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "leaderboard/LeaderboardHelper.h"
+#include "leaderboard/LeaderboardLayer.h"
+#include "leaderboard/LoginLayer.h"
 #include "menus/PLStageNumberSprite.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
@@ -36,6 +39,10 @@ GameData& game() {
 
 ResultLayer* ResultLayer::create() {
     return engine::createAutoreleased<ResultLayer>();
+}
+
+ResultLayer::~ResultLayer() {
+    engine::NotificationCenter::shared().removeAllObservers(this);
 }
 
 bool ResultLayer::init() {
@@ -127,8 +134,9 @@ void ResultLayer::buildLayout() {
 void ResultLayer::onEnter() {
     PopupBaseLayer::onEnter();
     setPosition(0, 0);
+    Corvane::LeaderboardHelper::sharedHelper("pegloom");
     engine::NotificationCenter::shared().addObserver(this, &ResultLayer::onScoreSubmitted,
-                                                     "LeaderboardHelper_postscore");
+                                                     Corvane::LeaderboardHelper::kPostScoreNotification);
     // Asked so the host refreshes its session; the answer is not needed here.
     Corvane::getFacebookToken();
 }
@@ -201,12 +209,33 @@ void ResultLayer::onShare(engine::Ref*) {
 void ResultLayer::onLeaderBoard(engine::Ref*) {
     Sound::playSFX("click");
     engine::log("leader board");
+    Corvane::LeaderboardHelper* helper = Corvane::LeaderboardHelper::sharedHelper("pegloom");
+    PopupBaseLayer* popup = nullptr;
+    if (!helper->getDeviceName().empty()) {
+        // A registered player sends this solve first, once, so the list shows the time just made.
+        const bool submit = !submitted_;
+        popup = LeaderboardLayer::create(submit);
+        if (submit && popup) {
+            submitted_ = true;
+            helper->submitScore(LeaderboardLayer::currentBoard().c_str(), static_cast<int>(game().elapsedTime),
+                                nullptr, "", LeaderboardLayer::kHighToLow, "");
+        }
+    } else {
+        popup = LoginLayer::create();
+        engine::log("create login");
+    }
+    if (popup) addChild(popup, 0);
 }
 
-void ResultLayer::onScoreSubmitted(engine::Ref* response) {
+void ResultLayer::onScoreSubmitted(engine::Ref* object) {
     engine::log("onScoreSubmitted...");
-    if (!response) {
+    if (!object) {
         engine::log("onScoreSubmitted... null");
         return;
     }
+    auto* response = dynamic_cast<Corvane::ServiceResponse*>(object);
+    if (!response || response->getErrorCode() != Corvane::kServiceSuccess) return;
+    engine::Node* menu = getChildByTag(kMenuTag);
+    if (auto* item = menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(kLeaderboardItemTag)) : nullptr)
+        item->setEnabled(true);
 }

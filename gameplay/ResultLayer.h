@@ -42,6 +42,10 @@ public:
     // piece) of size class `size`; false when the button does nothing.
     static bool nextStage(int pack, int size, int& chapter, int& piece);
 
+    ~ResultLayer() override;
+
 private:
     void buildLayout();
+    // This solve has gone to the leaderboard as the registered player's.
+    bool submitted_ = false;
 };
