@@ -178,6 +178,9 @@ engine::Node* MainGame::rootLayer() const {
 void MainGame::describe(engine::NodeDescriber& out) const {
     Layer::describe(out);
     const GameData& data = game();
+    out.field("pack", data.currentPack);
+    out.field("chapter", data.currentChapter);
+    out.field("piece", data.currentSubChapter);
     out.field("tool", tool);
     out.field("matchCount", matchCount);
     out.field("mismatchCount", mismatchCount);

@@ -116,7 +116,7 @@ public:
     void onResultClose(engine::Node* popup);
 
     // ---- state ----
-    // Adds the board's counts and tool and GameData's flags and time to a scene dump.
+    // Adds the board's counts and tool and GameData's puzzle, flags and time to a scene dump.
     void describe(engine::NodeDescriber& out) const override;
     int getTool() const { return tool; }
     int getMatchCount() const { return matchCount; }
