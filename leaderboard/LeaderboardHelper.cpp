@@ -259,6 +259,8 @@ void LeaderboardHelper::send(const LeaderboardOperation& operation, bool post, c
     request->setMethod(post ? HttpRequest::Method::Post : HttpRequest::Method::Get);
     request->setUrl(url);
     request->setBody(body);
+    // A redirect could carry private data on to a host the check above never saw.
+    request->setFollowRedirects(carries == Carries::Nothing);
     // The request keeps the client alive until its completion has run.
     engine::RefPtr<LeaderboardHelper> self(this);
     auto completion = operation.completion;
