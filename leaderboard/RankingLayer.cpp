@@ -1,6 +1,7 @@
 #include "leaderboard/RankingLayer.h"
 
 #include "app/Common.h"
+#include "app/Sound.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefArray.h"
 #include "engine/gfx/LabelTTF.h"
@@ -96,7 +97,7 @@ void RankingLayer::onEnter() {
     notes.addObserver(this, &RankingLayer::onHighScoreRecv, Corvane::LeaderboardHelper::kGetHighScoreNotification);
     notes.addObserver(this, &RankingLayer::onRankRecv, Corvane::LeaderboardHelper::kGetRankNotification);
     // The world tab is the chosen one from the start.
-    onWorld(this);
+    askHighScores(nullptr);
 }
 
 void RankingLayer::onExit() {
@@ -105,10 +106,16 @@ void RankingLayer::onExit() {
 }
 
 void RankingLayer::onWorld(engine::Ref*) {
+    Sound::playSFX("click");
     askHighScores(nullptr);
 }
 
 void RankingLayer::onFacebook(engine::Ref*) {
+    Sound::playSFX("click");
+    showFriends();
+}
+
+void RankingLayer::showFriends() {
     const char* token = Corvane::getFacebookToken();
     if (!token) {
         Corvane::loginFacebook();
@@ -124,7 +131,7 @@ void RankingLayer::onBack(engine::Ref*) {
 
 void RankingLayer::onFacebookLogin(engine::Ref*) {
     engine::log("Facebook logged in");
-    onFacebook(this);
+    showFriends();
 }
 
 void RankingLayer::onHighScoreRecv(engine::Ref* object) {

@@ -34,12 +34,12 @@ public:
     // ---- tabs and buttons ----
     // Asks for the world's best times.
     void onWorld(engine::Ref* sender);
-    // Without a social-network token starts the log-in; with one, empties the list and asks for
-    // the friends' best times.
     void onFacebook(engine::Ref* sender);
+    // Closes at once, without a click.
     void onBack(engine::Ref* sender);
 
     // ---- answers ----
+    // The log-in is done: the friends' tab acts again.
     void onFacebookLogin(engine::Ref* object);
     // Five rows from the answer's list, " ---- " where it has none (also for a failed request).
     void onHighScoreRecv(engine::Ref* response);
@@ -47,5 +47,8 @@ public:
     void updateRank(const engine::RefArray& ranks);
 
 private:
+    // Without a social-network token starts the log-in; with one, empties the list and asks for
+    // the friends' best times.
+    void showFriends();
     engine::Node* list() const { return getChildByTag(kListTag); }
 };

@@ -216,7 +216,9 @@ TEST_F(LeaderboardPopups, TheRankingsSocialTabLogsInFirstThenAsksWithTheToken) {
     host_->provide("com/corvane/base/Activity", "loginFacebook", "()V");
     RankingLayer* popup = show(RankingLayer::create());
     const int asked = highScoreAnswers;
+    forgetSounds();
     popup->onFacebook(nullptr);
+    EXPECT_EQ(played("click"), 1);
     ASSERT_FALSE(calls().empty());
     EXPECT_NE(calls().back().find("loginFacebook"), std::string::npos);
     EXPECT_EQ(highScoreAnswers, asked);
@@ -225,7 +227,9 @@ TEST_F(LeaderboardPopups, TheRankingsSocialTabLogsInFirstThenAsksWithTheToken) {
     engine::NotificationCenter::shared().postNotification("facebook_login");
     EXPECT_EQ(popup->getChildByTag(RankingLayer::kListTag)->getChildrenCount(), 5u);  // refused again: dashes
     EXPECT_EQ(highScoreAnswers, asked + 1);
+    EXPECT_EQ(played("click"), 1);
     popup->onBack(nullptr);
+    EXPECT_EQ(played("click"), 1);
     EXPECT_FALSE(popupOfScene<RankingLayer>());
 }
 
