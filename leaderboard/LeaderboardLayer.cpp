@@ -14,6 +14,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "leaderboard/LeaderboardHelper.h"
+#include "leaderboard/LeaderboardPopupFrame.h"
 #include "leaderboard/PLLeaderboardItem.h"
 #include "leaderboard/Rank.h"
 #include "progress/GameData.h"
@@ -26,11 +27,6 @@ constexpr float kSlideOut = 0.4f;
 
 Corvane::LeaderboardHelper* helper() {
     return Corvane::LeaderboardHelper::sharedHelper("pegloom");
-}
-
-// A sprite of the frame the current language names `key`.
-engine::Sprite* localizedSprite(const char* key) {
-    return engine::Sprite::createWithSpriteFrameName(GameData::sharedGameData()->getStaticText(key));
 }
 
 }  // namespace
@@ -57,21 +53,8 @@ bool LeaderboardLayer::init(bool afterSubmission) {
     const engine::Vec2 centre = Common::getVisibleCenter();
     const engine::Size visible = Common::getVisibleSize();
 
-    if (engine::Sprite* backdrop = engine::Sprite::createWithSpriteFrameName("popup_bg_b.png")) {
-        backdrop->setPosition(centre);
-        addChild(backdrop);
-    }
-    if (engine::Sprite* title = localizedSprite("title_leaderboard.png")) {
-        title->setAnchorPoint({1, 1});
-        title->setPosition(visible.width, visible.height);
-        addChild(title);
-    }
-    engine::MenuItemSprite* back =
-        Common::createFrameItem("button_back.png", "button_back_a.png", {this, &LeaderboardLayer::onBack});
-    if (back) {
-        back->setAnchorPoint({0, 1});
-        back->setPosition(20 - centre.x, centre.y - 20);
-    }
+    LeaderboardPopupFrame::addBackdropAndTitle(this);
+    engine::MenuItemSprite* back = LeaderboardPopupFrame::createBackItem({this, &LeaderboardLayer::onBack});
     const GameData& data = *GameData::sharedGameData();
     engine::MenuItemSprite* share = Common::createFrameItem(data.getStaticText("button_world_share.png"),
                                                             data.getStaticText("button_world_share_a.png"),
@@ -90,7 +73,7 @@ bool LeaderboardLayer::init(bool afterSubmission) {
         requestHighScores();
     }
 
-    if (engine::Sprite* caption = localizedSprite("text_bestrecord.png")) {
+    if (engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName(data.getStaticText("text_bestrecord.png"))) {
         caption->setAnchorPoint({0.5f, 0});
         caption->setPosition(centre.x - 0.3f * visible.width, 0.25f * visible.height);
         addChild(caption);

@@ -14,6 +14,7 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "leaderboard/LeaderboardLayer.h"
+#include "leaderboard/LeaderboardPopupFrame.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "publisher/FacebookHelper.h"
@@ -48,24 +49,9 @@ LoginLayer::~LoginLayer() {
 bool LoginLayer::init() {
     if (!PopupBaseLayer::init()) return false;
     const engine::Vec2 centre = Common::getVisibleCenter();
-    const engine::Size visible = Common::getVisibleSize();
-    const GameData& data = *GameData::sharedGameData();
 
-    if (engine::Sprite* backdrop = engine::Sprite::createWithSpriteFrameName("popup_bg_b.png")) {
-        backdrop->setPosition(centre);
-        addChild(backdrop);
-    }
-    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName(data.getStaticText("title_leaderboard.png"))) {
-        title->setAnchorPoint({1, 1});
-        title->setPosition(visible.width, visible.height);
-        addChild(title);
-    }
-    engine::MenuItemSprite* back =
-        Common::createFrameItem("button_back.png", "button_back_a.png", {this, &LoginLayer::onBack});
-    if (back) {
-        back->setAnchorPoint({0, 1});
-        back->setPosition(20 - centre.x, centre.y - 20);
-    }
+    LeaderboardPopupFrame::addBackdropAndTitle(this);
+    engine::MenuItemSprite* back = LeaderboardPopupFrame::createBackItem({this, &LoginLayer::onBack});
     engine::MenuItemSprite* ok = Common::createFrameItem("button_ok.png", "button_ok_a.png", {this, &LoginLayer::onLogin});
     if (ok) ok->setPosition(0, 70);
     engine::MenuItemSprite* social =
