@@ -9,6 +9,7 @@
 #include "app/SceneManager.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/gfx/LabelTTF.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -17,6 +18,7 @@
 #include "leaderboard/LeaderboardLayer.h"
 #include "leaderboard/LoginLayer.h"
 #include "leaderboard/ServiceResponse.h"
+#include "menus/PLStageNumberSprite.h"
 #include "progress/PLGameConfig.h"
 #include "tests/gameplay/BoardFixture.h"
 #include "tests/publisher/RecordingHostFixture.h"
@@ -130,6 +132,24 @@ TEST_F(Result, ThePopupGrowsFromNothingAndStartsTheStarsOverThePicture) {
     });
     ASSERT_NE(picture, result->getChildren().end());
     EXPECT_NEAR((*picture)->getContentSize().width * (*picture)->getScale(), 0.99f * box->getContentSize().width, 0.01f);
+}
+
+TEST_F(Result, TheTitleCarriesThePuzzleNumberInItsBox) {
+    ResultLayer* result = solve(0, 6, 0);
+    ASSERT_TRUE(result);
+    engine::Sprite* title = nullptr;
+    PLStageNumberSprite* number = nullptr;
+    for (engine::Node* child : result->getChildren()) {
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getDisplayName() == "puzzle_text.png")
+            title = sprite;
+        if (auto* box = dynamic_cast<PLStageNumberSprite*>(child)) number = box;
+    }
+    ASSERT_TRUE(title && number);
+    EXPECT_EQ(title->getAnchorPoint(), engine::Vec2(0.66f, 0.5f));
+    EXPECT_FLOAT_EQ(title->getPositionY(), Common::getVisibleSize().height * 0.85f);
+    EXPECT_EQ(number->getAnchorPoint(), engine::Vec2(0, 0.5f));
+    EXPECT_FLOAT_EQ(number->getPositionX(), title->getPositionX() + title->getContentSize().width / 2);
+    EXPECT_EQ(dynamic_cast<engine::LabelTTF*>(number->getChildren().at(0))->getString(), "7");
 }
 
 TEST_F(Result, EveryButtonClicksFirstAndTheMenuAndRetryLeaveTheBoard) {
