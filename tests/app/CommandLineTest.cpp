@@ -85,6 +85,8 @@ TEST(CommandLine, RefusesBadOptionsNamingThem) {
          "--puzzle needs PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3, not \"0,0,4\""},
         {{"--puzzle", "0,0"},
          "--puzzle needs PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3, not \"0,0\""},
+        {{"--scene", "9"}, "--scene needs a scene number from 0 to 8, not \"9\""},
+        {{"--scene", "-1"}, "--scene needs a scene number from 0 to 8, not \"-1\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
+#include "app/SceneManager.h"
 #include "engine/gfx/Texture2D.h"
 #include "tests/support/PegloomProcess.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -128,7 +130,10 @@ TEST_F(HeadlessRun, PuzzleOptionOpensTheBoardInsteadOfTheSplash) {
     const struct {
         std::vector<std::string> puzzle;
         const char* screen;
-    } cases[] = {{{}, "SplashMenu"}, {{"--puzzle", "0,1,0"}, "MainGame"}};
+    } cases[] = {{{}, "SplashMenu"},
+                 {{"--puzzle", "0,1,0"}, "MainGame"},
+                 {{"--scene", "6"}, "Selection"},
+                 {{"--scene", "4", "--puzzle", "0,1,0"}, "MainGame"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         std::vector<std::string> args{"--headless", "--script", "-"};
@@ -148,6 +153,17 @@ TEST_F(HeadlessRun, APuzzleTheCatalogueLacksIsRefusedBeforeTheGameStarts) {
             << result.err;
         EXPECT_TRUE(workFiles().empty());
     }
+}
+
+TEST_F(HeadlessRun, ASceneThisBuildLacksIsRefusedBeforeTheGameStarts) {
+    GameApplication app;
+    int missing = 0;
+    while (missing <= 8 && SceneManager::sharedSceneManager()->isRegistered(missing)) ++missing;
+    if (missing > 8) GTEST_SKIP() << "every scene is there";
+    RunResult result = run({"--headless", "--scene", std::to_string(missing), "--script", "-"}, "dump tree.json\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("there is no scene " + std::to_string(missing)), std::string::npos) << result.err;
+    EXPECT_TRUE(workFiles().empty());
 }
 
 // A picture the run wrote, decoded; nullptr when it is missing or unreadable.
