@@ -195,7 +195,7 @@ TEST(LeaderboardRoutes, LogsOneLinePerRequestWithoutKeysAddressesOrTokens) {
     post(server, "/leaderboard/score2.php", kBoard + "&score=1&highToLow=0&accesstoken=tokentext&user=" + device);
     get(server, "/leaderboard/leaderboard.php?func=rank&" + kBoard + "&score=1&highToLow=0&deviceID=" + device);
     get(server, "/nowhere");
-    const std::vector<std::string> lines = server.log();
+    const std::vector<std::string> lines = server.log(5);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_NE(lines[0].find(" POST /leaderboard/score2.php 200 "), std::string::npos) << lines[0];
     EXPECT_NE(lines[2].find(" POST /leaderboard/score2.php 501 "), std::string::npos) << lines[2];
@@ -212,7 +212,7 @@ TEST(LeaderboardRoutes, AStoreFailureAnswers500AndLogsTheReason) {
     RunningServer server;
     server.store->write([](services::StoreSession& session) { session.query("DROP TABLE leaderboard_boards"); });
     EXPECT_EQ(get(server, "/leaderboard/score_board.php?" + kBoard).status, 500);
-    const std::vector<std::string> lines = server.log();
+    const std::vector<std::string> lines = server.log(1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(" 500 "), std::string::npos);
     EXPECT_NE(lines[0].find("leaderboard_boards"), std::string::npos) << lines[0];
