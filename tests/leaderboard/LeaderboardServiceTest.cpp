@@ -118,6 +118,14 @@ TEST_F(LeaderboardServiceTest, PlayersRegisterSubmitAndRank) {
         EXPECT_EQ(rank->rank, c.rank) << c.score;
     }
 
+    // A registered player's own rank in an event.
+    ASSERT_EQ(request([&] { others.back()->submitScore(kBoard, 250, nullptr, nullptr, false, "e1"); }),
+              Corvane::kServiceSuccess);
+    engine::RefPtr<engine::Ref> own;
+    ASSERT_EQ(request([&] { others.back()->getRank(kBoard, 250, false, "e1"); }, &own), Corvane::kServiceSuccess);
+    ASSERT_NE(dynamic_cast<Rank*>(own.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Rank*>(own.get())->rank, 1);
+
     // The stored registration is the last player's, and a restart reads it back.
     const std::string floKey = others.back()->getDeviceName();
     auto restarted = restart("pegloom");
@@ -161,8 +169,17 @@ TEST_F(LeaderboardServiceTest, BadInputIsRefusedAndStopsCleanly) {
     EXPECT_EQ(request([&] { helper()->submitScore(kBoard, 10, longName.c_str(), "", false, ""); }),
               Corvane::kServiceRejected);
     EXPECT_EQ(helper()->getDeviceName(), "");
-    // A social-network request is not served by this service.
+    // Social-network requests are not served by this service.
     EXPECT_EQ(request([&] { helper()->getHighScore(kBoard, 5, false, "token", ""); }), Corvane::kServiceRejected);
+    EXPECT_EQ(request([&] { helper()->submitScoreAndLinkToFacebook(kBoard, 10, "token", false); }),
+              Corvane::kServiceRejected);
+    // A player key the service never handed out.
+    store().setString("leaderboard_game", "pegloom");
+    store().setString("leaderboard_devicename", "0123456789abcdef0123456789abcdef");
+    auto stranger = restart("pegloom");
+    EXPECT_EQ(request([&] { stranger->submitScore(kBoard, 10, "", "", false, ""); }), Corvane::kServiceRejected);
+    EXPECT_EQ(stranger->getDeviceName(), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(best(5), std::vector<Entry>{});
     EXPECT_EQ(services_->stop(), 0) << services_->errorOutput();
 }
 

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,7 +42,16 @@ public:
         c.set_read_timeout(10, 0);
         return c;
     }
-    std::vector<std::string> log() const {
+    // The log lines once there are at least `count` (a line is written after its answer is sent),
+    // or after 5 s.
+    std::vector<std::string> log(size_t count) const {
+        for (int waited = 0; waited < 500; ++waited) {
+            {
+                std::lock_guard<std::mutex> lock(logLock_);
+                if (log_.size() >= count) return log_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::lock_guard<std::mutex> lock(logLock_);
         return log_;
     }
