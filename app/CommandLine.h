@@ -14,7 +14,7 @@ struct CommandLine {
 
     bool help = false;
     bool headless = false;
-    std::string assets = PEGLOOM_SOURCE_DIR "/assets";
+    std::string assets;  // parse() fills in defaultAssets() when not given
     std::string data;    // "" keeps the writable directory's own default
     std::string script;  // "" runs `seconds` of game time; "-" reads standard input
     float dt = 1.0f / 60;
@@ -27,4 +27,7 @@ struct CommandLine {
     // which argument is wrong and why, for an unknown option, a missing value or a bad one.
     static bool parse(int argc, const char* const* argv, CommandLine& out, std::string& error);
     static const char* usage();
+    // Where the game's assets are when no --assets is given: share/pegloom beside the bin folder
+    // of an installed `executable`, else this build's own checkout.
+    static std::string defaultAssets(const std::string& executable);
 };

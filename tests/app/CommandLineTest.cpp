@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -93,6 +96,19 @@ TEST(CommandLine, RefusesBadOptionsNamingThem) {
         EXPECT_FALSE(parse(c.args, options, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(CommandLine, AnInstalledProgramFindsTheAssetsBesideItsBinFolder) {
+    TemporaryDirectory prefix;
+    const std::string program = prefix.path + "bin/pegloom";
+    std::filesystem::create_directories(prefix.path + "bin");
+    // Not installed: the checkout's assets.
+    EXPECT_EQ(CommandLine::defaultAssets(program), PEGLOOM_SOURCE_DIR "/assets");
+    EXPECT_EQ(CommandLine::defaultAssets(""), PEGLOOM_SOURCE_DIR "/assets");
+
+    std::filesystem::create_directories(prefix.path + "share/pegloom");
+    EXPECT_EQ(std::filesystem::path(CommandLine::defaultAssets(program)),
+              std::filesystem::canonical(prefix.path + "share/pegloom"));
 }
 
 }  // namespace
