@@ -38,6 +38,7 @@ bool parseSize(const std::string& text, CommandLine& out) {
     if (!fits(width) || !fits(height)) return false;
     out.width = width;
     out.height = height;
+    out.sizeGiven = true;
     return true;
 }
 

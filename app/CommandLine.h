@@ -20,6 +20,7 @@ struct CommandLine {
     float dt = 1.0f / 60;
     int width = 1280;
     int height = 800;
+    bool sizeGiven = false;  // --size was given: the window opens at it, not at the remembered size
     double seconds = 10;
     std::optional<Puzzle> puzzle;
 

@@ -95,7 +95,13 @@ int runDesktop(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
     GameApplication app;
     if (!startOnPuzzle(options, app)) return kExitBadInput;
-    return engine::DesktopRunner::run(app, "Pegloom", options.width, options.height, std::cerr);
+    engine::DesktopWindow::Settings window;
+    window.title = "Pegloom";
+    window.iconFile = "icon.png";
+    window.width = options.width;
+    window.height = options.height;
+    window.sizeGiven = options.sizeGiven;
+    return engine::DesktopRunner::run(app, window, std::cerr);
 }
 #endif
 

@@ -27,6 +27,7 @@ TEST(CommandLine, DefaultsAreAWindowRunOfTheCheckoutsAssets) {
     EXPECT_FLOAT_EQ(options.dt, 1.0f / 60);
     EXPECT_EQ(options.width, 1280);
     EXPECT_EQ(options.height, 800);
+    EXPECT_FALSE(options.sizeGiven);
     EXPECT_EQ(options.seconds, 10);
     EXPECT_FALSE(options.puzzle);
 }
@@ -46,6 +47,7 @@ TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     EXPECT_FLOAT_EQ(options.dt, 0.1f);
     EXPECT_EQ(options.width, 2048);
     EXPECT_EQ(options.height, 1536);
+    EXPECT_TRUE(options.sizeGiven);
     EXPECT_EQ(options.seconds, 2.5);
     ASSERT_TRUE(options.puzzle);
     EXPECT_EQ(options.puzzle->pack, 3);

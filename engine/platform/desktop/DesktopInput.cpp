@@ -56,7 +56,10 @@ void DesktopInput::key(const SDL_KeyboardEvent& event) {
         TextInput::shared().deleteBackward();
         return;
     }
-    if ((code == SDLK_ESCAPE || code == SDLK_BACKSPACE) && !event.repeat) Director::shared().queueBackKey();
+    if (event.repeat) return;
+    const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+    if (code == SDLK_F11 || (enter && (event.keysym.mod & KMOD_ALT))) fullScreenToggle_ = true;
+    if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE) Director::shared().queueBackKey();
 }
 
 void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& window) {
@@ -86,6 +89,7 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
             lifeCycle(minimized_, true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            resized_ = true;
             Director& director = Director::shared();
             director.setNeedsRedraw();
             const float designHeight = director.getWinSize().height;
