@@ -1,7 +1,5 @@
 #include "engine/platform/desktop/DesktopInput.h"
 
-#include <cmath>
-
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/ui/TextInput.h"
@@ -92,11 +90,8 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
             resized_ = true;
             Director& director = Director::shared();
             director.setNeedsRedraw();
-            const float designHeight = director.getWinSize().height;
-            if (designHeight <= 0 || window.pixelHeight <= 0) break;
-            director.setDesignResolutionSize(
-                std::floor(window.pixelWidth * designHeight / window.pixelHeight), designHeight,
-                ResolutionPolicy::FixedHeight);
+            director.keepDesignHeight(
+                Size(static_cast<float>(window.pixelWidth), static_cast<float>(window.pixelHeight)));
             break;
         }
         default:

@@ -10,12 +10,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/gfx/gl/GlView.h"
 #include "engine/host/DesktopHostBackend.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
 #include "engine/platform/desktop/DesktopInput.h"
-#include "engine/platform/desktop/DesktopView.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/SdlMixerAudioBackend.h"
 #include "engine/platform/desktop/SdlWindowSurface.h"
@@ -142,7 +142,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
 
     int exitCode = kExitOk;
     {
-        DesktopView view(std::make_unique<GlRenderer>(std::move(surface)));
+        GlView view(std::make_unique<GlRenderer>(std::move(surface)));
         View::setCurrent(&view);
         DesktopInput input(app);
         if (app.applicationDidFinishLaunching()) {
