@@ -54,7 +54,8 @@ void AndroidFrameLoop::start(const std::string& assetDir, const std::string& dat
     View::setCurrent(nullptr);
     if (director.getView() == view_.get()) director.setView(nullptr);
     view_.reset();
-    view_ = std::make_unique<GlView>(std::make_unique<GlRenderer>(std::make_unique<AndroidSurface>(width, height)));
+    view_ = std::make_unique<GlView>(
+        std::make_unique<GlRenderer>(std::make_unique<AndroidSurface>(width, height)));
     View::setCurrent(view_.get());
     if (launched_) {
         director.setView(view_.get());
@@ -89,7 +90,8 @@ AndroidFrameLoop::Frame AndroidFrameLoop::drawFrame(long long frameTimeNanos) {
         restartClock();
         return kFrameKept;
     }
-    const auto interval = static_cast<long long>(std::llround(director.getAnimationInterval() * kNanosPerSecond));
+    const auto interval =
+        static_cast<long long>(std::llround(director.getAnimationInterval() * kNanosPerSecond));
     // Displays refresh faster than the game's interval on many phones: those refreshes wait.
     // A quarter interval early is on time.
     if (lastFrame_ >= 0 && frameTimeNanos < nextDue_ - interval / 4) return kFrameKept;

@@ -45,7 +45,8 @@ public:
     void touchesBegin(int id, float x, float y);
     void touchesMove(const std::vector<int>& ids, const std::vector<float>& xs, const std::vector<float>& ys);
     void touchesEnd(int id, float x, float y);
-    void touchesCancel(const std::vector<int>& ids, const std::vector<float>& xs, const std::vector<float>& ys);
+    void touchesCancel(const std::vector<int>& ids, const std::vector<float>& xs,
+                       const std::vector<float>& ys);
     void backKey();
 
     // The activity left and came back to the foreground. Frames are not stepped in between.
@@ -57,7 +58,8 @@ public:
 private:
     AndroidFrameLoop();
     ~AndroidFrameLoop();
-    void touches(TouchPhase phase, const std::vector<int>& ids, const std::vector<float>& xs, const std::vector<float>& ys);
+    void touches(TouchPhase phase, const std::vector<int>& ids, const std::vector<float>& xs,
+                 const std::vector<float>& ys);
     void restartClock() { lastFrame_ = -1; }
     Frame ended();
 

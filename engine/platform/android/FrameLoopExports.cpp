@@ -47,7 +47,8 @@ JNIEXPORT void JNICALL Java_io_pegloom_engine_FrameLoop_nativeSurfaceChanged(JNI
     loop().surfaceChanged(width, height);
 }
 
-JNIEXPORT jint JNICALL Java_io_pegloom_engine_FrameLoop_nativeDrawFrame(JNIEnv*, jclass, jlong frameTimeNanos) {
+JNIEXPORT jint JNICALL Java_io_pegloom_engine_FrameLoop_nativeDrawFrame(JNIEnv*, jclass,
+                                                                        jlong frameTimeNanos) {
     return loop().drawFrame(frameTimeNanos);
 }
 
@@ -67,8 +68,9 @@ JNIEXPORT void JNICALL Java_io_pegloom_engine_FrameLoop_nativeTouchesEnd(JNIEnv*
     loop().touchesEnd(id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_io_pegloom_engine_FrameLoop_nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids,
-                                                                            jfloatArray xs, jfloatArray ys) {
+JNIEXPORT void JNICALL Java_io_pegloom_engine_FrameLoop_nativeTouchesCancel(JNIEnv* env, jclass,
+                                                                            jintArray ids, jfloatArray xs,
+                                                                            jfloatArray ys) {
     Pointers pointers(env, ids, xs, ys);
     loop().touchesCancel(pointers.ids, pointers.xs, pointers.ys);
 }

@@ -29,8 +29,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, Key
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement.fullScreen) flags |= kFullScreenFlag;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          placement.width, placement.height, flags);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, placement.width, placement.height, flags);
     if (!window) {
         error = SDL_GetError();
         return nullptr;
@@ -58,9 +58,9 @@ void DesktopWindow::setIcon(const std::string& file) {
     }
     // SDL copies the pixels; the surface only borrows them for the call.
     std::vector<uint8_t> pixels = image->getPixels();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), image->getPixelsWide(), image->getPixelsHigh(), 32, image->getPixelsWide() * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image->getPixelsWide(), image->getPixelsHigh(), 32,
+                                           image->getPixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         log("window icon %s: %s", file.c_str(), SDL_GetError());
         return;

@@ -30,7 +30,8 @@ public:
     };
 
     // The window, with the GL attributes set before; nullptr with SDL's reason in `error`.
-    static std::unique_ptr<DesktopWindow> open(const Settings& settings, KeyValueStore& store, std::string& error);
+    static std::unique_ptr<DesktopWindow> open(const Settings& settings, KeyValueStore& store,
+                                               std::string& error);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -51,8 +52,8 @@ private:
     bool isMaximized() const;
 
     SDL_Window* window_;
-    WindowPlacement windowed_;  // the size out of full screen and maximised
-    double aspect_;             // the one it opened with
+    WindowPlacement windowed_;       // the size out of full screen and maximised
+    double aspect_;                  // the one it opened with
     WindowPlacement correctedFrom_;  // the size last brought back to the aspect, if any
 };
 

@@ -16,7 +16,9 @@ constexpr const char* kFullScreenKey = "desktop_window_fullscreen";
 // Larger than any display: a stored size beyond it is damage, not a window.
 constexpr int kLargestSide = 16384;
 
-bool usable(int side) { return side > 0 && side <= kLargestSide; }
+bool usable(int side) {
+    return side > 0 && side <= kLargestSide;
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ void WindowPlacement::remember(KeyValueStore& store) const {
 
 int WindowPlacement::widthWithinAspect(int width, int height) {
     // Rounded inwards, so the result itself is within the range.
-    const long long narrowest = (static_cast<long long>(height) * kNarrowest[0] + kNarrowest[1] - 1) / kNarrowest[1];
+    const long long narrowest =
+        (static_cast<long long>(height) * kNarrowest[0] + kNarrowest[1] - 1) / kNarrowest[1];
     const long long widest = static_cast<long long>(height) * kWidest[0] / kWidest[1];
     return static_cast<int>(std::clamp<long long>(width, narrowest, widest));
 }
@@ -48,7 +51,8 @@ int WindowPlacement::widthWithinAspect(int width, int height) {
 WindowPlacement WindowPlacement::fittedInto(int maxWidth, int maxHeight) const {
     WindowPlacement fitted = *this;
     double shrink = 1;
-    if (maxWidth > 0 && fitted.width > maxWidth) shrink = std::min(shrink, static_cast<double>(maxWidth) / fitted.width);
+    if (maxWidth > 0 && fitted.width > maxWidth)
+        shrink = std::min(shrink, static_cast<double>(maxWidth) / fitted.width);
     if (maxHeight > 0 && fitted.height > maxHeight) {
         shrink = std::min(shrink, static_cast<double>(maxHeight) / fitted.height);
     }
