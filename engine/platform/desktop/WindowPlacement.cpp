@@ -51,11 +51,8 @@ int WindowPlacement::widthWithinAspect(int width, int height) {
 WindowPlacement WindowPlacement::fittedInto(int maxWidth, int maxHeight) const {
     WindowPlacement fitted = *this;
     double shrink = 1;
-    if (maxWidth > 0 && fitted.width > maxWidth)
-        shrink = std::min(shrink, static_cast<double>(maxWidth) / fitted.width);
-    if (maxHeight > 0 && fitted.height > maxHeight) {
-        shrink = std::min(shrink, static_cast<double>(maxHeight) / fitted.height);
-    }
+    if (maxWidth > 0) shrink = std::min(shrink, static_cast<double>(maxWidth) / fitted.width);
+    if (maxHeight > 0) shrink = std::min(shrink, static_cast<double>(maxHeight) / fitted.height);
     fitted.width = static_cast<int>(fitted.width * shrink);
     fitted.height = std::max(kMinHeight, static_cast<int>(fitted.height * shrink));
     fitted.width = std::max(kMinWidth, widthWithinAspect(fitted.width, fitted.height));
