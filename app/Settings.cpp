@@ -11,3 +11,7 @@ std::string Settings::moreGamesUrl() {
     return value("PEGLOOM_MORE_GAMES_URL",
                  "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }
+
+std::string Settings::leaderboardUrl() {
+    return value("PEGLOOM_LEADERBOARD_URL", "");
+}

@@ -8,6 +8,8 @@ class Settings {
 public:
     // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
     static std::string moreGamesUrl();
+    // The leaderboard service's root URL ($PEGLOOM_LEADERBOARD_URL); empty: the service is off.
+    static std::string leaderboardUrl();
 
 private:
     // The environment variable's value when set and not empty, else the default.
