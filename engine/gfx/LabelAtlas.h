@@ -31,7 +31,7 @@ public:
     int getItemHeight() const { return itemHeight_; }
     char getStartChar() const { return startChar_; }
 
-    // The sheet rectangle (texels, top-left origin) a character shows; no area for characters
+    // The sheet rectangle (content units, top-left origin) a character shows; no area for characters
     // before the start character or past the sheet's last cell, which take their place but stay
     // blank.
     Rect cellRect(char c) const;

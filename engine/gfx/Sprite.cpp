@@ -32,6 +32,12 @@ Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
     return createWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename, rect); });
 }
 
+Sprite* Sprite::createForScale(const std::string& filename, float scale) {
+    Sprite* sprite = createWithTexture(TextureCache::shared().addImage(filename, scale));
+    if (sprite) sprite->setScale(scale);
+    return sprite;
+}
+
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     return createWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture); });
 }
