@@ -4,11 +4,16 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
 namespace ImageDensity {
 namespace {
+
+// A hair of tolerance, so 2.0000001 from float arithmetic does not ask for a density of 3.
+constexpr float kTolerance = 1e-3f;
 
 // Where the extension starts in the last component of `path` (its end when there is none).
 size_t extensionStart(const std::string& path) {
@@ -53,13 +58,16 @@ float windowScale() {
     return scale > 0 ? scale : 1;
 }
 
+int windowDensity() {
+    return std::max(1, static_cast<int>(std::ceil(windowScale() - kTolerance)));
+}
+
 std::string resolve(const std::string& path, float drawScale) {
     const FileUtils& files = FileUtils::shared();
     const std::string plainFull = files.fullPath(path);
     if (ofName(path) > 1) return plainFull;
     const float needed = windowScale() * std::fabs(drawScale);
-    // A hair of tolerance, so 2.0000001 from float arithmetic does not ask for @3x.
-    const int least = static_cast<int>(std::ceil(needed - 1e-3f));
+    const int least = static_cast<int>(std::ceil(needed - kTolerance));
     if (least <= 1) return plainFull;
     for (int density = least; density <= kMaxDensity; ++density) {
         std::string found = existingVariant(path, plainFull, density);
@@ -70,6 +78,14 @@ std::string resolve(const std::string& path, float drawScale) {
         if (!found.empty()) return found;
     }
     return plainFull;
+}
+
+// ---- measuring ------------------------------------------------------------------------------
+
+float pixelsPerTexel(const Node& node, const Texture2D& texture) {
+    const AffineTransform t = node.nodeToWorldTransform();
+    const float unitsPerUnit = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+    return unitsPerUnit * windowScale() / static_cast<float>(texture.getDensity());
 }
 
 }  // namespace ImageDensity

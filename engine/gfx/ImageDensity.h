@@ -9,6 +9,10 @@
 #include <string>
 
 namespace engine {
+
+class Node;
+class Texture2D;
+
 namespace ImageDensity {
 
 constexpr int kMaxDensity = 8;
@@ -22,10 +26,19 @@ std::string variantName(const std::string& path, int density);
 // ---- choosing ----
 // Screen pixels per design unit in the current window (the director's content scale).
 float windowScale();
+// The whole density that draws at a texel per pixel or finer in the current window (1 up to a
+// window of the design height, 2 up to twice it...): for pictures made at run time.
+int windowDensity();
 // The full path of the file to load for `path` when its content is drawn at `drawScale` design
 // units per content unit: a variant in the plain file's directory, the plain file, or "" when
 // neither exists. A name that already carries a density is taken as it is.
 std::string resolve(const std::string& path, float drawScale = 1);
+
+// ---- measuring ----
+// Screen pixels one texel of `texture` covers where `node` shows it at scale 1 of its content
+// (the larger of the two axes): above 1, the picture is enlarged and looks soft. Nodes report it
+// in the scene dump as "pixelsPerTexel".
+float pixelsPerTexel(const Node& node, const Texture2D& texture);
 
 }  // namespace ImageDensity
 }  // namespace engine

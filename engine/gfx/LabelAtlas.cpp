@@ -1,5 +1,6 @@
 #include "engine/gfx/LabelAtlas.h"
 
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
 
@@ -56,6 +57,7 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 
 void LabelAtlas::describe(NodeDescriber& out) const {
     out.field("text", text_);
+    out.field("pixelsPerTexel", ImageDensity::pixelsPerTexel(*this, *sheet_));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/gfx/Sprite.h"
 
 #include "engine/gfx/CreateWith.h"
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/SpriteFrameCache.h"
@@ -164,6 +165,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 void Sprite::describe(NodeDescriber& out) const {
     out.field("frame", getDisplayName());
     out.field("rect", rect_);
+    if (texture_) out.field("pixelsPerTexel", ImageDensity::pixelsPerTexel(*this, *texture_));
 }
 
 }  // namespace engine
