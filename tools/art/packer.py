@@ -16,7 +16,8 @@ def pack(images, max_width=4096, gutter=GUTTER):
     order = sorted(images, key=lambda n: (-images[n].height, -images[n].width, n))
     area = sum((i.width + gutter) * (i.height + gutter) for i in images.values())
     widest = max(i.width for i in images.values()) + gutter
-    width = min(max_width, max(widest, math.ceil(math.sqrt(area * 1.1))))
+    # Never narrower than the widest frame, which would fall off the sheet.
+    width = max(widest, min(max_width, math.ceil(math.sqrt(area * 1.1))))
     rects, x, y, shelf = {}, 0, 0, 0
     for name in order:
         w, h = images[name].size
