@@ -4,6 +4,7 @@
 
 #include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/PropertyList.h"
 
@@ -49,23 +50,29 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 // ---- adding ----------------------------------------------------------------------------------
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
-    // The atlas of the density the window needs; its sheet is named inside it.
+    // The atlas of the density the window needs. A dense one that fails (logged) falls back to the
+    // plain file: a broken variant may cost sharpness, never the frames.
     const std::string resolved = ImageDensity::resolve(plistPath);
-    const std::string file = resolved.empty() ? plistPath : resolved;
+    const std::string plain = FileUtils::shared().fullPath(plistPath);
+    if (!resolved.empty() && resolved != plain && addAtlasFile(resolved)) return true;
+    return addAtlasFile(plain.empty() ? plistPath : plain);
+}
+
+bool SpriteFrameCache::addAtlasFile(const std::string& file) {
     // An empty result has been logged by PropertyList (a well-formed but empty dictionary aside,
     // which no tool writes).
     const ValueMap root = PropertyList::readFile(file);
     if (root.empty()) return false;
     const Value* sheet = findValue(root, "texture");
     if (!sheet || sheet->kind() != Value::Kind::String || sheet->asString().empty()) {
-        log("atlas %s has no texture name", plistPath.c_str());
+        log("atlas %s has no texture name", file.c_str());
         return false;
     }
     const std::string sheetPath = directoryOf(file) + sheet->asString();
     // The texture cache logs the one line when the sheet cannot be loaded. The sheet is the file
     // the atlas names, never another density of it: the rectangles count its pixels.
     Texture2D* texture = TextureCache::shared().addImage(sheetPath, 0);
-    return texture && addFrames(plistPath, root, texture);
+    return texture && addFrames(file, root, texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture) {

@@ -47,8 +47,8 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache& shared();
 
-    // Loads the atlas of the density the window needs and its sheet, through the texture cache.
-    // True when the frames were added.
+    // Loads the atlas of the density the window needs and its sheet, through the texture cache;
+    // when a dense atlas fails, the plain one. True when the frames were added.
     bool addSpriteFramesWithFile(const std::string& plistPath);
     // The same with a sheet already loaded (a background load's result); "texture" is not read.
     // The atlas read is the variant of the sheet's density ("NAME@2x.plist" for a density of 2).
@@ -67,6 +67,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    // One atlas file (a resolved path) and the sheet it names.
+    bool addAtlasFile(const std::string& file);
     bool addFrames(const std::string& plistPath, const ValueMap& root, Texture2D* texture);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;

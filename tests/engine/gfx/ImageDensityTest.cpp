@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Director.h"
@@ -198,6 +199,18 @@ TEST_F(DenseAtlasTest, TheWindowPicksTheAtlasAndFramesKeepTheirDesignSize) {
         EXPECT_EQ(SpriteFrameCache::shared().getSpriteFrameByName("a.png")->getRect().size, Size(8, 8));
         EXPECT_EQ(TextureCache::shared().textureCount(), 1u);
     }
+}
+
+TEST_F(DenseAtlasTest, ABrokenDenseAtlasFallsBackToThePlainOne) {
+    std::filesystem::remove(dir.path + "sheet@2x.png");
+    useWindow(2560, 1600);
+    LogCapture log;
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheet.plist"));
+    EXPECT_EQ(log.lines.size(), 1u) << "the dense sheet's failure is reported";
+    SpriteFrame* b = SpriteFrameCache::shared().getSpriteFrameByName("b.png");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getTexture()->getDensity(), 1);
+    EXPECT_EQ(b->getRect(), Rect(8, 0, 8, 8));
 }
 
 TEST_F(DenseAtlasTest, ASheetLoadedInTheBackgroundTakesTheAtlasOfItsDensity) {
