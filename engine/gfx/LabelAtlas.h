@@ -40,7 +40,7 @@ public:
 
     // Its quads, tinted by the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // Adds "text".
+    // Adds "text" and "pixelsPerTexel".
     void describe(NodeDescriber& out) const override;
 
 private:

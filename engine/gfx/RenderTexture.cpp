@@ -18,7 +18,8 @@ bool RenderTexture::init(int width, int height, int density) {
     if (width <= 0 || height <= 0 || width > limit || height > limit) return false;
     const int texelsWide = width * density;
     const int texelsHigh = height * density;
-    std::vector<uint8_t> transparent(static_cast<size_t>(texelsWide) * static_cast<size_t>(texelsHigh) * 4, 0);
+    std::vector<uint8_t> transparent(static_cast<size_t>(texelsWide) * static_cast<size_t>(texelsHigh) * 4,
+                                     0);
     texture_.reset(Texture2D::createWithPixels(texelsWide, texelsHigh, std::move(transparent)));
     texture_->setDensity(density);
     setContentSize(texture_->getContentSize());

@@ -42,7 +42,8 @@ public:
 
     // Its quads, tinted by the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // Adds "frame" (frame name or image path) and "rect" (the displayed rectangle).
+    // Adds "frame" (frame name or image path), "rect" (the displayed rectangle) and
+    // "pixelsPerTexel" (of the caps; the centre stretches on purpose).
     void describe(NodeDescriber& out) const override;
 
 private:

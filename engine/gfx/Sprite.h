@@ -67,7 +67,7 @@ public:
 
     // The displayed rectangle over the content size's origin, flips applied.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // Adds "frame" (getDisplayName) and "rect" (the texture rectangle).
+    // Adds "frame" (getDisplayName), "rect" (the texture rectangle) and "pixelsPerTexel".
     void describe(NodeDescriber& out) const override;
 
 private:

@@ -66,12 +66,13 @@ struct Finding {
 void inspect(const rapidjson::Value& node, const std::string& path, Finding& out) {
     if (!node.IsObject() || (node.HasMember("visible") && !node["visible"].GetBool())) return;
     std::string here = path + "/" + node["class"].GetString();
-    if (node.HasMember("tag") && node["tag"].GetInt() != -1) here += ":" + std::to_string(node["tag"].GetInt());
+    if (node.HasMember("tag") && node["tag"].GetInt() != -1)
+        here += ":" + std::to_string(node["tag"].GetInt());
     if (node.HasMember("pixelsPerTexel")) {
         ++out.measured;
         const double pixels = node["pixelsPerTexel"].GetDouble();
         if (pixels > kMostPixelsPerTexel) {
-            const char* shown = node.HasMember("frame") ? node["frame"].GetString()
+            const char* shown = node.HasMember("frame")  ? node["frame"].GetString()
                                 : node.HasMember("text") ? node["text"].GetString()
                                                          : "";
             out.soft.push_back(std::string(shown) + " at " + std::to_string(pixels) + " (" + here + ")");
@@ -99,10 +100,12 @@ TEST(Sharpness, NoScreenDrawsAPictureAtMoreThanAQuarterPixelPerTexelOverOne) {
                 script.replace(at, 4, "dump " + std::to_string(dumps) + ".json");
             std::vector<std::string> args{"--headless", "--size", size, "--data", data.path, "--script", "-"};
             args.insert(args.end(), run.args.begin(), run.args.end());
-            const testing_support::ProcessResult result = testing_support::runPegloom(args, work.path, script);
+            const testing_support::ProcessResult result =
+                testing_support::runPegloom(args, work.path, script);
             ASSERT_EQ(result.exitCode, 0) << result.err;
             // A picture that is missing is not soft, it is gone: every variant must load.
-            for (const char* failure : {"not found", "outside the sheet", "could not be loaded", "has no frames"})
+            for (const char* failure :
+                 {"not found", "outside the sheet", "could not be loaded", "has no frames"})
                 EXPECT_EQ(result.err.find(failure), std::string::npos) << failure << " in:\n" << result.err;
 
             for (int i = 0; i < dumps; ++i) {
@@ -115,8 +118,8 @@ TEST(Sharpness, NoScreenDrawsAPictureAtMoreThanAQuarterPixelPerTexelOverOne) {
                 EXPECT_GT(finding.measured, 0) << "every screen shows pictures";
                 std::string named;
                 for (const std::string& soft : finding.soft) named += "\n  " + soft;
-                EXPECT_TRUE(finding.soft.empty()) << "drawn at more than " << kMostPixelsPerTexel
-                                                  << " screen pixels per texel:" << named;
+                EXPECT_TRUE(finding.soft.empty())
+                    << "drawn at more than " << kMostPixelsPerTexel << " screen pixels per texel:" << named;
             }
         }
     }

@@ -59,8 +59,8 @@ TEST(DensityVariants, ImagesHaveExactlyNTimesThePlainPixels) {
         const int n = ofName(variant.string());
         const fs::path plain = plainOf(variant);
         ASSERT_TRUE(fs::exists(plain)) << "a variant needs its plain file";
-        if (fs::exists(variant.parent_path() / (plainOf(variant).stem().string() + "@" + std::to_string(n) +
-                                                "x.plist")))
+        if (fs::exists(variant.parent_path() /
+                       (plainOf(variant).stem().string() + "@" + std::to_string(n) + "x.plist")))
             continue;  // an atlas sheet: its atlas is checked below, its packing may differ
         const Pixels big = sizeOf(variant), small = sizeOf(plain);
         EXPECT_EQ(big.width, small.width * n);

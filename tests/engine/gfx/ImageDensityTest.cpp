@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/gfx/LabelAtlas.h"
+#include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteFrameCache.h"
@@ -24,8 +25,8 @@ TEST(ImageDensityNames, DensityIsReadFromAndWrittenIntoTheLastComponent) {
     const struct {
         const char* name;
         int density;
-    } read[] = {{"a.png", 1},      {"a@2x.png", 2},       {"ui/a@4x.jpg", 4},  {"a@8x", 8},
-                {"a@9x.png", 1},   {"a@1x.png", 1},       {"@2x.png", 1},      {"dir@2x/a.png", 1},
+    } read[] = {{"a.png", 1},      {"a@2x.png", 2},         {"ui/a@4x.jpg", 4}, {"a@8x", 8},
+                {"a@9x.png", 1},   {"a@1x.png", 1},         {"@2x.png", 1},     {"dir@2x/a.png", 1},
                 {"a@2x.b.png", 1}, {"/assets/a@5x.jpg", 5}, {"a@12x.png", 1}};
     for (const auto& c : read) EXPECT_EQ(ImageDensity::ofName(c.name), c.density) << c.name;
 
@@ -87,14 +88,14 @@ TEST_F(ImageDensityTest, TheLeastDenseVariantThatIsSharpEnoughOrElseTheDensest) 
         const char* asked;
         const char* loaded;  // "" when nothing is there
     } cases[] = {
-        {800, 1, "all.png", "all.png"},       // 0.78 pixels per unit: the plain file is enough
-        {1024, 1, "all.png", "all.png"},      // exactly one texel per pixel
-        {1600, 1, "all.png", "all@2x.png"},   // 1.56
-        {2048, 1, "all.png", "all@2x.png"},   // exactly 2
-        {2100, 1, "all.png", "all@4x.png"},   // 2.05: no @3x, so the next denser one
+        {800, 1, "all.png", "all.png"},         // 0.78 pixels per unit: the plain file is enough
+        {1024, 1, "all.png", "all.png"},        // exactly one texel per pixel
+        {1600, 1, "all.png", "all@2x.png"},     // 1.56
+        {2048, 1, "all.png", "all@2x.png"},     // exactly 2
+        {2100, 1, "all.png", "all@4x.png"},     // 2.05: no @3x, so the next denser one
         {1600, 5.7f, "all.png", "all@4x.png"},  // 8.9 wanted, the densest there is
-        {800, 2, "all.png", "all@2x.png"},    // the sprite's own scale counts
-        {1600, 0, "all.png", "all.png"},      // 0: exactly the file named
+        {800, 2, "all.png", "all@2x.png"},      // the sprite's own scale counts
+        {1600, 0, "all.png", "all.png"},        // 0: exactly the file named
         {1600, 1, "all@4x.png", "all@4x.png"},  // a named density is taken as it is
         {1600, 1, "plain.png", "plain.png"},
         {1600, 1, "dense.png", "dense@2x.png"},
@@ -145,7 +146,8 @@ TEST_F(ImageDensityTest, AsyncLoadsPickTheSameVariant) {
     image("pic.png", 10, 6, 2);
     useWindow(2560, 1600);
     Texture2D* loaded = nullptr;
-    TextureCache::shared().addImageAsync("pic.png", Callback<void(Texture2D*)>([&](Texture2D* t) { loaded = t; }));
+    TextureCache::shared().addImageAsync("pic.png",
+                                         Callback<void(Texture2D*)>([&](Texture2D* t) { loaded = t; }));
     TextureCache::shared().waitForWorker();
     step();
     ASSERT_TRUE(loaded);
@@ -171,10 +173,10 @@ protected:
                            name + ".png</string><key>frames</key><dict>";
         const int side = 8 * density;
         for (const Placed& f : frames)
-            text += std::string("<key>") + f.name + "</key><dict><key>x</key><integer>" + std::to_string(f.x) +
-                    "</integer><key>y</key><integer>" + std::to_string(f.y) + "</integer><key>w</key><integer>" +
-                    std::to_string(side) + "</integer><key>h</key><integer>" + std::to_string(side) +
-                    "</integer></dict>";
+            text += std::string("<key>") + f.name + "</key><dict><key>x</key><integer>" +
+                    std::to_string(f.x) + "</integer><key>y</key><integer>" + std::to_string(f.y) +
+                    "</integer><key>w</key><integer>" + std::to_string(side) +
+                    "</integer><key>h</key><integer>" + std::to_string(side) + "</integer></dict>";
         gfxtest::writeText(dir.path + name + ".plist", text + "</dict></dict></plist>");
         gfxtest::writeSolidPng(dir.path + name + ".png", w, h, {255, 255, 255, 255});
     }
@@ -231,7 +233,7 @@ TEST_F(DenseAtlasTest, ASheetLoadedInTheBackgroundTakesTheAtlasOfItsDensity) {
 }
 
 TEST_F(ImageDensityTest, AtlasLabelCellsAndRenderTexturesCountContentUnits) {
-    image("digits.png", 40, 10);     // four 10 x 10 cells
+    image("digits.png", 40, 10);  // four 10 x 10 cells
     image("digits.png", 40, 10, 2);
     useWindow(2560, 1600);
     LabelAtlas* label = LabelAtlas::create("31", "digits.png", 10, 10, '0');
@@ -247,6 +249,32 @@ TEST_F(ImageDensityTest, AtlasLabelCellsAndRenderTexturesCountContentUnits) {
     EXPECT_EQ(target->getTexture()->getPixelsWide(), 16);
     EXPECT_EQ(target->getTexture()->getPixelsHigh(), 8);
     EXPECT_EQ(RenderTexture::create(Texture2D::kMaxSide / 2 + 1, 4, 2), nullptr);
+}
+
+TEST_F(ImageDensityTest, TextIsLaidOutInDesignUnitsAndDrawnAtTheWindowDensity) {
+    gfxtest::requireFont(gfxtest::kLatinFont);
+    const struct {
+        float frameHeight;
+        int density;
+    } windows[] = {{800, 1}, {1600, 2}};
+    Size plainSize;
+    std::vector<std::string> plainLines;
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.frameHeight);
+        useWindow(w.frameHeight * 1.6f, w.frameHeight);
+        LabelTTF* label = LabelTTF::create("pins and balls", gfxtest::kLatinFont, 20, Size(90, 0),
+                                           TextHAlignment::Center);
+        ASSERT_TRUE(label && label->getTexture());
+        if (w.density == 1) {
+            plainSize = label->getContentSize();
+            plainLines = label->getLines();
+        }
+        EXPECT_EQ(label->getContentSize(), plainSize) << "the layout does not move";
+        EXPECT_EQ(label->getLines(), plainLines);
+        EXPECT_EQ(label->getTexture()->getDensity(), w.density);
+        EXPECT_NEAR(label->getTexture()->getContentSize().width, plainSize.width, 1);
+        EXPECT_LE(ImageDensity::pixelsPerTexel(*label, *label->getTexture()), 1);
+    }
 }
 
 TEST_F(ImageDensityTest, PixelsPerTexelFollowsTheWindowTheScalesAndTheDensity) {

@@ -15,8 +15,8 @@
 #include "engine/io/FileUtils.h"
 #include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/PixelFixture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace engine {
 namespace {
@@ -261,8 +261,8 @@ TEST_F(GlRendererTest, FrameScreenshotIsAPngOfTheFrameSizeInPixels) {
     std::string error;
     ASSERT_TRUE(renderer().saveFrameScreenshot(scene(), dir.path + "frame.png", error)) << error;
     ASSERT_TRUE(renderer().saveScreenshot(scene(), dir.path + "design.png", error)) << error;
-    for (const auto& [file, width, height] : {std::tuple{"frame.png", kWidth, kHeight},
-                                              std::tuple{"design.png", kWidth / 2, kHeight / 2}}) {
+    for (const auto& [file, width, height] :
+         {std::tuple{"frame.png", kWidth, kHeight}, std::tuple{"design.png", kWidth / 2, kHeight / 2}}) {
         SCOPED_TRACE(file);
         std::vector<unsigned char> bytes;
         ASSERT_TRUE(FileUtils::shared().readFile(dir.path + file, bytes));
