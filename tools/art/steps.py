@@ -179,10 +179,13 @@ def step_images(ctx):
     import images
     import scenes
     ctx.ensure_fonts()
-    frames_by_name = {}
-    for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
-        frames_by_name.update(read_atlas(ctx.assets, atlas))
-    scenes.tutorial_still(frames_by_name, ctx.assets).save(ctx.assets / "tutorial_bg.jpg", quality=90)
+    # The tutorial's still, composed from the atlases of each density.
+    for density in ATLAS_DENSITIES:
+        frames_by_name = {}
+        for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
+            frames_by_name.update(read_atlas(ctx.assets, density_name(atlas, density)))
+        still = scenes.tutorial_still(frames_by_name, ctx.assets, density, lambda n: density_name(n, density))
+        still.save(ctx.assets / density_name("tutorial_bg.jpg", density), quality=90)
     for name, art in images.files().items():
         for density in (1, *images.DENSITIES.get(name, ())):
             image = render.render(art, density)
