@@ -157,6 +157,22 @@ engine::Texture2D* readPicture(const std::string& path) {
                                                   bytes.size());
 }
 
+TEST_F(HeadlessRun, FrameshotIsTheWindowsOwnSizeAndShotTheDesignSize) {
+    RunResult result = run({"--headless", "--size", "640x400", "--script", "-"},
+                           "wait 1\nframeshot frame.png\nshot design.png\n");
+    if (result.exitCode == 1 && result.err.find("cannot write \"frame.png\"") != std::string::npos) {
+        GTEST_SKIP() << "no pictures from this machine: " << result.err;
+    }
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    engine::Texture2D* frame = readPicture(inWork("frame.png"));
+    engine::Texture2D* design = readPicture(inWork("design.png"));
+    ASSERT_TRUE(frame && design);
+    EXPECT_EQ(std::vector<int>({frame->getPixelsWide(), frame->getPixelsHigh()}),
+              std::vector<int>({640, 400}));
+    EXPECT_EQ(std::vector<int>({design->getPixelsWide(), design->getPixelsHigh()}),
+              std::vector<int>({1638, 1024}));
+}
+
 bool isGrey(const engine::Color4B& c, int tolerance) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= tolerance;
 }

@@ -110,6 +110,7 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
         case Kind::Dump:
             return write(command, SceneDump::toJson(Director::shared()));
         case Kind::Shot:
+        case Kind::FrameShot:
             return shot(command);
         case Kind::Log: {
             std::string text;
@@ -134,7 +135,11 @@ HeadlessRunner::Outcome HeadlessRunner::shot(const ScriptCommand& command) {
     Director& director = Director::shared();
     director.drawScene();
     std::string error;
-    if (director.getRenderer().saveScreenshot(director.getRunningScene(), command.path, error)) {
+    Renderer& renderer = director.getRenderer();
+    const bool saved = command.kind == ScriptCommand::Kind::FrameShot
+                           ? renderer.saveFrameScreenshot(director.getRunningScene(), command.path, error)
+                           : renderer.saveScreenshot(director.getRunningScene(), command.path, error);
+    if (saved) {
         return Outcome::Continue;
     }
     return fail(command, error);

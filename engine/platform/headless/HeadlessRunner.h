@@ -9,8 +9,9 @@
 // - `background` and `foreground` call the application's hooks directly. While the director's
 //   animation is stopped no frame runs at all: a `wait` passes its time without stepping, and
 //   touches stay queued until the first frame after the animation starts again.
-// - `dump`, `shot` and `log` act between frames on the current state; `shot` draws the current
-//   state and asks the renderer for a PNG. Their paths are used as given (relative to the
+// - `dump`, `shot`, `frameshot` and `log` act between frames on the current state; `shot` draws
+//   the current state and asks the renderer for a PNG at the design size, `frameshot` for one at
+//   the frame size in pixels (what a window of --size shows). Their paths are used as given (relative to the
 //   working directory). A file that cannot be written stops the run with exit code 1 and the
 //   reason on the error stream.
 // - `quit`, the end of the script, or the game ending the director ends the run (exit code 0).

@@ -28,6 +28,7 @@ constexpr CommandSyntax kCommands[] = {
     {"foreground", ScriptCommand::Kind::Foreground, Arguments::None},
     {"dump", ScriptCommand::Kind::Dump, Arguments::Path},
     {"shot", ScriptCommand::Kind::Shot, Arguments::Path},
+    {"frameshot", ScriptCommand::Kind::FrameShot, Arguments::Path},
     {"log", ScriptCommand::Kind::Log, Arguments::Path},
     {"quit", ScriptCommand::Kind::Quit, Arguments::None},
 };

@@ -37,6 +37,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"foreground", command(Kind::Foreground, 1)},
         {"dump splash.json", command(Kind::Dump, 1, {}, 0, "splash.json")},
         {"shot out/a b.png  ", command(Kind::Shot, 1, {}, 0, "out/a b.png")},
+        {"frameshot big.png", command(Kind::FrameShot, 1, {}, 0, "big.png")},
         {"log run.log # the lines so far", command(Kind::Log, 1, {}, 0, "run.log")},
         {"  quit  ", command(Kind::Quit, 1)},
     };
