@@ -115,7 +115,7 @@ void loop(SDL_Window* window, DesktopInput& input) {
 }  // namespace
 
 int DesktopRunner::run(Application& app, const std::string& title, int width, int height,
-                       std::ostream& errors) {
+                       std::ostream& errors, const std::string& bundleId) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
         return kExitFailed;
@@ -140,7 +140,7 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
     installAudio();
-    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>());
+    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
 
     int exitCode = kExitOk;
     {

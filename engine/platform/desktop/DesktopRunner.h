@@ -18,7 +18,9 @@ public:
     static constexpr int kExitFailed = 1;
 
     // A resizable window of `width` x `height` points. Problems that stop the run go to `errors`.
-    static int run(Application& app, const std::string& title, int width, int height, std::ostream& errors);
+    // The desktop host answers `bundleId` as the application's package identifier.
+    static int run(Application& app, const std::string& title, int width, int height, std::ostream& errors,
+                   const std::string& bundleId = "");
 };
 
 }  // namespace engine
