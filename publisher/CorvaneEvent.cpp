@@ -12,7 +12,6 @@
 #include "app/Settings.h"
 #include "engine/actions/ActionRotate.h"
 #include "engine/actions/RepeatForever.h"
-#include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/io/FileUtils.h"
@@ -38,6 +37,9 @@ constexpr float kSpinnerTurnSeconds = 2;
 constexpr float kCloseItemShare = 280;
 constexpr float kReferenceSide = 2048;
 constexpr float kMaxCloseItemScale = 4;
+// Texels per design unit of the pictures: the engine draws textures one texel per unit and picks
+// no resolution-specific art.
+constexpr float kResourceScale = 1;
 // Only this much of a "set:" parameter is split into key and value.
 constexpr size_t kMaxSettingText = 199;
 
@@ -116,10 +118,9 @@ bool CorvaneEvent::init() {
     if (!closeNormal || !closePressed || !spinner) return false;
 
     const engine::Size picture = closeNormal->getContentSize();
-    const float contentScale = engine::Director::shared().getContentScale();
-    const float scale = std::min(kCloseItemShare / picture.width * contentScale *
+    const float scale = std::min(kCloseItemShare / picture.width * kResourceScale *
                                      std::max(visible.width, visible.height) / kReferenceSide,
-                                 kMaxCloseItemScale * contentScale);
+                                 kMaxCloseItemScale * kResourceScale);
     closeItem_ = engine::MenuItemSprite::create(closeNormal, closePressed, this, &CorvaneEvent::onClose);
     closeItem_->setScale(scale);
     closeItem_->setPosition(
