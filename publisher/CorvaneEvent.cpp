@@ -144,23 +144,25 @@ bool CorvaneEvent::init() {
     return true;
 }
 
+std::string CorvaneEvent::serviceUrl() {
+    return ServiceRequest::url(::Settings::eventsUrl(), "/corvanegames/events.php");
+}
+
 void CorvaneEvent::getURL(char* out, size_t size) {
     if (!out || size == 0) return;
-    const std::string url = ServiceRequest::url(::Settings::eventsUrl(), "/corvanegames/events.php");
-    std::snprintf(out, size, "%s", bounded(url, size - 1).c_str());
+    std::snprintf(out, size, "%s", bounded(serviceUrl(), size - 1).c_str());
 }
 
 // ---- the event request ----------------------------------------------------------------------------
 
 void CorvaneEvent::onEnter() {
     Layer::onEnter();
-    char service[1024];
-    getURL(service);
+    const std::string service = serviceUrl();
     char bundleId[kBundleValueSize];
     getBundleId(bundleId);
     const std::string query =
         "id=" + Utils::urlEncode(bundleId) + "&platform=android&v=" + std::to_string(version_);
-    request(service[0] ? std::string(service) + "?" + query : std::string(), &CorvaneEvent::onHttpRequestEventCompleted);
+    request(service.empty() ? service : service + "?" + query, &CorvaneEvent::onHttpRequestEventCompleted);
 }
 
 void CorvaneEvent::request(const std::string& url, Completion completion) {

@@ -98,11 +98,11 @@ public:
     // ---- state ----
     float getElapsed() const { return elapsed_; }
     int getVersion() const { return version_; }
-    bool isClosing() const { return closing_; }
     const std::string& getBannerRef() const { return bannerRef_; }
     const std::string& getBannerParam() const { return bannerParam_; }
 
 private:
+    static std::string serviceUrl();
     using Completion = void (CorvaneEvent::*)(engine::HttpClient*, engine::HttpResponse*);
     // Sends a GET; the request keeps this layer alive until its completion has run.
     void request(const std::string& url, Completion completion);
