@@ -1,0 +1,26 @@
+// JsonReply: how every service answers: a JSON body built with RapidJSON's writer, or a short
+// {"error":"..."} for a refusal.
+#pragma once
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <functional>
+#include <string>
+
+namespace httplib {
+struct Response;
+}
+
+namespace services {
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// The text `write` produces.
+std::string jsonText(const std::function<void(JsonWriter&)>& write);
+// Sets the status, the body `write` produces and the JSON content type.
+void replyJson(httplib::Response& response, int status, const std::function<void(JsonWriter&)>& write);
+// {"error":"<message>"} with `status`.
+void replyError(httplib::Response& response, int status, const std::string& message);
+
+}  // namespace services

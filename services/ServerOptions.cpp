@@ -1,0 +1,72 @@
+#include "services/ServerOptions.h"
+
+#include <charconv>
+
+namespace services {
+
+namespace {
+
+// "HOST:PORT", the host bracketed when it is an IPv6 address ("[::1]:8080").
+bool parseListen(const std::string& text, std::string& host, int& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    host = text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) return false;
+    const std::string digits = text.substr(colon + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    return !digits.empty() && error == std::errc() && end == digits.data() + digits.size() && port >= 0 &&
+           port <= 65535;
+}
+
+}  // namespace
+
+const char* ServerOptions::usage() {
+    return "usage: pegloom-services [--listen HOST:PORT] [--db FILE | --postgres CONNINFO]\n"
+           "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
+           "  --db FILE            SQLite file of the store (default ./pegloom-services.sqlite)\n"
+           "  --postgres CONNINFO  PostgreSQL connection string instead of the file\n";
+}
+
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::string& error) {
+    ServerOptions options;
+    bool sawDb = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name != "--listen" && name != "--db" && name != "--postgres") {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (name == "--listen") {
+            if (!parseListen(value, options.host, options.port)) {
+                error = "--listen wants HOST:PORT";
+                return std::nullopt;
+            }
+        } else if (name == "--db") {
+            if (value.empty()) {
+                error = "--db needs a file name";
+                return std::nullopt;
+            }
+            options.sqlitePath = value;
+            sawDb = true;
+        } else {
+            if (value.empty()) {
+                error = "--postgres needs a connection string";
+                return std::nullopt;
+            }
+            options.postgres = value;
+        }
+    }
+    if (sawDb && !options.postgres.empty()) {
+        error = "--db and --postgres exclude each other";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace services

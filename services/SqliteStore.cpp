@@ -1,0 +1,174 @@
+#include "services/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+namespace services {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+}  // namespace
+
+// One database handle with its prepared statements, used by one thread at a time.
+class SqliteStore::Connection : public StoreSession {
+public:
+    explicit Connection(const std::string& path) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw StoreError("cannot open " + path + ": " + message);
+        }
+        // Another process writing the same file makes us wait instead of failing at once.
+        sqlite3_busy_timeout(db_, 5000);
+        try {
+            exec("PRAGMA journal_mode=WAL");
+            // WAL with NORMAL stays consistent after any crash; a power loss may drop the last
+            // commits.
+            exec("PRAGMA synchronous=NORMAL");
+        } catch (const StoreError&) {
+            sqlite3_close(db_);
+            throw;
+        }
+    }
+    ~Connection() override {
+        statements_.clear();
+        sqlite3_close(db_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    std::vector<StoreRow> query(const std::string& sql, const std::vector<StoreValue>& params) override {
+        sqlite3_stmt* statement = prepared(sql);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (static_cast<size_t>(sqlite3_bind_parameter_count(statement)) != params.size())
+            throw StoreError("wrong number of parameters");
+        for (size_t i = 0; i < params.size(); ++i) bind(statement, static_cast<int>(i) + 1, params[i]);
+
+        std::vector<StoreRow> rows;
+        const int columns = sqlite3_column_count(statement);
+        for (;;) {
+            const int step = sqlite3_step(statement);
+            if (step == SQLITE_DONE) break;
+            if (step != SQLITE_ROW) {
+                const std::string message = sqlite3_errmsg(db_);
+                sqlite3_reset(statement);
+                throw StoreError(message);
+            }
+            StoreRow row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) row.push_back(column(statement, c));
+            rows.push_back(std::move(row));
+        }
+        sqlite3_reset(statement);
+        return rows;
+    }
+
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreError(sqlite3_errmsg(db_));
+    }
+
+    // Runs `work` between `begin` and COMMIT; a throw rolls back and passes on.
+    void transaction(const char* begin, const Work& work) {
+        exec(begin);
+        try {
+            work(*this);
+            exec("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+private:
+    sqlite3_stmt* prepared(const std::string& sql) {
+        auto found = statements_.find(sql);
+        if (found != statements_.end()) return found->second.get();
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
+                               nullptr) != SQLITE_OK) {
+            throw StoreError(sqlite3_errmsg(db_));
+        }
+        return statements_.emplace(sql, Statement(raw)).first->second.get();
+    }
+
+    static void bind(sqlite3_stmt* statement, int index, const StoreValue& value) {
+        if (const auto* number = std::get_if<int64_t>(&value)) {
+            sqlite3_bind_int64(statement, index, *number);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_null(statement, index);
+        }
+    }
+
+    static StoreValue column(sqlite3_stmt* statement, int index) {
+        switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(statement, index));
+        case SQLITE_NULL:
+            return nullptr;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, index)));
+        }
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, Statement> statements_;
+};
+
+SqliteStore::SqliteStore(const std::string& path) : path_(path), writer_(std::make_unique<Connection>(path)) {}
+
+SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::write(const Work& work) {
+    std::lock_guard<std::mutex> lock(writeLock_);
+    // IMMEDIATE takes the file's write lock up front, so two processes never deadlock upgrading.
+    writer_->transaction("BEGIN IMMEDIATE", work);
+}
+
+void SqliteStore::read(const Work& work) {
+    std::unique_ptr<Connection> reader = leaseReader();
+    try {
+        reader->transaction("BEGIN", work);
+    } catch (...) {
+        giveBack(std::move(reader));
+        throw;
+    }
+    giveBack(std::move(reader));
+}
+
+void SqliteStore::prepareSchema(const std::vector<std::string>& statements) {
+    write([&](StoreSession& session) {
+        for (const std::string& statement : statements) session.query(statement);
+    });
+}
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::leaseReader() {
+    {
+        std::lock_guard<std::mutex> lock(readersLock_);
+        if (!idleReaders_.empty()) {
+            std::unique_ptr<Connection> reader = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return reader;
+        }
+    }
+    return std::make_unique<Connection>(path_);
+}
+
+void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
+    std::lock_guard<std::mutex> lock(readersLock_);
+    idleReaders_.push_back(std::move(connection));
+}
+
+}  // namespace services

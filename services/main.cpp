@@ -1,0 +1,99 @@
+// pegloom-services: the game's online services in one HTTP server (see ServiceCatalog.h).
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "services/PostgresStore.h"
+#include "services/ServerOptions.h"
+#include "services/ServiceCatalog.h"
+#include "services/ServiceServer.h"
+#include "services/SqliteStore.h"
+
+namespace {
+
+void logLine(const std::string& line) {
+    const std::string out = line + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+}
+
+std::unique_ptr<services::Store> openStore(const services::ServerOptions& options) {
+    if (!options.postgres.empty()) return std::make_unique<services::PostgresStore>(options.postgres);
+    return std::make_unique<services::SqliteStore>(options.sqlitePath);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(services::ServerOptions::usage(), stdout);
+        return 0;
+    }
+    std::string error;
+    const std::optional<services::ServerOptions> options = services::ServerOptions::parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "pegloom-services: %s\n%s", error.c_str(), services::ServerOptions::usage());
+        return 2;
+    }
+
+    // Every thread started from here on leaves SIGINT and SIGTERM to the watcher below. A shell
+    // starts background jobs with SIGINT ignored; the server still wants to hear it.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::unique_ptr<services::Store> store;
+    std::vector<std::unique_ptr<services::Service>> all;
+    try {
+        store = openStore(*options);
+        all = services::makeServices(*store);
+        for (const auto& service : all) store->prepareSchema(service->schema());
+    } catch (const services::StoreError& failure) {
+        logLine(std::string("pegloom-services: cannot open the store: ") + failure.what());
+        return 1;
+    }
+
+    services::ServiceServer server(services::ServiceServer::Config{64, 16 * 1024, logLine});
+    for (const auto& service : all) server.add(*service);
+    const int port = server.bind(options->host, options->port);
+    if (port < 0) {
+        logLine("pegloom-services: cannot listen on " + options->host + ":" + std::to_string(options->port));
+        return 1;
+    }
+    const bool ipv6 = options->host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? "[" + options->host + "]" : options->host;
+    logLine(std::string("store: ") + store->kind());
+    std::printf("listening on http://%s:%d\n", host.c_str(), port);
+    std::fflush(stdout);
+
+    std::atomic<bool> finished{false};
+    std::thread watcher([&] {
+        const timespec tick{0, 100 * 1000 * 1000};
+        bool stopping = false;
+        while (!finished) {
+            if (stopping) {
+                nanosleep(&tick, nullptr);
+            } else if (const int signal = sigtimedwait(&stopSignals, nullptr, &tick); signal > 0) {
+                logLine(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+                stopping = true;
+            }
+            // Repeated until run() returns: a stop that lands while the server is starting is lost.
+            if (stopping && !finished) server.stop();
+        }
+    });
+    server.run();
+    finished = true;
+    watcher.join();
+    all.clear();
+    store.reset();
+    logLine("stopped");
+    return 0;
+}
