@@ -28,11 +28,12 @@ constexpr size_t kMaxAppBytes = 200;
     throw std::invalid_argument(why);
 }
 
-std::string entryText(const rapidjson::Value& value, const std::string& where) {
+// A text member; a whole number counts as its decimal text where `numberToo`.
+std::string entryText(const rapidjson::Value& value, const std::string& where, bool numberToo = false) {
     std::string text;
     if (value.IsString()) {
         text.assign(value.GetString(), value.GetStringLength());
-    } else if (value.IsInt64()) {
+    } else if (numberToo && value.IsInt64()) {
         text = std::to_string(value.GetInt64());
     } else {
         refuse(where + " must be a text");
@@ -59,7 +60,7 @@ EventsService::Entry parseEntry(const rapidjson::Value& value, const std::string
         } else if (name == "param") {
             entry.param = entryText(member.value, at);
         } else if (name == "timeleft") {
-            entry.timeleft = entryText(member.value, at);
+            entry.timeleft = entryText(member.value, at, true);
         } else if (name == "minVersion") {
             entry.minVersion = entryVersion(member.value, at);
         } else if (name == "maxVersion") {
