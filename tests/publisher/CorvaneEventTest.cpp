@@ -16,6 +16,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "publisher/EmbeddedImages.h"
+#include "tests/publisher/PromotionObserver.h"
 #include "tests/publisher/ServiceFixture.h"
 #include "tests/support/TouchCatcher.h"
 
@@ -27,31 +28,6 @@ using Corvane::CorvaneEvent;
 const std::string kPictureA(reinterpret_cast<const char*>(Corvane::loading_png), Corvane::loading_png_len);
 const std::string kPictureB(reinterpret_cast<const char*>(Corvane::event_close_a_png),
                             Corvane::event_close_a_png_len);
-
-// What the layer posted.
-struct Observed {
-    struct Setting {
-        std::string key;
-        std::string value;
-        int number;
-        bool operator==(const Setting& other) const {
-            return key == other.key && value == other.value && number == other.number;
-        }
-    };
-    int closes = 0;
-    std::vector<Setting> settings;
-
-    void onClose(engine::Ref*) { ++closes; }
-    void onSet(engine::Ref* object) {
-        auto* set = dynamic_cast<CorvaneEvent::Settings*>(object);
-        ASSERT_TRUE(set);
-        settings.push_back({set->key, set->value, set->number});
-    }
-};
-
-void PrintTo(const Observed::Setting& setting, std::ostream* out) {
-    *out << setting.key << "=" << setting.value << " (" << setting.number << ")";
-}
 
 class CorvaneEventTest : public testing_support::ServiceFixture {
 protected:
@@ -84,14 +60,6 @@ protected:
         });
         server_.start();
         setenv("PEGLOOM_EVENTS_URL", server_.url().c_str(), 1);
-
-        auto& notifications = engine::NotificationCenter::shared();
-        notifications.addObserver(&observed_, &Observed::onClose, CorvaneEvent::kCloseNotification);
-        notifications.addObserver(&observed_, &Observed::onSet, CorvaneEvent::kSetNotification);
-    }
-    void TearDown() override {
-        engine::NotificationCenter::shared().removeAllObservers(&observed_);
-        ServiceFixture::TearDown();
     }
 
     void setAnswer(std::string body) {
@@ -136,7 +104,7 @@ protected:
     bool cached(const std::string& name) const { return std::filesystem::exists(data_.path + name); }
     engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
 
-    Observed observed_;
+    PromotionObserver observed_;
     std::mutex mutex_;
     std::string answer_ = "[]";
 };
@@ -188,7 +156,7 @@ struct AnswerCase {
     std::string body;
     bool closes;
     size_t banners;
-    std::vector<Observed::Setting> settings;
+    std::vector<PromotionObserver::Setting> settings;
 };
 
 void PrintTo(const AnswerCase& answer, std::ostream* out) {
@@ -249,7 +217,7 @@ TEST_F(CorvaneEventTest, TwoBannersAreDownloadedCachedAndShownFromTheCacheNextTi
               "\"},{\"image\":\"" + bannerUrl("b.png") + "\"}]");
     CorvaneEvent* first = show();
     ASSERT_TRUE(settle(first, 2));
-    EXPECT_EQ(observed_.settings, (std::vector<Observed::Setting>{{"music", "off", 30}}));
+    EXPECT_EQ(observed_.settings, (std::vector<PromotionObserver::Setting>{{"music", "off", 30}}));
     EXPECT_TRUE(cached("event-a.png"));
     EXPECT_TRUE(cached("event-b.png"));
     EXPECT_EQ(logged("Banner loaded"), 2u);
