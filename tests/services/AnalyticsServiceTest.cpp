@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/services/RunningServices.h"
+#include "tests/services/RunningServer.h"
 
 namespace {
 
@@ -80,10 +80,8 @@ TEST(AnalyticsService, AcceptsOnlyTheClientsDocumentShape) {
 }
 
 TEST(AnalyticsService, PostKeepsValidDocumentsAndAnswers400ForTheRest) {
-    services::ServerOptions options;
-    options.port = 0;
-    servicestest::RunningServices running(options);
-    httplib::Client client("127.0.0.1", running.port());
+    servicestest::RunningServer running;
+    httplib::Client client = running.client();
     for (const std::string& body : {kValid, with("device", "\"other\"")}) {
         const auto answer = client.Post("/analytics", body, "application/json");
         ASSERT_TRUE(answer);
@@ -100,7 +98,7 @@ TEST(AnalyticsService, PostKeepsValidDocumentsAndAnswers400ForTheRest) {
     ASSERT_TRUE(asGet);
     EXPECT_EQ(asGet->status, 405);
 
-    AnalyticsService analytics(running.store());
+    AnalyticsService analytics(*running.store);
     const auto days = analytics.summary();
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].app, "com.corvane.pegloom");

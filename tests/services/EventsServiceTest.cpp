@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/services/RunningServices.h"
+#include "tests/services/RunningServer.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -92,11 +92,10 @@ TEST(EventsService, AnswersTheEntriesAndServesTheBannerFolder) {
     write(dir.path + "banners/sub/inner.png", "inner");
     write(dir.path + "secret.txt", "secret");
     services::ServerOptions options;
-    options.port = 0;
     options.events = dir.path + "events.json";
     options.banners = dir.path + "banners";
-    servicestest::RunningServices running(options);
-    httplib::Client client("127.0.0.1", running.port());
+    servicestest::RunningServer running(options);
+    httplib::Client client = running.client();
 
     struct Case {
         std::string target;

@@ -15,7 +15,7 @@
 #include "services/AnalyticsService.h"
 #include "tests/publisher/PromotionObserver.h"
 #include "tests/publisher/ServiceFixture.h"
-#include "tests/services/RunningServices.h"
+#include "tests/services/RunningServer.h"
 
 namespace {
 
@@ -40,9 +40,7 @@ protected:
 };
 
 TEST_F(PublisherClientsTest, AnAnalyticsDocumentArrivesWholeAndValid) {
-    services::ServerOptions options;
-    options.port = 0;
-    servicestest::RunningServices running(options);
+    servicestest::RunningServer running;
     setenv("PEGLOOM_ANALYTICS_URL", running.url().c_str(), 1);
     unsetenv("PEGLOOM_GEO_URL");
     engine::KeyValueStore::shared().setString(Corvane::Analytics::kDeviceKey, "device-7");
@@ -52,7 +50,7 @@ TEST_F(PublisherClientsTest, AnAnalyticsDocumentArrivesWholeAndValid) {
     analytics->setDouble("ratio", 0.25);
     analytics->submit();
 
-    services::AnalyticsService service(running.store());
+    services::AnalyticsService service(*running.store);
     ASSERT_TRUE(stepUntil([&] { return running.answered("POST", "/analytics", 200) == 1; }));
     const auto days = service.summary();
     ASSERT_EQ(days.size(), 1u);
@@ -61,7 +59,7 @@ TEST_F(PublisherClientsTest, AnAnalyticsDocumentArrivesWholeAndValid) {
     EXPECT_EQ(days[0].devices, 1);
 
     std::string stored;
-    running.store().read([&](services::StoreSession& session) {
+    running.store->read([&](services::StoreSession& session) {
         stored = services::storeText(session.query("SELECT document FROM analytics_documents").at(0).at(0));
     });
     EXPECT_EQ(logged("analytics data : " + std::to_string(stored.size()) + " characters, 3 values"), 1u);
@@ -80,15 +78,15 @@ TEST_F(PublisherClientsTest, ASettingAndTwoBannersAreDownloadedCachedAndShownFro
     writeFile(banners + "spring.png", Corvane::loading_png, Corvane::loading_png_len);
     writeFile(banners + "summer.png", Corvane::event_close_a_png, Corvane::event_close_a_png_len);
     services::ServerOptions options;
-    options.port = servicestest::RunningServices::freePort();
-    const std::string root = "http://127.0.0.1:" + std::to_string(options.port);
+    const int port = servicestest::RunningServer::freePort();
+    const std::string root = "http://127.0.0.1:" + std::to_string(port);
     options.events = data_.path + "events.json";
     std::ofstream(options.events) << "{\"" << kBundleId << "\": ["
                                   << "{\"param\": \"set:music=off\", \"timeleft\": 30},"
                                   << "{\"image\": \"" << root << "/banners/spring.png\"},"
                                   << "{\"image\": \"" << root << "/banners/summer.png\", \"minVersion\": 0}]}";
     options.banners = banners;
-    servicestest::RunningServices running(options);
+    servicestest::RunningServer running(options, port);
     setenv("PEGLOOM_EVENTS_URL", running.url().c_str(), 1);
     PromotionObserver observed;
 
