@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <filesystem>
+
 #include "engine/platform/headless/ParseNumber.h"
 #include "puzzle/PLMapData.h"
 
@@ -36,6 +38,7 @@ bool parseSize(const std::string& text, CommandLine& out) {
     if (!fits(width) || !fits(height)) return false;
     out.width = width;
     out.height = height;
+    out.sizeGiven = true;
     return true;
 }
 
@@ -131,13 +134,28 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std
             return false;
         }
     }
+    if (out.assets.empty()) {
+        std::error_code error;
+        out.assets = defaultAssets(std::filesystem::read_symlink("/proc/self/exe", error).string());
+    }
     return true;
+}
+
+std::string CommandLine::defaultAssets(const std::string& executable) {
+    namespace fs = std::filesystem;
+    if (!executable.empty()) {
+        const fs::path installed = fs::path(executable).parent_path() / "../share/pegloom";
+        std::error_code error;
+        if (fs::is_directory(installed, error)) return fs::weakly_canonical(installed, error).string();
+    }
+    return PEGLOOM_SOURCE_DIR "/assets";
 }
 
 const char* CommandLine::usage() {
     return "usage: pegloom [options]\n"
            "  --headless            run without a window and without sound\n"
-           "  --assets DIR          asset root (default: this checkout's assets/)\n"
+           "  --assets DIR          asset root (default: ../share/pegloom from the program, else\n"
+           "                        this checkout's assets/)\n"
            "  --data DIR            writable directory for the progress store\n"
            "  --script FILE         input script for a headless run (- reads standard input)\n"
            "  --dt SECONDS          time step of a headless run, above 0 and at most 1 (default 1/60)\n"

@@ -12,6 +12,10 @@ std::string Settings::moreGamesUrl() {
                  "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }
 
+std::string Settings::leaderboardUrl() {
+    return value("PEGLOOM_LEADERBOARD_URL", "");
+}
+
 std::string Settings::analyticsUrl() {
     return value("PEGLOOM_ANALYTICS_URL", "");
 }

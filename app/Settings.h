@@ -8,6 +8,8 @@ class Settings {
 public:
     // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
     static std::string moreGamesUrl();
+    // The leaderboard service's root URL ($PEGLOOM_LEADERBOARD_URL); empty: the service is off.
+    static std::string leaderboardUrl();
 
     // Root of the analytics service; documents go to "<root>/analytics" ($PEGLOOM_ANALYTICS_URL).
     // Empty (the default) turns the service off: every submission fails at once.

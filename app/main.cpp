@@ -102,7 +102,13 @@ int runDesktop(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
     GameApplication app;
     if (!chooseStart(options, app)) return kExitBadInput;
-    return engine::DesktopRunner::run(app, "Pegloom", options.width, options.height, std::cerr, Settings::appId());
+    engine::DesktopWindow::Settings window;
+    window.title = "Pegloom";
+    window.iconFile = "icon.png";
+    window.width = options.width;
+    window.height = options.height;
+    window.sizeGiven = options.sizeGiven;
+    return engine::DesktopRunner::run(app, window, std::cerr, Settings::appId());
 }
 #endif
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ TEST(CommandLine, DefaultsAreAWindowRunOfTheCheckoutsAssets) {
     EXPECT_FLOAT_EQ(options.dt, 1.0f / 60);
     EXPECT_EQ(options.width, 1280);
     EXPECT_EQ(options.height, 800);
+    EXPECT_FALSE(options.sizeGiven);
     EXPECT_EQ(options.seconds, 10);
     EXPECT_FALSE(options.puzzle);
 }
@@ -44,6 +48,7 @@ TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     EXPECT_FLOAT_EQ(options.dt, 0.1f);
     EXPECT_EQ(options.width, 2048);
     EXPECT_EQ(options.height, 1536);
+    EXPECT_TRUE(options.sizeGiven);
     EXPECT_EQ(options.seconds, 2.5);
     ASSERT_TRUE(options.puzzle);
     EXPECT_EQ(options.puzzle->pack, 3);
@@ -95,6 +100,19 @@ TEST(CommandLine, RefusesBadOptionsNamingThem) {
         EXPECT_FALSE(parse(c.args, options, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(CommandLine, AnInstalledProgramFindsTheAssetsBesideItsBinFolder) {
+    TemporaryDirectory prefix;
+    const std::string program = prefix.path + "bin/pegloom";
+    std::filesystem::create_directories(prefix.path + "bin");
+    // Not installed: the checkout's assets.
+    EXPECT_EQ(CommandLine::defaultAssets(program), PEGLOOM_SOURCE_DIR "/assets");
+    EXPECT_EQ(CommandLine::defaultAssets(""), PEGLOOM_SOURCE_DIR "/assets");
+
+    std::filesystem::create_directories(prefix.path + "share/pegloom");
+    EXPECT_EQ(std::filesystem::path(CommandLine::defaultAssets(program)),
+              std::filesystem::canonical(prefix.path + "share/pegloom"));
 }
 
 }  // namespace

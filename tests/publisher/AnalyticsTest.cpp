@@ -37,7 +37,7 @@ protected:
             response.status = 500;
         });
         server_.start();
-        setenv("PEGLOOM_ANALYTICS_URL", server_.url().c_str(), 1);
+        setenv("PEGLOOM_ANALYTICS_URL", server_.root().c_str(), 1);
         setenv("PEGLOOM_GEO_URL", server_.url("/geo").c_str(), 1);
     }
 

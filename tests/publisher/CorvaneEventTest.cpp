@@ -59,7 +59,7 @@ protected:
             }
         });
         server_.start();
-        setenv("PEGLOOM_EVENTS_URL", server_.url().c_str(), 1);
+        setenv("PEGLOOM_EVENTS_URL", server_.root().c_str(), 1);
     }
 
     void setAnswer(std::string body) {

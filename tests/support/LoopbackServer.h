@@ -1,5 +1,5 @@
-// LoopbackServer: a cpp-httplib server on an ephemeral 127.0.0.1 port, started by the test and
-// stopped when it goes out of scope.
+// LoopbackServer: a cpp-httplib server (plain or TLS) on an ephemeral 127.0.0.1 port for network
+// tests, stopped when it goes out of scope.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ public:
                             std::string scheme = "http")
         : owned_(std::move(plainOrTls)), server(*owned_), scheme_(std::move(scheme)) {}
 
-    // Add the routes first.
+    // Register the handlers first.
     void start() {
         // One request per connection: an idle kept-alive connection would hold up stop() for seconds.
         server.set_keep_alive_max_count(1);
@@ -36,10 +36,12 @@ public:
         server.stop();
         if (thread_.joinable()) thread_.join();
     }
-    // "http://127.0.0.1:PORT" followed by `path`.
-    std::string url(const std::string& path = "") const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // The scheme, host and port, without a trailing "/".
+    std::string root() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path) const { return root() + path; }
 
 private:
     std::string scheme_;

@@ -218,7 +218,7 @@ def manifest_lines(ctx):
         names = set(sources[atlas]) | ({a for a, t in frames.ALIASES.items() if t in sources[atlas]})
         lines += [f"frame {atlas} {name}" for name in sorted(names)]
     lines.append("")
-    lines += [f"image {name}" for name in sorted(images.files())] + ["image tutorial_bg.jpg"]
+    lines += [f"image {name}" for name in sorted(images.files())] + ["image tutorial_bg.jpg", "image icon.png"]
     lines += [f"digits {name} {w} {h} {first} {len(glyphs)}"
               for name, (w, h, first, glyphs, *_rest) in digits.SHEETS.items()]
     _, animations = anims.explosion_frames()
@@ -240,6 +240,22 @@ def step_manifest(ctx):
     (ctx.assets / "manifest.txt").write_text("\n".join(manifest_lines(ctx)) + "\n")
 
 
+def step_icon(ctx):
+    """The application icon: the icon theme's sizes and SVG under dist/, the window's in assets/."""
+    import app_icon
+    themes = ctx.root / "dist/icons/hicolor"
+    name = "io.pegloom.Pegloom"
+    scalable = themes / "scalable/apps" / f"{name}.svg"
+    scalable.parent.mkdir(parents=True, exist_ok=True)
+    scalable.write_text(app_icon.scalable_svg())
+    for size in app_icon.THEME_SIZES:
+        out = themes / f"{size}x{size}/apps" / f"{name}.png"
+        out.parent.mkdir(parents=True, exist_ok=True)
+        render.render(app_icon.art(size)).save(out, optimize=True)
+    render.render(app_icon.art(app_icon.WINDOW_SIZE)).save(ctx.assets / "icon.png", optimize=True)
+
+
 STEPS = {"fonts": step_fonts, "texts": step_texts, "atlases": step_atlases, "digits": step_digits,
          "images": step_images, "sounds": step_sounds, "embedded": step_embedded, "anims": step_anims,
-         "manifest": step_manifest, "sheet": step_sheet}
+         "manifest": step_manifest, "sheet": step_sheet,
+         "icon": step_icon}

@@ -96,11 +96,13 @@ protected:
     }
 
     void send(const std::string& tag, const std::string& url,
-              HttpRequest::Method method = HttpRequest::Method::Get, const std::string& body = "") {
+              HttpRequest::Method method = HttpRequest::Method::Get, const std::string& body = "",
+              bool followRedirects = true) {
         HttpRequest* request = HttpRequest::create();
         request->setMethod(method);
         request->setUrl(url);
         request->setBody(body);
+        request->setFollowRedirects(followRedirects);
         request->setTag(tag);
         request->setCompletion({&recorder_, &Recorder::onCompleted});
         HttpClient::shared().send(request);
@@ -196,6 +198,26 @@ TEST_F(HttpClientTest, HttpErrorStatusCompletesUnsucceededWithItsBody) {
     EXPECT_EQ(done[0].status, 404);
     EXPECT_EQ(done[0].body, "no such page");
     EXPECT_NE(done[0].errorText, "");
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedUnlessTheRequestSaysNot) {
+    server_.server.Post("/moved", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(server_.url("/target"), 307);
+    });
+    server_.server.Post("/target", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("reached with " + req.body, "text/plain");
+    });
+    server_.start();
+
+    send("follow", server_.url("/moved"), HttpRequest::Method::Post, "secret");
+    send("stay", server_.url("/moved"), HttpRequest::Method::Post, "secret", false);
+
+    const auto& done = finish(2);
+    EXPECT_EQ(done[0].status, 200);
+    EXPECT_EQ(done[0].body, "reached with secret");
+    EXPECT_EQ(done[1].status, 307);
+    EXPECT_FALSE(done[1].succeeded);
+    EXPECT_EQ(done[1].body.find("reached"), std::string::npos);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionHasANegativeStatus) {
