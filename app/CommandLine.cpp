@@ -90,6 +90,14 @@ const ValueOption* findValueOption(const std::string& name) {
     return nullptr;
 }
 
+// The switch an option without a value turns on, or nullptr.
+bool* findFlag(const std::string& name, CommandLine& out) {
+    if (name == "--help" || name == "-h") return &out.help;
+    if (name == "--headless") return &out.headless;
+    if (name == "--promotion") return &out.promotion;
+    return nullptr;
+}
+
 }  // namespace
 
 bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -98,12 +106,12 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std
         size_t equals = argument.find('=');
         std::string name = argument.substr(0, equals);
 
-        if (name == "--help" || name == "-h" || name == "--headless") {
+        if (bool* flag = findFlag(name, out)) {
             if (equals != std::string::npos) {
                 error = name + " takes no value";
                 return false;
             }
-            (name == "--headless" ? out.headless : out.help) = true;
+            *flag = true;
             continue;
         }
         const ValueOption* option = findValueOption(name);
@@ -155,6 +163,8 @@ const char* CommandLine::usage() {
            "  --seconds N           with no script: stop after N seconds of game time (default 10)\n"
            "  --puzzle PACK,CHAPTER,PIECE\n"
            "                        open the board on that puzzle instead of the splash screen\n"
+           "  --promotion           show the promotion layer first ($PEGLOOM_EVENTS_URL); the game\n"
+           "                        starts when it closes\n"
            "  --help                show this text\n"
            "Script lines (design units, origin bottom-left; # starts a comment):\n"
            "  wait S, tap X Y, down X Y, move X Y, up X Y, cancel, back, background, foreground,\n"

@@ -23,6 +23,7 @@ struct CommandLine {
     bool sizeGiven = false;  // --size was given: the window opens at it, not at the remembered size
     double seconds = 10;
     std::optional<Puzzle> puzzle;
+    bool promotion = false;  // show the promotion layer before the game
 
     // Options take their value as the next argument or after "=". False, with `error` saying
     // which argument is wrong and why, for an unknown option, a missing value or a bad one.

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/Settings.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/egl/OffscreenRenderer.h"
 #ifdef PEGLOOM_HAVE_DESKTOP
@@ -47,6 +48,12 @@ bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
     return true;
 }
 
+// The options that choose what the launch opens; false (with a message) for a missing puzzle.
+bool chooseStart(const CommandLine& options, GameApplication& app) {
+    if (options.promotion) app.showPromotionFirst();
+    return startOnPuzzle(options, app);
+}
+
 // Points the engine at the asset and data directories; false (with a message) when the assets
 // are not there.
 bool useFiles(const CommandLine& options) {
@@ -80,7 +87,7 @@ int runHeadless(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
 
     GameApplication app;
-    if (!startOnPuzzle(options, app)) return kExitBadInput;
+    if (!chooseStart(options, app)) return kExitBadInput;
     // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`.
     engine::HeadlessView view(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
@@ -94,14 +101,14 @@ int runHeadless(const CommandLine& options) {
 int runDesktop(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
     GameApplication app;
-    if (!startOnPuzzle(options, app)) return kExitBadInput;
+    if (!chooseStart(options, app)) return kExitBadInput;
     engine::DesktopWindow::Settings window;
     window.title = "Pegloom";
     window.iconFile = "icon.png";
     window.width = options.width;
     window.height = options.height;
     window.sizeGiven = options.sizeGiven;
-    return engine::DesktopRunner::run(app, window, std::cerr);
+    return engine::DesktopRunner::run(app, window, std::cerr, Settings::appId());
 }
 #endif
 

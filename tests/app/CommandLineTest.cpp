@@ -36,11 +36,12 @@ TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     CommandLine options;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--assets", "/a", "--data=/d", "--script", "-", "--dt", "0.1",
-                       "--size=2048x1536", "--seconds", "2.5", "--puzzle", "3,12,2", "--help"},
+                       "--size=2048x1536", "--seconds", "2.5", "--puzzle", "3,12,2", "--promotion", "--help"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.help);
+    EXPECT_TRUE(options.promotion);
     EXPECT_EQ(options.assets, "/a");
     EXPECT_EQ(options.data, "/d");
     EXPECT_EQ(options.script, "-");
@@ -67,6 +68,7 @@ TEST(CommandLine, RefusesBadOptionsNamingThem) {
         {{"--window"}, "unknown option \"--window\""},
         {{"extra"}, "unexpected argument \"extra\""},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--promotion=1"}, "--promotion takes no value"},
         {{"--script"}, "--script needs a file name (or - for standard input)"},
         {{"--script="}, "--script needs a file name (or - for standard input), not \"\""},
         {{"--dt", "0"}, "--dt needs a number of seconds above 0 and at most 1, not \"0\""},
