@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/egl/OffscreenRenderer.h"
 #ifdef PEGLOOM_HAVE_DESKTOP
 #include "engine/platform/desktop/DesktopRunner.h"
@@ -113,12 +114,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef PEGLOOM_HAVE_DESKTOP
-    if (!options.headless) return runDesktop(options);
+    int exitCode = options.headless ? runHeadless(options) : runDesktop(options);
 #else
     if (!options.headless) {
         std::cerr << "pegloom: this build has no window platform; run with --headless\n";
         return kExitBadInput;
     }
+    int exitCode = runHeadless(options);
 #endif
-    return runHeadless(options);
+    // Folds the store's write-ahead log into its main file, so a copy of that file alone is whole.
+    engine::KeyValueStore::closeShared();
+    return exitCode;
 }

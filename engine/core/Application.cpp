@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/io/KeyValueStore.h"
+
 namespace engine {
 namespace {
 Application* currentApplication = nullptr;
@@ -12,5 +14,10 @@ Application::~Application() {
 }
 
 Application* Application::current() { return currentApplication; }
+
+void Application::enterBackground() {
+    applicationDidEnterBackground();
+    KeyValueStore::checkpointShared();
+}
 
 }  // namespace engine

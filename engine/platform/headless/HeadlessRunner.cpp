@@ -102,7 +102,7 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
             advance(1);
             break;
         case Kind::Background:
-            app_.applicationDidEnterBackground();
+            app_.enterBackground();
             break;
         case Kind::Foreground:
             app_.applicationWillEnterForeground();
