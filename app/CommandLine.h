@@ -14,6 +14,7 @@ struct CommandLine {
 
     bool help = false;
     bool headless = false;
+    bool verbose = false;  // the game's log also goes to stderr
     std::string assets = PEGLOOM_SOURCE_DIR "/assets";
     std::string data;    // "" keeps the writable directory's own default
     std::string script;  // "" runs `seconds` of game time; "-" reads standard input

@@ -26,4 +26,17 @@ std::string formatString(const char* format, ...) {
     return text;
 }
 
+std::string printableExcerpt(std::string_view text, size_t limit) {
+    std::string out;
+    for (unsigned char c : text.substr(0, limit)) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += formatString("\\x%02X", c);
+        }
+    }
+    if (text.size() > limit) out += "...";
+    return out;
+}
+
 }  // namespace engine

@@ -1,8 +1,6 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -125,16 +123,19 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
 // --- output ----------------------------------------------------------------------------------
 
 HeadlessRunner::Outcome HeadlessRunner::write(const ScriptCommand& command, const std::string& text) {
-    errno = 0;
-    if (FileUtils::shared().writeFile(command.path, text)) return Outcome::Continue;
-    return fail(command, errno ? std::strerror(errno) : "write failed");
+    std::string error;
+    if (FileUtils::shared().writeFile(command.path, text, &error)) return Outcome::Continue;
+    return fail(command, error);
 }
 
 HeadlessRunner::Outcome HeadlessRunner::shot(const ScriptCommand& command) {
+    std::string error;
+    // The picture goes where a link points, and never into a device or over a directory.
+    std::string target = FileUtils::replaceableTarget(command.path, error);
+    if (target.empty()) return fail(command, error);
     Director& director = Director::shared();
     director.drawScene();
-    std::string error;
-    if (director.getRenderer().saveScreenshot(director.getRunningScene(), command.path, error)) {
+    if (director.getRenderer().saveScreenshot(director.getRunningScene(), target, error)) {
         return Outcome::Continue;
     }
     return fail(command, error);
