@@ -2,6 +2,7 @@
 
 #include "engine/core/StringFormat.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +14,34 @@ constexpr size_t kKeptLines = 10000;
 
 LogSink& sink() {
     static LogSink instance;
+    return instance;
+}
+
+struct Outputs {
+    bool toStderr = true;
+    std::string path;
+    size_t limit = 0;
+    std::FILE* file = nullptr;
+    size_t written = 0;
+
+    void append(const std::string& line) {
+        if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+        if (!file) return;
+        if (written + line.size() + 1 > limit && written > 0) {
+            std::fclose(file);
+            std::rename(path.c_str(), (path + ".1").c_str());
+            file = std::fopen(path.c_str(), "w");
+            written = 0;
+            if (!file) return;
+        }
+        std::fprintf(file, "%s\n", line.c_str());
+        std::fflush(file);
+        written += line.size() + 1;
+    }
+};
+
+Outputs& outputs() {
+    static Outputs instance;
     return instance;
 }
 
@@ -43,8 +72,28 @@ void log(const char* format, ...) {
     if (sink()) {
         sink()(line);
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        outputs().append(line);
     }
+}
+
+void setLogToStderr(bool on) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    outputs().toStderr = on;
+}
+
+bool setLogFile(const std::string& path, size_t limit) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    Outputs& out = outputs();
+    if (out.file) std::fclose(out.file);
+    out.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    out.path = path;
+    out.limit = limit;
+    out.written = 0;
+    if (out.file) {
+        std::fseek(out.file, 0, SEEK_END);
+        out.written = static_cast<size_t>(std::max(0L, std::ftell(out.file)));
+    }
+    return out.file || path.empty();
 }
 
 void setLogSink(LogSink newSink) {
