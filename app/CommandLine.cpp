@@ -40,7 +40,8 @@ bool parseSize(const std::string& text, CommandLine& out) {
         return false;
     }
     auto fits = [](long long side) { return side >= 1 && side <= kLargestFrameSide; };
-    if (!fits(width) || !fits(height) || !fits(static_cast<long long>(width) * kDesignHeight / height)) return false;
+    if (!fits(width) || !fits(height) || !fits(static_cast<long long>(width) * kDesignHeight / height))
+        return false;
     out.width = width;
     out.height = height;
     return true;

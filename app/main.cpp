@@ -57,8 +57,8 @@ bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
         return false;
     }
     if (!catalogue.getMap(puzzle.pack, puzzle.chapter, puzzle.piece)) {
-        std::cerr << "pegloom: the grid of puzzle " << puzzle.pack << "," << puzzle.chapter << "," << puzzle.piece
-                  << ", \"" << files->bitmap << "\", cannot be read\n";
+        std::cerr << "pegloom: the grid of puzzle " << puzzle.pack << "," << puzzle.chapter << ","
+                  << puzzle.piece << ", \"" << files->bitmap << "\", cannot be read\n";
         return false;
     }
     app.startOnPuzzle(puzzle.pack, puzzle.chapter, puzzle.piece);
@@ -97,7 +97,8 @@ void routeLog(const CommandLine& options) {
     engine::setLogToStderr(options.verbose);
     if (options.headless) return;
     const std::string path = engine::FileUtils::shared().writablePath() + kLogFileName;
-    if (!engine::setLogFile(path, kLogFileLimit)) std::cerr << "pegloom: cannot write the log file \"" << path << "\"\n";
+    if (!engine::setLogFile(path, kLogFileLimit))
+        std::cerr << "pegloom: cannot write the log file \"" << path << "\"\n";
 }
 
 int runHeadless(const CommandLine& options) {

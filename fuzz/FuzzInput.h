@@ -19,12 +19,13 @@ inline std::string text(const uint8_t* data, size_t size) {
 }
 
 // The log would fill the terminal with one line per bad input; it is still formatted and kept.
-inline void quietEngine() { engine::setLogToStderr(false); }
+inline void quietEngine() {
+    engine::setLogToStderr(false);
+}
 
 // Writes the input to this process's own scratch file and answers its path.
 inline std::string asFile(const uint8_t* data, size_t size, const char* extension) {
-    static const std::string path =
-        "/tmp/pegloom-fuzz-" + std::to_string(getpid()) + extension;
+    static const std::string path = "/tmp/pegloom-fuzz-" + std::to_string(getpid()) + extension;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         std::fwrite(data, 1, size, file);

@@ -7,13 +7,17 @@ namespace {
 Application* currentApplication = nullptr;
 }
 
-Application::Application() { currentApplication = this; }
+Application::Application() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     if (currentApplication == this) currentApplication = nullptr;
 }
 
-Application* Application::current() { return currentApplication; }
+Application* Application::current() {
+    return currentApplication;
+}
 
 void Application::enterBackground() {
     applicationDidEnterBackground();

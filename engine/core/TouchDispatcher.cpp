@@ -7,7 +7,9 @@
 
 namespace engine {
 
-TouchDelegate::~TouchDelegate() { Director::shared().getTouchDispatcher().forgetDelegate(this); }
+TouchDelegate::~TouchDelegate() {
+    Director::shared().getTouchDispatcher().forgetDelegate(this);
+}
 
 // ---- registering ----
 
@@ -70,8 +72,9 @@ void TouchDispatcher::apply(const Change& change) {
 }
 
 void TouchDispatcher::applyPending() {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.gone; }),
-                    handlers_.end());
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.gone; }),
+        handlers_.end());
     std::vector<Change> changes;
     changes.swap(pending_);
     for (const Change& change : changes) apply(change);

@@ -13,6 +13,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "engine/io/StorePageReader.h"
 
 namespace engine {
 namespace {
@@ -184,8 +185,9 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& path, Access ac
     }
     quickCheck.reset();
     if (readOnly_) {
-        return prepare("SELECT kind, value FROM entries WHERE key = ?1", select_) ? OpenResult::Ok
-                                                                                : check(sqlite3_errcode(db_));
+        return prepare("SELECT kind, value FROM entries WHERE key = ?1", select_)
+                   ? OpenResult::Ok
+                   : check(sqlite3_errcode(db_));
     }
     result = check(sqlite3_exec(db_,
                                 "CREATE TABLE IF NOT EXISTS entries "
@@ -253,10 +255,10 @@ KeyValueStore::Rows KeyValueStore::salvage(const std::string& path) {
     bool logged = pathExists(path + "-wal");
     std::string name = logged ? path : fileUri(path, "immutable=1");
     int flags = SQLITE_OPEN_READONLY | (logged ? 0 : SQLITE_OPEN_URI);
+    std::unordered_set<std::string> seen;
     if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
         // A scan stops at the first page it cannot read; scanning from both ends also keeps the
         // entries beyond it.
-        std::unordered_set<std::string> seen;
         for (const char* sql : {"SELECT key, kind, value FROM entries ORDER BY key",
                                 "SELECT key, kind, value FROM entries ORDER BY key DESC"}) {
             sqlite3_stmt* statement = nullptr;
@@ -268,7 +270,8 @@ KeyValueStore::Rows KeyValueStore::salvage(const std::string& path) {
                     Entry entry{static_cast<Kind>(kind), sqlite3_column_int64(statement, 2), {}};
                     if (entry.kind == Kind::String) {
                         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-                        entry.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
+                        entry.text.assign(text ? text : "",
+                                          static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
                     }
                     rows.emplace_back(key, std::move(entry));
                 }
@@ -277,6 +280,16 @@ KeyValueStore::Rows KeyValueStore::salvage(const std::string& path) {
         }
     }
     sqlite3_close(db);
+    // A damaged root or inner page hides everything beneath it from a scan; the pages still hold
+    // the entries themselves.
+    std::vector<unsigned char> bytes;
+    FileUtils::shared().readFile(path, bytes);
+    std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (StorePageReader::Row& row : StorePageReader::read(file)) {
+        if (!seen.insert(row.key).second) continue;
+        rows.emplace_back(std::move(row.key),
+                          Entry{static_cast<Kind>(row.kind), row.number, std::move(row.text)});
+    }
     return rows;
 }
 

@@ -27,7 +27,8 @@ public:
     static void closeShared();
 
     // A file that is not a store or is damaged is moved aside as "<path>.corrupt-<UTC time>" and a
-    // fresh store started with every entry that could still be read from it. A store that cannot
+    // fresh store started with every entry that could still be read from it (by the database,
+    // then page by page). A store that cannot
     // be written is read as it is, with this session's writes kept in memory. A store locked by
     // another process is waited for. A store that cannot be opened at all keeps values in memory
     // for the session. Each of these cases logs one line.

@@ -53,8 +53,8 @@ TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     ASSERT_TRUE(parse({"--dt", "1", "--size", "16x16384", "--seconds", "0"}, options, error)) << error;
     EXPECT_EQ(options.width, 16);
     EXPECT_EQ(options.height, 16384);
-    ASSERT_TRUE(parse({"--dt", "0.0001", "--size", "16384x1024", "--seconds", "86400", "--verbose"}, options,
-                      error))
+    ASSERT_TRUE(
+        parse({"--dt", "0.0001", "--size", "16384x1024", "--seconds", "86400", "--verbose"}, options, error))
         << error;
     EXPECT_FLOAT_EQ(options.dt, 0.0001f);
     EXPECT_EQ(options.width, 16384);

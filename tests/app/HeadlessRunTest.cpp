@@ -88,7 +88,8 @@ TEST_F(HeadlessRun, VerbosePrintsTheLogOnStderr) {
 std::string assetsWithABrokenGrid(const std::string& root) {
     const fs::path real = PEGLOOM_SOURCE_DIR "/assets";
     for (const auto& entry : fs::directory_iterator(real))
-        if (entry.path().filename() != "pic") fs::create_symlink(entry.path(), root + entry.path().filename().string());
+        if (entry.path().filename() != "pic")
+            fs::create_symlink(entry.path(), root + entry.path().filename().string());
     fs::create_directory(root + "pic");
     for (const auto& entry : fs::directory_iterator(real / "pic"))
         if (entry.path().filename() != "pic-0-5.pbm")

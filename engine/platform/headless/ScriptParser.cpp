@@ -37,7 +37,9 @@ const char* const kBlanks = " \t\r\f\v";
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // A word of the script inside a message, in quotes.
-std::string quoted(const std::string& word) { return "\"" + printableExcerpt(word) + "\""; }
+std::string quoted(const std::string& word) {
+    return "\"" + printableExcerpt(word) + "\"";
+}
 
 std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(kBlanks);
@@ -98,7 +100,8 @@ private:
                 if (args.size() != 1) return fail("\"" + name + "\" needs one number of seconds");
                 if (!number(args[0], command.seconds)) return false;
                 if (command.seconds < 0)
-                    return fail("\"" + name + "\" needs a time of 0 or more, not " + printableExcerpt(args[0]));
+                    return fail("\"" + name + "\" needs a time of 0 or more, not " +
+                                printableExcerpt(args[0]));
                 waited_ += command.seconds;
                 return waited_ <= kLongestRunSeconds ||
                        fail("the script waits more than a day (" + formatString("%.0f", kLongestRunSeconds) +

@@ -82,8 +82,9 @@ TEST_F(TouchDispatcherTest, NonSwallowingClaimerSharesAndOnlyClaimersGetTheRest)
     touchAt(TouchPhase::Moved);
     touchAt(TouchPhase::Cancelled);
     touchAt(TouchPhase::Ended);  // the touch is over: nobody hears of it
-    EXPECT_EQ(journal, (std::vector<std::string>{"sharer:began", "refuser:began", "claimer:began", "sharer:moved",
-                                                 "claimer:moved", "sharer:cancelled", "claimer:cancelled"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"sharer:began", "refuser:began", "claimer:began", "sharer:moved",
+                                        "claimer:moved", "sharer:cancelled", "claimer:cancelled"}));
     for (auto* r : {&sharer, &refuser, &claimer}) dispatcher.removeDelegate(r);
 }
 
@@ -115,7 +116,8 @@ TEST_F(TouchDispatcherTest, AClaimerRemovedDuringEndedStillGetsItsEnded) {
     first.onEnded = [&] { dispatcher.removeDelegate(&second); };
     touchAt(TouchPhase::Began);
     touchAt(TouchPhase::Ended);
-    EXPECT_EQ(journal, (std::vector<std::string>{"first:began", "second:began", "first:ended", "second:ended"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first:began", "second:began", "first:ended", "second:ended"}));
     EXPECT_FALSE(dispatcher.isRegistered(&second));
     EXPECT_EQ(dispatcher.handlerCount(), 1u);
     dispatcher.removeDelegate(&first);

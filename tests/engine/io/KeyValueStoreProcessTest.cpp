@@ -34,7 +34,8 @@ std::vector<int> runTogether(int count, bool asOrdinaryUser, const std::function
         if (pid == 0) {
             close(gate[1]);
             alarm(60);  // never outlive a stuck test
-            if (asOrdinaryUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+            if (asOrdinaryUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                _exit(100);
             char go;
             if (read(gate[0], &go, 1) != 0) _exit(101);  // released when the parent closes its end
             _exit(work(i));
@@ -75,7 +76,8 @@ TEST(KeyValueStoreProcesses, TwoGamesOnOneFolderLoseNothingAndWaitForEachOther) 
     KeyValueStore store(path);
     for (int game = 0; game < 2; ++game)
         for (int frame = 0; frame < kFrames; ++frame)
-            EXPECT_EQ(store.getInteger("game" + std::to_string(game) + "-" + std::to_string(frame), -1), frame);
+            EXPECT_EQ(store.getInteger("game" + std::to_string(game) + "-" + std::to_string(frame), -1),
+                      frame);
 }
 
 // A store the user may not write still shows the saved progress; the session's changes stay in
@@ -108,7 +110,8 @@ TEST(KeyValueStoreProcesses, AStoreThatCannotBeWrittenIsReadAndLeftAlone) {
             if (store.getInteger("SAVE_PUZZLE_0_3") != 3 || store.getString("name") != "player") return 2;
             store.setInteger("SAVE_PUZZLE_0_3", 4);
             if (!store.flush() || store.getInteger("SAVE_PUZZLE_0_3") != 4) return 3;
-            bool saidOnce = log.lines.size() == 1 && log.lines[0].find("cannot be written") != std::string::npos;
+            bool saidOnce =
+                log.lines.size() == 1 && log.lines[0].find("cannot be written") != std::string::npos;
             return saidOnce ? 0 : 4;
         });
         chmod(folder.c_str(), 0755);

@@ -137,8 +137,8 @@ TEST_F(KeyValueStoreTest, SharedStoreLivesInTheWritableDirectoryAndCommitsAtFram
     unsetenv("PEGLOOM_DATA_DIR");
 }
 
-// A real store with one of its 4096-byte pages overwritten (page 2 is the root of the entries;
-// later ones are leaves).
+// A real store with one of its 4096-byte pages overwritten (page 2 is the root of the entries, an
+// inner page; later ones are leaves).
 std::string damagedDatabase(const std::string& path, int page = 2) {
     {
         KeyValueStore store(path);
@@ -171,7 +171,6 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideForAFreshStore) {
             KeyValueStore store(file);
             ASSERT_EQ(log.lines.size(), 1u);
             EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << log.lines[0];
-            EXPECT_EQ(store.getString("key1", "none"), "none");
             store.setInteger("fresh", 1);
         }
         std::vector<std::string> aside;
@@ -189,25 +188,30 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideForAFreshStore) {
 }
 
 TEST_F(KeyValueStoreTest, ADamagedPageLosesOnlyTheEntriesOnIt) {
-    std::string file = dir.path + "pegloom.sqlite";
-    std::ofstream(file, std::ios::binary) << damagedDatabase(dir.path + "source.sqlite", 6);
-    int kept = 0;
-    {
-        LogCapture log;
-        KeyValueStore store(file);
-        ASSERT_EQ(log.lines.size(), 1u);
-        for (int i = 0; i < 400; ++i) {
-            std::string value = store.getString("key" + std::to_string(i), "lost");
-            if (value == "lost") continue;
-            EXPECT_EQ(value, std::string(100, 'x')) << "key" << i;
-            ++kept;
+    for (int page : {2, 6}) {
+        SCOPED_TRACE(page == 2 ? "the root page" : "a leaf page");
+        TemporaryDirectory run;
+        std::string file = run.path + "pegloom.sqlite";
+        std::ofstream(file, std::ios::binary) << damagedDatabase(run.path + "source.sqlite", page);
+        int kept = 0;
+        {
+            LogCapture log;
+            KeyValueStore store(file);
+            ASSERT_EQ(log.lines.size(), 1u);
+            for (int i = 0; i < 400; ++i) {
+                std::string value = store.getString("key" + std::to_string(i), "lost");
+                if (value == "lost") continue;
+                EXPECT_EQ(value, std::string(100, 'x')) << "key" << i;
+                ++kept;
+            }
+            EXPECT_NE(log.lines[0].find("starting with the " + std::to_string(kept) + " entries"),
+                      std::string::npos)
+                << log.lines[0];
         }
-        EXPECT_NE(log.lines[0].find("starting with the " + std::to_string(kept) + " entries"), std::string::npos)
-            << log.lines[0];
+        // One page holds a few dozen of these entries; everything else is carried over, and committed.
+        EXPECT_GE(kept, 300);
+        EXPECT_EQ(committedRows(file), kept);
     }
-    // One page holds a few dozen of these entries; everything else is carried over, and committed.
-    EXPECT_GE(kept, 300);
-    EXPECT_EQ(committedRows(file), kept);
 }
 
 // The shared store commits at the end of each frame, but those commits sit in the write-ahead log

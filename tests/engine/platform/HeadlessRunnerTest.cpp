@@ -1,8 +1,8 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
@@ -245,7 +245,8 @@ TEST_F(HeadlessRunnerTest, OutputFollowsLinksAndRefusesWhatIsNotARegularFile) {
     ASSERT_EQ(run("log " + files_.path + "link.log"), HeadlessRunner::kExitOk) << errors_.str();
     EXPECT_TRUE(fs::is_symlink(files_.path + "link.log"));
     EXPECT_TRUE(fs::is_regular_file(target));
-    EXPECT_EQ(engine::FileUtils::shared().readText(target), engine::FileUtils::shared().readText(files_.path + "link.log"));
+    EXPECT_EQ(engine::FileUtils::shared().readText(target),
+              engine::FileUtils::shared().readText(files_.path + "link.log"));
 
     ASSERT_EQ(mkfifo((files_.path + "pipe").c_str(), 0600), 0);
     fs::create_directory(files_.path + "folder");
@@ -255,7 +256,8 @@ TEST_F(HeadlessRunnerTest, OutputFollowsLinksAndRefusesWhatIsNotARegularFile) {
             SCOPED_TRACE(std::string(command) + " " + name);
             errors_.str("");
             EXPECT_EQ(run(std::string(command) + " " + files_.path + name), HeadlessRunner::kExitFailed);
-            EXPECT_NE(errors_.str().find("it exists and is not a regular file"), std::string::npos) << errors_.str();
+            EXPECT_NE(errors_.str().find("it exists and is not a regular file"), std::string::npos)
+                << errors_.str();
         }
     EXPECT_EQ(fs::status(files_.path + "pipe").type(), fs::file_type::fifo);
     EXPECT_TRUE(fs::is_directory(files_.path + "folder"));
