@@ -19,9 +19,9 @@ namespace engine {
 namespace {
 
 // Another game process commits in milliseconds; a lock held longer than this is waited for again
-// (opening, up to the attempts below) or tried again at the next frame (committing).
+// (opening, for up to kLongestOpenWait in all) or tried again at the next frame (committing).
 constexpr int kLockWaitMilliseconds = 5000;
-constexpr int kOpenAttempts = 200;
+constexpr std::chrono::seconds kLongestOpenWait(30);
 constexpr std::chrono::milliseconds kOpenRetryPause(25);
 
 // Set by shared() and cleared by closeShared(); at exit nothing depends on the order of static
@@ -98,13 +98,15 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
         logReadOnly(reason);
         return;
     }
+    Rows rows;
     if (result == OpenResult::Damaged) {
-        Rows rows = salvage(path);
+        rows = salvage(path);
         std::string aside = moveAside(path);
         if (!aside.empty() && openWaiting(path, Access::ReadWrite) == OpenResult::Ok && !readOnly_) {
             for (auto& [key, entry] : rows) pending_.insert_or_assign(key, std::move(entry));
             flush();
-            log("key-value store %s is damaged (%s); moved to %s, starting with the %zu entries that could "
+            logError(
+                "key-value store %s is damaged (%s); moved to %s, starting with the %zu entries that could "
                 "still be read",
                 path.c_str(), reason.c_str(), aside.c_str(), rows.size());
             return;
@@ -113,12 +115,15 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
         reason += aside.empty() ? "; cannot be moved aside" : "; " + openError_;
     }
     open(":memory:", Access::ReadWrite);
-    log("key-value store %s cannot be opened (%s); keeping values in memory for this session", path.c_str(),
-        reason.c_str());
+    for (auto& [key, entry] : rows) pending_.insert_or_assign(key, std::move(entry));
+    flush();
+    logError("key-value store %s cannot be opened (%s); keeping values in memory for this session",
+             path.c_str(), reason.c_str());
 }
 
 void KeyValueStore::logReadOnly(const std::string& reason) const {
-    log("key-value store %s cannot be written (%s); showing what it holds, keeping this session's changes in "
+    logError(
+        "key-value store %s cannot be written (%s); showing what it holds, keeping this session's changes in "
         "memory",
         path_.c_str(), reason.c_str());
 }
@@ -131,8 +136,9 @@ KeyValueStore::~KeyValueStore() {
 KeyValueStore::OpenResult KeyValueStore::openWaiting(const std::string& path, Access access) {
     // Some lock conflicts (two connections setting up a new file at once) answer at once instead
     // of waiting, so opening is tried again after a pause.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestOpenWait;
     OpenResult result = open(path, access);
-    for (int attempt = 1; result == OpenResult::Busy && attempt < kOpenAttempts; ++attempt) {
+    while (result == OpenResult::Busy && std::chrono::steady_clock::now() < deadline) {
         close();
         std::this_thread::sleep_for(kOpenRetryPause);
         result = open(path, access);
@@ -311,7 +317,7 @@ bool KeyValueStore::lookup(const std::string& key, Entry& out) const {
         out.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
     } else if (code != SQLITE_DONE && !readFailed_) {
         readFailed_ = true;
-        log("key-value store %s cannot be read: %s", path_.c_str(), sqlite3_errmsg(db_));
+        logError("key-value store %s cannot be read: %s", path_.c_str(), sqlite3_errmsg(db_));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -382,7 +388,8 @@ bool KeyValueStore::flush() {
     }
     ok = ok && run(commit_.get());
     if (!ok) {
-        if (!commitFailing_) log("key-value store %s cannot commit: %s", path_.c_str(), sqlite3_errmsg(db_));
+        if (!commitFailing_)
+            logError("key-value store %s cannot commit: %s", path_.c_str(), sqlite3_errmsg(db_));
         commitFailing_ = true;
         if (!sqlite3_get_autocommit(db_)) run(rollback_.get());
         return false;

@@ -24,19 +24,22 @@ struct Outputs {
     std::FILE* file = nullptr;
     size_t written = 0;
 
-    void append(const std::string& line) {
-        if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    void append(const std::string& line, bool error) {
+        if (toStderr || error) std::fprintf(stderr, "%s\n", line.c_str());
         if (!file) return;
-        if (written + line.size() + 1 > limit && written > 0) {
+        // A line longer than the whole file is cut to fit.
+        const size_t size = std::min(line.size(), limit > 0 ? limit - 1 : 0);
+        if (written + size + 1 > limit && written > 0) {
             std::fclose(file);
             std::rename(path.c_str(), (path + ".1").c_str());
             file = std::fopen(path.c_str(), "w");
             written = 0;
             if (!file) return;
         }
-        std::fprintf(file, "%s\n", line.c_str());
+        std::fwrite(line.data(), 1, size, file);
+        std::fputc('\n', file);
         std::fflush(file);
-        written += line.size() + 1;
+        written += size + 1;
     }
 };
 
@@ -58,11 +61,9 @@ std::mutex& logMutex() {
 
 }  // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string line = formatStringV(format, args);
-    va_end(args);
+namespace {
+
+void emit(std::string line, bool error) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
 
     std::lock_guard<std::mutex> lock(logMutex());
@@ -72,8 +73,26 @@ void log(const char* format, ...) {
     if (sink()) {
         sink()(line);
     } else {
-        outputs().append(line);
+        outputs().append(line, error);
     }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatStringV(format, args);
+    va_end(args);
+    emit(std::move(line), false);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatStringV(format, args);
+    va_end(args);
+    emit(std::move(line), true);
 }
 
 void setLogToStderr(bool on) {

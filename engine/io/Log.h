@@ -11,6 +11,10 @@ namespace engine {
 // printf-style; a trailing newline in the format is dropped so every call is exactly one line.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The same for a line the player must not miss (progress at risk): it also reaches stderr when
+// the log is kept off it.
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Receives every line (without newline) instead of stderr while set; pass nullptr to restore.
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);

@@ -84,6 +84,15 @@ TEST_F(HeadlessRun, VerbosePrintsTheLogOnStderr) {
         EXPECT_NE(result.err.find(line), std::string::npos) << line;
 }
 
+// Progress at risk is never kept from the player: those lines reach stderr even when quiet.
+TEST_F(HeadlessRun, StoreProblemsReachStderrWithoutVerbose) {
+    fs::create_directory(data_.path + "pegloom.sqlite");
+    RunResult result = run({"--headless", "--seconds", "0.1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("cannot be opened"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Puzzle i:"), std::string::npos) << result.err;
+}
+
 // A copy of the game's assets in which one grid's bitmap is not a bitmap.
 std::string assetsWithABrokenGrid(const std::string& root) {
     const fs::path real = PEGLOOM_SOURCE_DIR "/assets";

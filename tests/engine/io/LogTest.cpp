@@ -19,6 +19,7 @@ TEST(Log, TheLogFileStaysWithinItsLimitKeepingOneOlderGeneration) {
     const std::string path = dir.path + "pegloom.log";
     engine::setLogToStderr(false);
     ASSERT_TRUE(engine::setLogFile(path, 1000));
+    engine::log("%s", std::string(5000, 'w').c_str());  // longer than the file: cut to fit
     for (int i = 0; i < 100; ++i) engine::log("line %03d of the game's log", i);  // 26 bytes each
     engine::setLogFile("", 0);
     engine::setLogToStderr(true);
