@@ -23,15 +23,19 @@ inline void quietEngine() {
     engine::setLogToStderr(false);
 }
 
-// Writes the input to this process's own scratch file and answers its path.
+// Writes the input to this process's own scratch file, removed at exit, and answers its path.
 inline std::string asFile(const uint8_t* data, size_t size, const char* extension) {
-    static const std::string path = "/tmp/pegloom-fuzz-" + std::to_string(getpid()) + extension;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    struct Scratch {
+        std::string path;
+        ~Scratch() { std::remove(path.c_str()); }
+    };
+    static const Scratch scratch{"/tmp/pegloom-fuzz-" + std::to_string(getpid()) + extension};
+    std::FILE* file = std::fopen(scratch.path.c_str(), "wb");
     if (file) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
-    return path;
+    return scratch.path;
 }
 
 }  // namespace fuzz
