@@ -98,6 +98,7 @@ bool* findFlag(const std::string& name, CommandLine& out) {
     if (name == "--help" || name == "-h") return &out.help;
     if (name == "--headless") return &out.headless;
     if (name == "--verbose") return &out.verbose;
+    if (name == "--promotion") return &out.promotion;
     return nullptr;
 }
 
@@ -105,14 +106,6 @@ const ValueOption* findValueOption(const std::string& name) {
     for (const ValueOption& option : kValueOptions) {
         if (name == option.name) return &option;
     }
-    return nullptr;
-}
-
-// The switch an option without a value turns on, or nullptr.
-bool* findFlag(const std::string& name, CommandLine& out) {
-    if (name == "--help" || name == "-h") return &out.help;
-    if (name == "--headless") return &out.headless;
-    if (name == "--promotion") return &out.promotion;
     return nullptr;
 }
 
