@@ -213,14 +213,13 @@ void BM_Submissions_Http(benchmark::State& state) {
         clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", backend->port));
         clients.back()->set_keep_alive(true);
         clients.back()->set_tcp_nodelay(true);
+        // A commit that checkpoints the WAL of the fill may take a while on a busy machine.
+        clients.back()->set_read_timeout(30, 0);
     }
     submissions(state, *backend, [&](int c, const std::string& player, int score) {
         const std::string body = kBoardQuery + "&score=" + std::to_string(score) + "&user=" + player +
                                  "&highToLow=0&platform=android&device=";
-        const auto t0 = Clock::now();
         auto answer = clients[c]->Post("/leaderboard/score2.php", body, "application/x-www-form-urlencoded");
-        if (!answer) std::fprintf(stderr, "DEBUG error %d after %.3f s, score %d\n", static_cast<int>(answer.error()), std::chrono::duration<double>(Clock::now() - t0).count(), score);
-        else if (answer->status != 200) std::fprintf(stderr, "DEBUG %d %s\n", answer->status, answer->body.c_str());
         return answer && answer->status == 200;
     });
 }

@@ -324,6 +324,8 @@ void LeaderboardService::importScores(const Board& board, const std::vector<Impo
     }
     std::vector<std::string> names(scores.size());
     for (std::string& name : names) name = newDeviceName();
+    // In key order the rows land on neighbouring index pages instead of all over the indexes.
+    std::sort(names.begin(), names.end());
     store_.write([&](StoreSession& session) {
         const int64_t id = boardId(session, board);
         const int64_t now = nowMicroseconds();
