@@ -14,17 +14,23 @@ struct CommandLine {
 
     bool help = false;
     bool headless = false;
-    std::string assets = PEGLOOM_SOURCE_DIR "/assets";
+    bool verbose = false;  // the game's log also goes to stderr
+    std::string assets;    // parse() fills in defaultAssets() when not given
     std::string data;    // "" keeps the writable directory's own default
     std::string script;  // "" runs `seconds` of game time; "-" reads standard input
     float dt = 1.0f / 60;
     int width = 1280;
     int height = 800;
+    bool sizeGiven = false;  // --size was given: the window opens at it, not at the remembered size
     double seconds = 10;
     std::optional<Puzzle> puzzle;
+    bool promotion = false;  // show the promotion layer before the game
 
     // Options take their value as the next argument or after "=". False, with `error` saying
     // which argument is wrong and why, for an unknown option, a missing value or a bad one.
     static bool parse(int argc, const char* const* argv, CommandLine& out, std::string& error);
     static const char* usage();
+    // Where the game's assets are when no --assets is given: share/pegloom beside the bin folder
+    // of an installed `executable`, else this build's own checkout.
+    static std::string defaultAssets(const std::string& executable);
 };

@@ -5,6 +5,7 @@
 #include "app/Setting.h"
 #include "app/Sound.h"
 #include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/View.h"
 #include "engine/io/Log.h"
 #include "gameplay/MainGame.h"
@@ -14,6 +15,7 @@
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "publisher/CorvaneBridge.h"
+#include "publisher/CorvaneEvent.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -56,6 +58,10 @@ void GameApplication::startOnPuzzle(int pack, int chapter, int piece) {
     startPuzzle_ = StartPuzzle{pack, chapter, piece};
 }
 
+void GameApplication::showPromotionFirst() {
+    showPromotion_ = true;
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     director.setView(engine::View::current());
@@ -72,17 +78,33 @@ bool GameApplication::applicationDidFinishLaunching() {
     game->loadProgress();
     game->setLanguage(PLGameConfig::getLanguageTag());
 
+    engine::Scene* promotion = showPromotion_ ? Corvane::CorvaneEvent::scene() : nullptr;
+    if (promotion) {
+        engine::NotificationCenter::shared().addObserver(this, &GameApplication::onPromotionClosed,
+                                                         Corvane::CorvaneEvent::kCloseNotification);
+        director.runWithScene(promotion);
+    } else {
+        startGame();
+    }
+    return true;
+}
+
+void GameApplication::startGame() {
     if (startPuzzle_) {
         // The loading screen is skipped, so the board's programs are built here.
         Loading::initShader();
-        game->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
+        GameData::sharedGameData()->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
         SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD,
                                                         SceneManager::TRANSIT_NONE);
     } else {
         SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_SPLASH,
                                                         SceneManager::TRANSIT_NONE);
     }
-    return true;
+}
+
+void GameApplication::onPromotionClosed(engine::Ref*) {
+    engine::NotificationCenter::shared().removeObserver(this, Corvane::CorvaneEvent::kCloseNotification);
+    startGame();
 }
 
 void GameApplication::applicationDidEnterBackground() {

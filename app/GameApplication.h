@@ -7,6 +7,10 @@
 
 #include "engine/core/Application.h"
 
+namespace engine {
+class Ref;
+}  // namespace engine
+
 class GameApplication : public engine::Application {
 public:
     GameApplication();
@@ -15,15 +19,24 @@ public:
     // --puzzle option, for playing and testing one board directly).
     void startOnPuzzle(int pack, int chapter, int piece);
 
+    // Makes the launch show the promotion layer first (the program's --promotion option, for
+    // trying the promotion event service); the game starts when the layer asks to be closed.
+    void showPromotionFirst();
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
 private:
+    // The splash screen, or the board of the start puzzle.
+    void startGame();
+    void onPromotionClosed(engine::Ref* sender);
+
     struct StartPuzzle {
         int pack;
         int chapter;
         int piece;
     };
     std::optional<StartPuzzle> startPuzzle_;
+    bool showPromotion_ = false;
 };

@@ -60,7 +60,8 @@ public:
     void registerScene(SceneHandlerBase* handler);
     // The scene built by the factory of `id`, or nullptr when `id` is not registered.
     engine::Scene* createScene(int id);
-    // Builds the scene for `id` and shows it. The first scene of the program runs directly,
+    // Builds the scene for `id` and shows it; an `id` without a scene logs "scene %d is not there"
+    // and changes nothing. The first scene of the program runs directly,
     // whatever `transit` says; a `transit` outside 0..7 leaves the running scene on screen.
     void changeScene(int id, int transit);
 

@@ -11,3 +11,27 @@ std::string Settings::moreGamesUrl() {
     return value("PEGLOOM_MORE_GAMES_URL",
                  "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }
+
+std::string Settings::shareUrl() {
+    return value("PEGLOOM_SHARE_URL", "https://www.facebook.com/CorvaneGames");
+}
+
+std::string Settings::leaderboardUrl() {
+    return value("PEGLOOM_LEADERBOARD_URL", "");
+}
+
+std::string Settings::analyticsUrl() {
+    return value("PEGLOOM_ANALYTICS_URL", "");
+}
+
+std::string Settings::eventsUrl() {
+    return value("PEGLOOM_EVENTS_URL", "");
+}
+
+std::string Settings::geoUrl() {
+    return value("PEGLOOM_GEO_URL", "");
+}
+
+std::string Settings::appId() {
+    return value("PEGLOOM_APP_ID", "com.corvane.pegloom");
+}

@@ -1,7 +1,8 @@
-# The JNI host backend and the host's call-backs (engine/platform/android), tested against a real
-# Java VM: a shared library of the JNI sources, the native bridge and the engine, loaded the way an
-# Android host loads the game's library; a small Java test host compiled with javac; and test_jni,
-# which starts a VM in its own process with the library and the test host on its paths.
+# The JNI host backend, the host's call-backs and the frame loop (engine/platform/android), tested
+# against a real Java VM: a shared library of the JNI sources, the native bridge, the engine and the
+# game, loaded the way an Android host loads the game's library; a small Java test host compiled
+# with javac; and test_jni, which starts a VM in its own process with the library and the test host
+# on its paths.
 
 if(PEGLOOM_SANITIZE)
   message(STATUS "JNI bridge test: not built with PEGLOOM_SANITIZE (a Java VM in the process clashes "
@@ -22,18 +23,18 @@ if(NOT PEGLOOM_JAVAC)
   return()
 endif()
 
-# The engine goes into a shared library.
-set_target_properties(pegloom_engine PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The engine and the game go into a shared library.
+set_target_properties(pegloom_engine pegloom_game PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 file(GLOB PEGLOOM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/platform/android/*.cpp)
-# The bridge is compiled in here rather than taken from pegloom_game, so the test does not depend
-# on the rest of the game being linkable.
+# The bridge is compiled in whole, so every bridge function the test calls is in the library; the
+# rest of the game comes from pegloom_game as far as the frame loop's application needs it.
 set(PEGLOOM_BRIDGE_SOURCES CorvaneBridge.cpp FacebookHelper.cpp AdMobHelperEnv.cpp AdBannerView.cpp)
 list(TRANSFORM PEGLOOM_BRIDGE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/publisher/)
 list(APPEND PEGLOOM_BRIDGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/Settings.cpp)
 add_library(pegloom_jni_test SHARED ${PEGLOOM_JNI_SOURCES} ${PEGLOOM_BRIDGE_SOURCES})
 target_include_directories(pegloom_jni_test PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
-target_link_libraries(pegloom_jni_test PRIVATE pegloom_engine)
+target_link_libraries(pegloom_jni_test PRIVATE pegloom_game pegloom_engine)
 
 file(GLOB_RECURSE PEGLOOM_JNI_JAVA CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/jni/java/*.java)
 set(PEGLOOM_JNI_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/tests/jni/classes)
@@ -52,8 +53,11 @@ include(GoogleTest)
 file(GLOB PEGLOOM_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/jni/*.cpp)
 add_executable(test_jni ${PEGLOOM_JNI_TEST_SOURCES})
 # Only the shared library: a second, static copy of the engine would bring second singletons.
-target_link_libraries(test_jni PRIVATE pegloom_jni_test ${JAVA_JVM_LIBRARY} GTest::gtest_main)
+# EGL and GLES only for the frame-loop test's own context, which stands in for the host's surface.
+target_link_libraries(test_jni PRIVATE pegloom_jni_test ${JAVA_JVM_LIBRARY} GTest::gtest_main
+                                       PkgConfig::EGL PkgConfig::GLESV2)
 target_compile_definitions(test_jni PRIVATE PEGLOOM_JNI_CLASSES="${PEGLOOM_JNI_CLASSES}"
+                                            PEGLOOM_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                             PEGLOOM_JNI_LIBRARY_DIR="$<TARGET_FILE_DIR:pegloom_jni_test>")
 add_dependencies(test_jni pegloom_jni_test_host)
 gtest_discover_tests(test_jni DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)

@@ -4,6 +4,7 @@
 
 #include "effects/ShaderPrograms.h"
 #include "engine/core/Director.h"
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/ShaderCache.h"
 
 ShaderLayer* ShaderLayer::create(const char* programName) {
@@ -18,7 +19,8 @@ bool ShaderLayer::init(const char* programName) {
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     const int width = static_cast<int>(visible.width);
     const int height = static_cast<int>(visible.height);
-    capture_ = engine::RenderTexture::create(width, height);
+    // As dense as the screen, so the captured content is as sharp as it would be drawn directly.
+    capture_ = engine::RenderTexture::create(width, height, engine::ImageDensity::windowDensity());
     if (!capture_) return false;
     addChild(capture_);
 

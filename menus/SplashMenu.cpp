@@ -18,7 +18,8 @@ constexpr float kPublisherDelay = kFade + kHold + kFade;
 // A missing image leaves an empty sprite, so the timeline still runs and the game goes on.
 engine::Sprite* logo(const char* file, float scale, const engine::Vec2& anchor,
                      const engine::Vec2& position) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
+    // Loaded for the scale it is shown at, so the logo is sharp across the whole width.
+    engine::Sprite* sprite = engine::Sprite::createForScale(file, scale);
     if (!sprite) sprite = engine::Sprite::create();
     sprite->setScale(scale);
     sprite->setAnchorPoint(anchor);

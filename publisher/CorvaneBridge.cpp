@@ -1,16 +1,16 @@
 #include "publisher/CorvaneBridge.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "app/Settings.h"
+#include "engine/core/StringFormat.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/Log.h"
 
 namespace Corvane {
 namespace {
 
+using engine::copyBounded;
 using engine::HostCalls;
 using engine::HostValue;
 
@@ -34,18 +34,6 @@ HostValue callLogged(const char* name, const char* signature, const std::vector<
     HostValue answer = method(args);
     engine::log("%s", called.c_str());
     return answer;
-}
-
-// Copies as much of `text` as fits in `size` bytes with its terminator, never cutting a UTF-8
-// character in two.
-void copyBounded(const std::string& text, char* out, size_t size) {
-    if (!out || size == 0) return;
-    size_t length = std::min(text.size(), size - 1);
-    if (length < text.size()) {
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    }
-    std::memcpy(out, text.data(), length);
-    out[length] = '\0';
 }
 
 // Copies a text answer into the caller's buffer; false for anything but a non-empty text.

@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <cmath>
+
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
@@ -28,6 +30,13 @@ void Director::setView(View* view) {
     designSize_ = getFrameSize();
     contentScale_ = 1;
     needsRedraw_ = true;
+}
+
+void Director::keepDesignHeight(Size framePixels) {
+    const float designHeight = designSize_.height;
+    if (designHeight <= 0 || framePixels.width <= 0 || framePixels.height <= 0) return;
+    setDesignResolutionSize(std::floor(framePixels.width * designHeight / framePixels.height), designHeight,
+                            ResolutionPolicy::FixedHeight);
 }
 
 Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(); }

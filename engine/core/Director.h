@@ -33,6 +33,9 @@ public:
     View* getView() const { return view_; }
     Size getFrameSize() const;
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // After the frame changed size (`framePixels`): the design height stays and the width follows
+    // the frame's aspect, in whole units.
+    void keepDesignHeight(Size framePixels);
     Size getWinSize() const { return designSize_; }
     Size getVisibleSize() const { return designSize_; }
     Vec2 getVisibleOrigin() const { return {}; }

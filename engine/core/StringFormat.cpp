@@ -1,6 +1,8 @@
 #include "engine/core/StringFormat.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -24,6 +26,29 @@ std::string formatString(const char* format, ...) {
     std::string text = formatStringV(format, args);
     va_end(args);
     return text;
+}
+
+void copyBounded(const std::string& text, char* out, size_t size) {
+    if (!out || size == 0) return;
+    size_t length = std::min(text.size(), size - 1);
+    if (length < text.size()) {
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    }
+    std::memcpy(out, text.data(), length);
+    out[length] = '\0';
+}
+
+std::string printableExcerpt(std::string_view text, size_t limit) {
+    std::string out;
+    for (unsigned char c : text.substr(0, limit)) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += formatString("\\x%02X", c);
+        }
+    }
+    if (text.size() > limit) out += "...";
+    return out;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/gfx/LabelAtlas.h"
 
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
 
@@ -39,8 +40,10 @@ void LabelAtlas::setString(const std::string& text) {
 Rect LabelAtlas::cellRect(char c) const {
     // Codes compare as bytes, so characters above 127 count past the ASCII ones.
     const int cell = static_cast<unsigned char>(c) - static_cast<unsigned char>(startChar_);
-    const int columns = sheet_->getPixelsWide() / itemWidth_;
-    const int rows = sheet_->getPixelsHigh() / itemHeight_;
+    // Cells count content units, so a denser sheet has the same cells.
+    const Size sheet = sheet_->getContentSize();
+    const int columns = static_cast<int>(sheet.width + 0.5f) / itemWidth_;
+    const int rows = static_cast<int>(sheet.height + 0.5f) / itemHeight_;
     if (cell < 0 || columns == 0 || cell >= columns * rows) return {};
     return Rect(static_cast<float>(cell % columns * itemWidth_),
                 static_cast<float>(cell / columns * itemHeight_), static_cast<float>(itemWidth_),
@@ -54,6 +57,7 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 
 void LabelAtlas::describe(NodeDescriber& out) const {
     out.field("text", text_);
+    out.field("pixelsPerTexel", ImageDensity::pixelsPerTexel(*this, *sheet_));
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ public:
     int getItemHeight() const { return itemHeight_; }
     char getStartChar() const { return startChar_; }
 
-    // The sheet rectangle (texels, top-left origin) a character shows; no area for characters
+    // The sheet rectangle (content units, top-left origin) a character shows; no area for characters
     // before the start character or past the sheet's last cell, which take their place but stay
     // blank.
     Rect cellRect(char c) const;
@@ -40,7 +40,7 @@ public:
 
     // Its quads, tinted by the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // Adds "text".
+    // Adds "text" and "pixelsPerTexel".
     void describe(NodeDescriber& out) const override;
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gfx/FontCache.h"
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/LineBreaker.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TexturedQuad.h"
@@ -135,30 +136,41 @@ void LabelTTF::relayout() {
         widths.push_back(font->measure(line));
         blockWidth = std::max(blockWidth, widths.back());
     }
-    const int lineHeight = font->height();
-    const int blockHeight = lineHeight + static_cast<int>(lines_.size() - 1) * font->lineSkip();
+    const int blockHeight = font->height() + static_cast<int>(lines_.size() - 1) * font->lineSkip();
     const Size size(fixed.width > 0 ? fixed.width : blockWidth,
                     fixed.height > 0 ? fixed.height : blockHeight);
     setContentSize(size);
 
-    const int width = texelsFor(size.width);
-    const int height = texelsFor(size.height);
+    // Laid out in design units with the font at its own size; drawn with the font at the
+    // window's density, so text is as sharp as the screen.
+    int density = ImageDensity::windowDensity();
+    TrueTypeFont* ink =
+        density == 1 ? font : FontCache::shared().font(fontFile_, pixelSizeOf(fontSize_ * density), error);
+    if (!ink) {
+        ink = font;
+        density = 1;
+    }
+    const int width = texelsFor(size.width * density);
+    const int height = texelsFor(size.height * density);
     if (width == 0 || height == 0) {
         texture_.reset();
         return;
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    int top = alignedOffset(height, blockHeight, static_cast<int>(vAlignment_));
+    const int inkHeight = ink->height() + static_cast<int>(lines_.size() - 1) * ink->lineSkip();
+    int top = alignedOffset(height, inkHeight, static_cast<int>(vAlignment_));
     std::vector<uint8_t> coverage;
-    for (size_t i = 0; i < lines_.size(); ++i, top += font->lineSkip()) {
+    for (size_t i = 0; i < lines_.size(); ++i, top += ink->lineSkip()) {
         int renderedWidth = 0;
-        if (!font->render(lines_[i], coverage, renderedWidth)) continue;
-        const int left = alignedOffset(width, widths[i], static_cast<int>(hAlignment_));
-        blit(coverage, renderedWidth, lineHeight, left, top, width, height, fillColor_, rgba);
+        if (!ink->render(lines_[i], coverage, renderedWidth)) continue;
+        const int lineWidth = density == 1 ? widths[i] : ink->measure(lines_[i]);
+        const int left = alignedOffset(width, lineWidth, static_cast<int>(hAlignment_));
+        blit(coverage, renderedWidth, ink->height(), left, top, width, height, fillColor_, rgba);
     }
     // A new texture rather than new pixels in the old one: changing a texture in place redraws
     // the screen even for a label outside the running scene.
     texture_.reset(Texture2D::createWithPixels(width, height, std::move(rgba)));
+    texture_->setDensity(density);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -172,6 +184,7 @@ void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 
 void LabelTTF::describe(NodeDescriber& out) const {
     out.field("text", text_);
+    if (texture_) out.field("pixelsPerTexel", ImageDensity::pixelsPerTexel(*this, *texture_));
 }
 
 }  // namespace engine

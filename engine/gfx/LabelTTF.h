@@ -1,7 +1,9 @@
 // LabelTTF: text in a TrueType font, laid out (wrapped to a fixed width, aligned in a fixed box)
 // and rasterised into an RGBA texture the renderer draws as one quad. The glyphs are stored in
 // the fill colour with their coverage as alpha; the node's colour and opacity tint that when
-// drawn. Texels are design units, so a size-30 font is about 30 units tall.
+// drawn. The layout counts design units, so a size-30 font is about 30 units tall; the texture
+// is drawn with the font at the window's density (ImageDensity::windowDensity), as sharp as the
+// screen.
 #pragma once
 
 #include <string>
@@ -51,12 +53,13 @@ public:
     // ---- result ----
     // The lines as laid out, top to bottom.
     const std::vector<std::string>& getLines() const { return lines_; }
-    // The text block, content-size texels; nullptr when there is nothing to show.
+    // The text block, the content size at the window's density; nullptr when there is nothing to
+    // show.
     Texture2D* getTexture() const { return texture_.get(); }
 
-    // The text block, one texel per design unit from the content's origin.
+    // The text block from the content's origin.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // Adds "text".
+    // Adds "text" and "pixelsPerTexel".
     void describe(NodeDescriber& out) const override;
 
 private:

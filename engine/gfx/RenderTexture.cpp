@@ -1,5 +1,6 @@
 #include "engine/gfx/RenderTexture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -7,15 +8,20 @@
 
 namespace engine {
 
-RenderTexture* RenderTexture::create(int width, int height) {
-    return createAutoreleased<RenderTexture>(width, height);
+RenderTexture* RenderTexture::create(int width, int height, int density) {
+    return createAutoreleased<RenderTexture>(width, height, density);
 }
 
-bool RenderTexture::init(int width, int height) {
-    if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
-        return false;
-    std::vector<uint8_t> transparent(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    texture_.reset(Texture2D::createWithPixels(width, height, std::move(transparent)));
+bool RenderTexture::init(int width, int height, int density) {
+    density = std::max(density, 1);
+    const int limit = Texture2D::kMaxSide / density;
+    if (width <= 0 || height <= 0 || width > limit || height > limit) return false;
+    const int texelsWide = width * density;
+    const int texelsHigh = height * density;
+    std::vector<uint8_t> transparent(static_cast<size_t>(texelsWide) * static_cast<size_t>(texelsHigh) * 4,
+                                     0);
+    texture_.reset(Texture2D::createWithPixels(texelsWide, texelsHigh, std::move(transparent)));
+    texture_->setDensity(density);
     setContentSize(texture_->getContentSize());
     return true;
 }

@@ -12,10 +12,11 @@ class Renderer;
 
 class RenderTexture : public Node {
 public:
-    // `width` x `height` texels, transparent black at first. Autoreleased; nullptr for a side
-    // that is not positive or larger than Texture2D::kMaxSide.
-    static RenderTexture* create(int width, int height);
-    bool init(int width, int height);
+    // `width` x `height` content units of `density` texels each way (see Texture2D::getDensity;
+    // ImageDensity::windowDensity() matches the screen), transparent black at first. Autoreleased;
+    // nullptr for a side that is not positive or, in texels, larger than Texture2D::kMaxSide.
+    static RenderTexture* create(int width, int height, int density = 1);
+    bool init(int width, int height, int density);
 
     const char* className() const override { return "RenderTexture"; }
 

@@ -16,6 +16,10 @@ void Renderer::beginRenderTexture(RenderTexture& target, const Color4B& clear) {
 
 void Renderer::endRenderTexture(RenderTexture&) {}
 
+bool Renderer::saveFrameScreenshot(Node* scene, const std::string& path, std::string& error) {
+    return saveScreenshot(scene, path, error);
+}
+
 void Renderer::drawQuads(const QuadDraw&) {}
 
 void Renderer::drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) {

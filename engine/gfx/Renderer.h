@@ -43,6 +43,9 @@ public:
     // Writes the scene as it looks now to a PNG file at the design size; false with a reason when
     // it cannot.
     virtual bool saveScreenshot(Node* scene, const std::string& path, std::string& error) = 0;
+    // The same at the view's frame size in pixels: what a window of that size shows. This base
+    // writes the design-size picture.
+    virtual bool saveFrameScreenshot(Node* scene, const std::string& path, std::string& error);
 
     // ---- off-screen drawing ----
     // Until endRenderTexture, what is visited lands in `target`'s texture, cleared to `clear`

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gfx/CreateWith.h"
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
@@ -120,6 +121,8 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
 void Scale9Sprite::describe(NodeDescriber& out) const {
     out.field("frame", frame_->getName().empty() ? getTexture()->getPath() : frame_->getName());
     out.field("rect", getTextureRect());
+    // The caps' density: the centre is stretched on purpose.
+    out.field("pixelsPerTexel", ImageDensity::pixelsPerTexel(*this, *getTexture()));
 }
 
 }  // namespace engine

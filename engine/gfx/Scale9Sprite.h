@@ -13,14 +13,14 @@ namespace engine {
 
 class Scale9Sprite : public Node {
 public:
-    // Cap insets are the stretchable centre of the image: a rectangle in texels relative to the
+    // Cap insets are the stretchable centre of the image: a rectangle in content units relative to the
     // displayed rectangle's top-left corner. x is the left cap's width, y the top cap's height;
     // the right and bottom caps are what lies beyond x + width and y + height. A rectangle with no
     // area means the middle third both ways. Insets reaching outside the image are cut to it.
 
     // ---- creation (autoreleased; nullptr when the image or frame is not there) ----
     static Scale9Sprite* create(const std::string& filename, const Rect& capInsets = Rect());
-    // Part of an image file, `rect` in texels from its top-left corner.
+    // Part of an image file, `rect` in content units from its top-left corner.
     static Scale9Sprite* create(const std::string& filename, const Rect& rect, const Rect& capInsets);
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
@@ -35,14 +35,15 @@ public:
     void setContentSize(const Size& size) override;
 
     Texture2D* getTexture() const { return frame_->getTexture(); }
-    // The whole displayed rectangle of the texture (texels, top-left origin).
+    // The whole displayed rectangle of the texture (content units, top-left origin).
     const Rect& getTextureRect() const { return frame_->getRect(); }
     // Up to nine pieces for the current size; pieces without area are left out.
     const std::vector<TexturedQuad>& getQuads() const { return quads_; }
 
     // Its quads, tinted by the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // Adds "frame" (frame name or image path) and "rect" (the displayed rectangle).
+    // Adds "frame" (frame name or image path), "rect" (the displayed rectangle) and
+    // "pixelsPerTexel" (of the caps; the centre stretches on purpose).
     void describe(NodeDescriber& out) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/gfx/Sprite.h"
 
 #include "engine/gfx/CreateWith.h"
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/SpriteFrameCache.h"
@@ -30,6 +31,12 @@ Sprite* Sprite::create(const std::string& filename) {
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
     return createWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createForScale(const std::string& filename, float scale) {
+    Sprite* sprite = createWithTexture(TextureCache::shared().addImage(filename, scale));
+    if (sprite) sprite->setScale(scale);
+    return sprite;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -158,6 +165,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 void Sprite::describe(NodeDescriber& out) const {
     out.field("frame", getDisplayName());
     out.field("rect", rect_);
+    if (texture_) out.field("pixelsPerTexel", ImageDensity::pixelsPerTexel(*this, *texture_));
 }
 
 }  // namespace engine

@@ -18,8 +18,11 @@ public:
     static Sprite* create();
     // An image file through the texture cache (its whole area), or "#name" for the cached frame.
     static Sprite* create(const std::string& filename);
-    // Part of an image file, `rect` in texels from the top-left corner.
+    // Part of an image file, `rect` in content units (texels of the plain file) from the top-left corner.
     static Sprite* create(const std::string& filename, const Rect& rect);
+    // An image file shown at `scale` (which is set): its density variant is chosen for that scale,
+    // so an image enlarged on the screen stays sharp.
+    static Sprite* createForScale(const std::string& filename, float scale);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
@@ -39,7 +42,7 @@ public:
     // Shows the whole texture; the frame name is cleared.
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_.get(); }
-    // Texels of the texture, origin at its top-left; the content size follows the rectangle.
+    // Content units of the texture, origin at its top-left; the content size follows the rectangle.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return rect_; }
     // Texture and rectangle of the frame; the content size follows.
@@ -64,7 +67,7 @@ public:
 
     // The displayed rectangle over the content size's origin, flips applied.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // Adds "frame" (getDisplayName) and "rect" (the texture rectangle).
+    // Adds "frame" (getDisplayName), "rect" (the texture rectangle) and "pixelsPerTexel".
     void describe(NodeDescriber& out) const override;
 
 private:

@@ -11,8 +11,8 @@ namespace engine {
 
 class SpriteFrame : public Ref {
 public:
-    // `rect` is in texels with the origin at the texture's top-left corner. Autoreleased;
-    // nullptr without a texture.
+    // `rect` is in content units (texels over the density), origin at the texture's top-left
+    // corner. Autoreleased; nullptr without a texture.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, const std::string& name = "");
     bool init(Texture2D* texture, const Rect& rect, const std::string& name);
 

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/PropertyList.h"
 
@@ -32,7 +34,9 @@ bool readRect(const Value& entry, const Texture2D& sheet, Rect& rect, std::strin
     const int x = number[0], y = number[1], w = number[2], h = number[3];
     if (x < 0 || y < 0 || w < 1 || h < 1 || w > sheet.getPixelsWide() - x || h > sheet.getPixelsHigh() - y)
         return why = "lies outside the sheet", false;
-    rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+    // The file counts the sheet's own pixels; frames count content units.
+    const float perTexel = 1.0f / static_cast<float>(sheet.getDensity());
+    rect = Rect(x * perTexel, y * perTexel, w * perTexel, h * perTexel);
     return true;
 }
 
@@ -46,19 +50,29 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 // ---- adding ----------------------------------------------------------------------------------
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    // The atlas of the density the window needs. A dense one that fails (logged) falls back to the
+    // plain file: a broken variant may cost sharpness, never the frames.
+    const std::string resolved = ImageDensity::resolve(plistPath);
+    const std::string plain = FileUtils::shared().fullPath(plistPath);
+    if (!resolved.empty() && resolved != plain && addAtlasFile(resolved)) return true;
+    return addAtlasFile(plain.empty() ? plistPath : plain);
+}
+
+bool SpriteFrameCache::addAtlasFile(const std::string& file) {
     // An empty result has been logged by PropertyList (a well-formed but empty dictionary aside,
     // which no tool writes).
-    const ValueMap root = PropertyList::readFile(plistPath);
+    const ValueMap root = PropertyList::readFile(file);
     if (root.empty()) return false;
     const Value* sheet = findValue(root, "texture");
     if (!sheet || sheet->kind() != Value::Kind::String || sheet->asString().empty()) {
-        log("atlas %s has no texture name", plistPath.c_str());
+        log("atlas %s has no texture name", file.c_str());
         return false;
     }
-    const std::string sheetPath = directoryOf(plistPath) + sheet->asString();
-    // The texture cache logs the one line when the sheet cannot be loaded.
-    Texture2D* texture = TextureCache::shared().addImage(sheetPath);
-    return texture && addFrames(plistPath, root, texture);
+    const std::string sheetPath = directoryOf(file) + sheet->asString();
+    // The texture cache logs the one line when the sheet cannot be loaded. The sheet is the file
+    // the atlas names, never another density of it: the rectangles count its pixels.
+    Texture2D* texture = TextureCache::shared().addImage(sheetPath, 0);
+    return texture && addFrames(file, root, texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture) {
@@ -66,8 +80,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Tex
         log("atlas %s has no texture", plistPath.c_str());
         return false;
     }
-    const ValueMap root = PropertyList::readFile(plistPath);
-    return !root.empty() && addFrames(plistPath, root, texture);
+    // The rectangles of a dense sheet are in the atlas of the same density.
+    const std::string file = ImageDensity::variantName(plistPath, texture->getDensity());
+    const ValueMap root = PropertyList::readFile(file);
+    return !root.empty() && addFrames(file, root, texture);
 }
 
 // All frames or none: a half-loaded atlas would only fail later, one sprite at a time.

@@ -20,10 +20,14 @@
 //
 // - "texture": the sheet image, relative to the directory of the .plist ("ui_en/ui_en.plist"
 //   with "ui_en.png" means "ui_en/ui_en.png").
-// - "frames": frame name -> rectangle in texels, origin at the sheet's top-left corner, x and y
+// - "frames": frame name -> rectangle in the sheet's pixels, origin at its top-left corner, x and y
 //   the rectangle's top-left texel, w and h its size. All four are <integer>s, w and h at least 1,
 //   and the rectangle lies inside the sheet. "rotated" is optional; frames are never stored
 //   rotated, so when present it must be <false/>. Other keys are ignored.
+//
+// Density variants: "NAME@2x.plist" (and "@3x" to "@8x", see ImageDensity.h) is the same atlas
+// for a sheet with that many pixels per design unit, usually "NAME@2x.png"; frames keep the plain
+// atlas's sizes in content units. The window's density picks the file.
 //
 // A file that breaks any of these rules, or whose sheet cannot be loaded, adds no frames at all
 // and logs one line. A frame name already cached is replaced by the newer atlas's frame.
@@ -43,9 +47,11 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache& shared();
 
-    // Loads the sheet through the texture cache. True when the frames were added.
+    // Loads the atlas of the density the window needs and its sheet, through the texture cache;
+    // when a dense atlas fails, the plain one. True when the frames were added.
     bool addSpriteFramesWithFile(const std::string& plistPath);
     // The same with a sheet already loaded (a background load's result); "texture" is not read.
+    // The atlas read is the variant of the sheet's density ("NAME@2x.plist" for a density of 2).
     bool addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
@@ -61,6 +67,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    // One atlas file (a resolved path) and the sheet it names.
+    bool addAtlasFile(const std::string& file);
     bool addFrames(const std::string& plistPath, const ValueMap& root, Texture2D* texture);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;

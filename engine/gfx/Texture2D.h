@@ -32,8 +32,16 @@ public:
     // ---- pixels ----
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    // One texel is one design unit.
-    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    // Design units: the pixels over the density.
+    Size getContentSize() const {
+        return Size(static_cast<float>(width_) / density_, static_cast<float>(height_) / density_);
+    }
+    // Texels per content unit each way: 1 for a plain image, N for one made for N times the
+    // resolution ("NAME@Nx.png", see ImageDensity.h). Rectangles of sprites and frames are in
+    // content units; only the renderer and pixel access count texels.
+    int getDensity() const { return density_; }
+    // Values below 1 count as 1.
+    void setDensity(int density) { density_ = density < 1 ? 1 : density; }
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     // The colour of one texel (x from the left, y from the top); transparent black outside.
     Color4B pixelAt(int x, int y) const;
@@ -72,6 +80,7 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     unsigned version_ = 1;
+    int density_ = 1;
     std::string path_;
     GpuCopy gpu_;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/gfx/ImageDensity.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -29,6 +30,7 @@ RefPtr<Texture2D> load(const std::string& key, std::string& error) {
     RefPtr<Texture2D> owner;
     if (texture->initWithImageData(bytes.data(), bytes.size(), &error)) {
         texture->setPath(key);
+        texture->setDensity(ImageDensity::ofName(key));
         owner.reset(texture);
     }
     texture->release();
@@ -60,13 +62,16 @@ TextureCache::~TextureCache() {
 
 // ---- loading ---------------------------------------------------------------------------------
 
-std::string TextureCache::keyFor(const std::string& path) const {
-    return FileUtils::shared().fullPath(path);
+std::string TextureCache::keyFor(const std::string& path, float drawScale) const {
+    return ImageDensity::resolve(path, drawScale);
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
-    if (Texture2D* cached = textureForKey(path)) return cached;
-    const std::string key = keyFor(path);
+Texture2D* TextureCache::addImage(const std::string& path, float drawScale) {
+    auto cached = textures_.find(path);
+    if (cached != textures_.end()) return cached->second.get();
+    const std::string key = keyFor(path, drawScale);
+    cached = textures_.find(key);
+    if (cached != textures_.end()) return cached->second.get();
     std::string error;
     RefPtr<Texture2D> texture = load(key, error);
     if (!texture) {

@@ -1,5 +1,6 @@
 // TextureCache: textures by resolved asset path, loaded on the spot or decoded on a worker thread
-// with the completion delivered on the main thread.
+// with the completion delivered on the main thread. An image is loaded from the density variant
+// the window needs ("NAME@2x.png", see ImageDensity.h) and cached under that file's path.
 #pragma once
 
 #include <condition_variable>
@@ -20,8 +21,10 @@ public:
     static TextureCache& shared();
 
     // The cached texture, loading and caching it first when needed. nullptr and one log line when
-    // the file is missing, unreadable or not a decodable image.
-    Texture2D* addImage(const std::string& path);
+    // the file is missing, unreadable or not a decodable image. `drawScale`: how many design units
+    // one content unit will cover on the screen (a sprite's scale), for the variant to be chosen;
+    // 0 loads the file exactly as named.
+    Texture2D* addImage(const std::string& path, float drawScale = 1);
     // Reads and decodes on the worker thread. `done` runs on the main thread (during
     // MainThreadQueue::runPending) with the texture, now cached, or with nullptr after one log
     // line; it also runs there, never at once, when the texture is already cached. Completions of
@@ -58,7 +61,7 @@ private:
     void workerLoop();
     void finish(const std::string& key, const std::string& requested, Texture2D* decoded,
                 const std::string& error, unsigned long ticket);
-    std::string keyFor(const std::string& path) const;
+    std::string keyFor(const std::string& path, float drawScale = 1) const;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
 

@@ -9,7 +9,8 @@ namespace engine {
 struct TexturedQuad {
     // In the node's space: origin at its bottom-left corner, y up, design units.
     Rect destination;
-    // In texels of the node's texture: origin at its top-left corner, y down.
+    // In content units of the node's texture (its texels over its density): origin at its
+    // top-left corner, y down.
     Rect source;
 };
 

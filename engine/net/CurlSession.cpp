@@ -73,7 +73,7 @@ HttpOutcome CurlSession::perform(const HttpJob& job, const std::atomic<bool>& ca
     // Only web URLs, also after a redirect: URLs from a server answer must not reach local files.
     curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, job.followRedirects ? 1L : 0L);
     curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
     // A stall fails the transfer; a slow but moving download of a large answer does not.

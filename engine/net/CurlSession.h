@@ -21,6 +21,7 @@ struct HttpJob {
     long connectTimeout = 0;
     long readTimeout = 0;
     size_t maxBodySize = 0;
+    bool followRedirects = true;
 };
 
 struct HttpOutcome {

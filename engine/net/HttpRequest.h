@@ -32,6 +32,11 @@ public:
     void setHeaders(std::vector<std::string> headers) { headers_ = std::move(headers); }
     const std::vector<std::string>& headers() const { return headers_; }
 
+    // On by default. Off, a redirect is the answer itself: a request whose URL was checked
+    // before sending cannot be carried on to another host or scheme.
+    void setFollowRedirects(bool follow) { followRedirects_ = follow; }
+    bool followsRedirects() const { return followRedirects_; }
+
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& tag() const { return tag_; }
     void setCompletion(Completion completion) { completion_ = std::move(completion); }
@@ -42,6 +47,7 @@ private:
     std::string url_;
     std::string body_;
     std::vector<std::string> headers_;
+    bool followRedirects_ = true;
     std::string tag_;
     Completion completion_;
 };

@@ -64,13 +64,47 @@ TEST_F(HeadlessRun, ScriptWritesItsDumpAndLogRelativeToTheWorkingDirectory) {
     EXPECT_EQ(dump["frameSize"][1].GetInt(), 1536);
     EXPECT_TRUE(dump["scene"].IsNull() || dump["scene"].IsObject());
 
-    // The log file holds the lines the game logged (which also went to stderr), start-up's among them.
+    // The log file holds the lines the game logged, start-up's among them; the terminal stays quiet.
     const std::string log = readWholeFile(inWork("run.log"));
     EXPECT_NE(log.find("Free count "), std::string::npos) << log;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(workFiles(), (std::set<std::string>{"run.txt", "tree.json", "run.log"}));
+    // The store was closed: its write-ahead log is folded in and gone.
+    EXPECT_TRUE(fs::exists(data_.path + "pegloom.sqlite"));
+    EXPECT_FALSE(fs::exists(data_.path + "pegloom.sqlite-wal"));
+}
+
+TEST_F(HeadlessRun, VerbosePrintsTheLogOnStderr) {
+    RunResult result = run({"--headless", "--verbose", "--script", "-"}, "wait 0.1\nlog run.log\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = readWholeFile(inWork("run.log"));
+    EXPECT_NE(log.find("Puzzle i:0, j:0, status:0\n"), std::string::npos) << log;
     std::istringstream logged(log);
     for (std::string line; std::getline(logged, line);)
         EXPECT_NE(result.err.find(line), std::string::npos) << line;
-    EXPECT_EQ(workFiles(), (std::set<std::string>{"run.txt", "tree.json", "run.log"}));
+}
+
+// Progress at risk is never kept from the player: those lines reach stderr even when quiet.
+TEST_F(HeadlessRun, StoreProblemsReachStderrWithoutVerbose) {
+    fs::create_directory(data_.path + "pegloom.sqlite");
+    RunResult result = run({"--headless", "--seconds", "0.1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("cannot be opened"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Puzzle i:"), std::string::npos) << result.err;
+}
+
+// A copy of the game's assets in which one grid's bitmap is not a bitmap.
+std::string assetsWithABrokenGrid(const std::string& root) {
+    const fs::path real = PEGLOOM_SOURCE_DIR "/assets";
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "pic")
+            fs::create_symlink(entry.path(), root + entry.path().filename().string());
+    fs::create_directory(root + "pic");
+    for (const auto& entry : fs::directory_iterator(real / "pic"))
+        if (entry.path().filename() != "pic-0-5.pbm")
+            fs::create_symlink(entry.path(), root + "pic/" + entry.path().filename().string());
+    writeFile(root + "pic/pic-0-5.pbm", "P1\n");
+    return root;
 }
 
 TEST_F(HeadlessRun, MalformedScriptExitsWith2NamingTheLineBeforeAnythingRuns) {
@@ -92,6 +126,8 @@ TEST_F(HeadlessRun, ShotFailsWithAReasonOrWritesAPng) {
 }
 
 TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
+    TemporaryDirectory assets;
+    const std::string brokenAssets = assetsWithABrokenGrid(assets.path);
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -101,6 +137,15 @@ TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
         {{"--headless", "--dt", "0"}, 2, "usage: pegloom"},
         {{"--headless", "--script", "missing.txt"}, 2, "cannot read the script \"missing.txt\""},
         {{"--headless", "--assets", "/nonexistent/assets"}, 2, "no asset directory"},
+        {{"--headless", "--script", "."}, 2, "cannot read the script \".\""},
+        {{"--headless", "--script", "/dev/zero"}, 2, "cannot read the script \"/dev/zero\""},
+        {{"--headless", "--assets", "/tmp"}, 2, "\"/tmp\" holds no game assets (no text_en.plist)"},
+        {{"--headless", "--size", "1x16384"}, 2, "--size needs"},
+        {{"--headless", "--seconds", "1e300"}, 2, "--seconds needs"},
+        {{"--headless", "--dt", "1e-40", "--seconds", "0.0001"}, 2, "--dt needs"},
+        {{"--headless", "--seconds", "0", "--puzzle", "0,5,0", "--assets", brokenAssets},
+         2,
+         "the grid of puzzle 0,5,0, \"pic/pic-0-5.pbm\", cannot be read"},
         {{"--help"}, 0, "usage: pegloom"},
         {{"--headless", "--seconds", "0.5"}, 0, ""},
         {{"--headless", "--seconds", "0", "--puzzle", "0,1,0"}, 0, ""},
@@ -155,6 +200,22 @@ engine::Texture2D* readPicture(const std::string& path) {
     const std::string bytes = readWholeFile(path);
     return engine::Texture2D::createWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                   bytes.size());
+}
+
+TEST_F(HeadlessRun, FrameshotIsTheWindowsOwnSizeAndShotTheDesignSize) {
+    RunResult result = run({"--headless", "--size", "640x400", "--script", "-"},
+                           "wait 1\nframeshot frame.png\nshot design.png\n");
+    if (result.exitCode == 1 && result.err.find("cannot write \"frame.png\"") != std::string::npos) {
+        GTEST_SKIP() << "no pictures from this machine: " << result.err;
+    }
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    engine::Texture2D* frame = readPicture(inWork("frame.png"));
+    engine::Texture2D* design = readPicture(inWork("design.png"));
+    ASSERT_TRUE(frame && design);
+    EXPECT_EQ(std::vector<int>({frame->getPixelsWide(), frame->getPixelsHigh()}),
+              std::vector<int>({640, 400}));
+    EXPECT_EQ(std::vector<int>({design->getPixelsWide(), design->getPixelsHigh()}),
+              std::vector<int>({1638, 1024}));
 }
 
 bool isGrey(const engine::Color4B& c, int tolerance) {

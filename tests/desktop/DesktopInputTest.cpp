@@ -82,10 +82,11 @@ protected:
         }
         return event;
     }
-    static SDL_Event key(SDL_Keycode code, bool repeat = false) {
+    static SDL_Event key(SDL_Keycode code, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = code;
+        event.key.keysym.mod = mod;
         event.key.repeat = repeat;
         return event;
     }
@@ -144,6 +145,29 @@ TEST_F(DesktopInputTest, EscapeAndBackspaceAreTheBackKeyUnlessTypingErases) {
     engine::TextInput::shared().detach(&typing);
 }
 
+TEST_F(DesktopInputTest, F11AndAltEnterAskForFullScreenOncePerPress) {
+    struct Case {
+        SDL_Event event;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {key(SDLK_F11), true},
+        {key(SDLK_F11, true), false},
+        {key(SDLK_RETURN, false, KMOD_LALT), true},
+        {key(SDLK_KP_ENTER, false, KMOD_RALT), true},
+        {key(SDLK_RETURN, true, KMOD_LALT), false},
+        {key(SDLK_RETURN), false},
+        {key(SDLK_RETURN, false, KMOD_LCTRL), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.event.key.keysym.sym << " mod " << c.event.key.keysym.mod);
+        send(c.event);
+        EXPECT_EQ(input_.takeFullScreenToggle(), c.toggles);
+        EXPECT_FALSE(input_.takeFullScreenToggle()) << "taken once";
+    }
+    EXPECT_EQ(touches(), "") << "no back key";
+}
+
 TEST_F(DesktopInputTest, MinimisingOrLosingFocusIsTheBackgroundOnceUntilBothAreBack) {
     send(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
     send(window(SDL_WINDOWEVENT_FOCUS_LOST));
@@ -161,8 +185,10 @@ TEST_F(DesktopInputTest, MinimisingOrLosingFocusIsTheBackgroundOnceUntilBothAreB
 
 TEST_F(DesktopInputTest, AResizedWindowKeepsTheDesignHeightAndFollowsItsAspect) {
     window_ = {500, 250, 1000, 500};
+    EXPECT_FALSE(input_.takeResized());
     send(window(SDL_WINDOWEVENT_SIZE_CHANGED));
     EXPECT_EQ(director().getWinSize(), engine::Size(2048, 1024));
+    EXPECT_TRUE(input_.takeResized()) << "for the window to keep its shape";
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Application.h"
@@ -14,7 +15,10 @@
 #include "engine/core/View.h"
 #include "engine/gfx/gl/GlRenderer.h"
 #include "engine/host/HostCalls.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/egl/EglContext.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -26,6 +30,8 @@ public:
     unsigned drawCalls = 0;
     bool openUrlKnown = false;
     std::vector<engine::TouchPhase> touches;
+    // Called at every frame with its number, from 1; the run ends after frame 6.
+    std::function<void(int)> onFrame;
 
     bool applicationDidFinishLaunching() override {
         if (!launch) return false;
@@ -78,6 +84,7 @@ private:
                 SDL_PushEvent(&event);
             }
         }
+        if (onFrame) onFrame(frames);
         if (frames == 6) director.end();
     }
 
@@ -95,13 +102,25 @@ protected:
         // ended keeps the driver loaded.
         std::string error;
         [[maybe_unused]] static engine::EglContext* kept = engine::EglContext::create(error).release();
+        engine::FileUtils::shared().setWritablePath(data_.path);
     }
+
+    int run(ScriptedApp& app, int width = 320, int height = 200, bool sizeGiven = true) {
+        engine::DesktopWindow::Settings settings;
+        settings.title = "test";
+        settings.width = width;
+        settings.height = height;
+        settings.sizeGiven = sizeGiven;
+        return engine::DesktopRunner::run(app, settings, errors_);
+    }
+
+    TemporaryDirectory data_;
     std::ostringstream errors_;
 };
 
 TEST_F(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds) {
     ScriptedApp app;
-    const int exitCode = engine::DesktopRunner::run(app, "test", 320, 200, errors_);
+    const int exitCode = run(app);
     if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
     ASSERT_EQ(exitCode, engine::DesktopRunner::kExitOk) << errors_.str();
@@ -117,11 +136,96 @@ TEST_F(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds)
 TEST_F(DesktopRunnerTest, ALaunchThatFailsEndsTheRunWithExitCode1) {
     ScriptedApp app;
     app.launch = false;
-    const int exitCode = engine::DesktopRunner::run(app, "test", 320, 200, errors_);
+    const int exitCode = run(app);
     if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
         GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
     EXPECT_EQ(exitCode, engine::DesktopRunner::kExitFailed);
     EXPECT_NE(errors_.str().find("did not finish launching"), std::string::npos) << errors_.str();
+}
+
+struct WindowSeen {
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+};
+
+WindowSeen seeWindow() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    WindowSeen seen;
+    SDL_GetWindowSize(window, &seen.width, &seen.height);
+    seen.fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return seen;
+}
+
+void pressKey(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(DesktopRunnerTest, FullScreenTogglesAndTheWindowIsReopenedAsItWasLeft) {
+    // Run 1: a window at the default size; F11 at frame 2 makes it full screen.
+    std::vector<WindowSeen> seen;
+    ScriptedApp first;
+    first.onFrame = [&](int frame) {
+        if (frame == 1 || frame == 5) seen.push_back(seeWindow());
+        if (frame == 2) pressKey(SDLK_F11);
+    };
+    const int exitCode = run(first, 800, 500, false);
+    if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
+    ASSERT_EQ(exitCode, 0) << errors_.str();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].width, 800);
+    EXPECT_EQ(seen[0].height, 500);
+    EXPECT_FALSE(seen[0].fullScreen);
+    EXPECT_TRUE(seen[1].fullScreen);
+
+    engine::Director::shared().reset();
+    // Run 2 opens full screen; Alt+Enter brings back the window size of run 1.
+    seen.clear();
+    ScriptedApp second;
+    second.onFrame = [&](int frame) {
+        if (frame == 1 || frame == 5) seen.push_back(seeWindow());
+        if (frame == 2) pressKey(SDLK_RETURN, KMOD_LALT);
+    };
+    ASSERT_EQ(run(second, 1280, 800, false), 0) << errors_.str();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].fullScreen);
+    EXPECT_FALSE(seen[1].fullScreen);
+    EXPECT_EQ(seen[1].width, 800);
+    EXPECT_EQ(seen[1].height, 500);
+
+    engine::Director::shared().reset();
+    // Run 3: a size asked for wins over the remembered one and opens windowed.
+    seen.clear();
+    ScriptedApp third;
+    third.onFrame = [&](int frame) {
+        if (frame == 1) seen.push_back(seeWindow());
+    };
+    ASSERT_EQ(run(third, 720, 450, true), 0) << errors_.str();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].width, 720);
+    EXPECT_EQ(seen[0].height, 450);
+    EXPECT_FALSE(seen[0].fullScreen);
+}
+
+TEST_F(DesktopRunnerTest, AResizedWindowIsBroughtBackToTheAspectItOpenedWith) {
+    std::vector<WindowSeen> seen;
+    ScriptedApp app;
+    app.onFrame = [&](int frame) {
+        if (frame == 2) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 700, 480);
+        if (frame == 5) seen.push_back(seeWindow());
+    };
+    const int exitCode = run(app, 800, 500);
+    if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
+    ASSERT_EQ(exitCode, 0) << errors_.str();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].width, 700) << "16:10, led by the width, which changed more";
+    EXPECT_EQ(seen[0].height, 438);
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ TEST_F(SplashMenuTest, TheLogosHangFromTheTopAndSitInTheMiddle) {
     ASSERT_TRUE(splash);
     const struct {
         int tag;
-        const char* image;
+        const char* image;  // the file shown in this 1280 x 800 window
         int z;
         Vec2 anchor;
         Vec2 position;
-    } logos[] = {{SplashMenu::kStudioLogoTag, "ox-logo.jpg", 1, {0.5f, 1}, {kW / 2, kH}},
-                 {SplashMenu::kPublisherLogoTag, "corvane-logo.jpg", 0, {0.5f, 0.5f}, {kW / 2, kH / 2}}};
+    } logos[] = {{SplashMenu::kStudioLogoTag, "ox-logo@5x.jpg", 1, {0.5f, 1}, {kW / 2, kH}},
+                 {SplashMenu::kPublisherLogoTag, "corvane-logo@5x.jpg", 0, {0.5f, 0.5f}, {kW / 2, kH / 2}}};
     for (const auto& expected : logos) {
         SCOPED_TRACE(expected.image);
         auto* logo = dynamic_cast<engine::Sprite*>(splash->getChildByTag(expected.tag));
@@ -35,7 +35,9 @@ TEST_F(SplashMenuTest, TheLogosHangFromTheTopAndSitInTheMiddle) {
         EXPECT_EQ(logo->getAnchorPoint(), expected.anchor);
         EXPECT_EQ(logo->getPosition(), expected.position);
         EXPECT_FLOAT_EQ(logo->getScale(), kW / 287);
-        EXPECT_GT(logo->getContentSize().width, 0);
+        // Shown from the density that a 1280-pixel width needs, at the plain file's size.
+        EXPECT_FLOAT_EQ(logo->getContentSize().width, 287);
+        EXPECT_EQ(logo->getTexture()->getDensity(), 5);
     }
 }
 

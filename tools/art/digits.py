@@ -41,9 +41,12 @@ def cell(glyph, w, h, font_path, fill, outline, turned):
     return image.rotate(90) if turned else image
 
 
-def build(out_dir, font_path):
+def build(out_dir, font_path, density, density_name):
+    """Every sheet with `density` times the cell size in pixels, saved as `density_name(name, density)`:
+    the cells stay the plain sheet's in design units."""
     for name, (w, h, first, glyphs, fill, outline, turned) in SHEETS.items():
+        w, h = w * density, h * density
         sheet = Image.new("RGBA", (w * len(glyphs), h), (0, 0, 0, 0))
         for i, glyph in enumerate(glyphs):
             sheet.alpha_composite(cell(glyph, w, h, str(font_path), fill, outline, turned), (i * w, 0))
-        sheet.save(out_dir / name, optimize=True)
+        sheet.save(out_dir / density_name(name, density), optimize=True)

@@ -11,19 +11,20 @@ from PIL import Image
 GUTTER = 2
 
 
-def pack(images, max_width=4096):
+def pack(images, max_width=4096, gutter=GUTTER):
     """images: name -> PIL image. Returns (sheet, name -> (x, y, w, h))."""
     order = sorted(images, key=lambda n: (-images[n].height, -images[n].width, n))
-    area = sum((i.width + GUTTER) * (i.height + GUTTER) for i in images.values())
-    widest = max(i.width for i in images.values()) + GUTTER
-    width = min(max_width, max(widest, math.ceil(math.sqrt(area * 1.1))))
+    area = sum((i.width + gutter) * (i.height + gutter) for i in images.values())
+    widest = max(i.width for i in images.values()) + gutter
+    # Never narrower than the widest frame, which would fall off the sheet.
+    width = max(widest, min(max_width, math.ceil(math.sqrt(area * 1.1))))
     rects, x, y, shelf = {}, 0, 0, 0
     for name in order:
         w, h = images[name].size
         if x + w > width:
-            x, y, shelf = 0, y + shelf + GUTTER, 0
+            x, y, shelf = 0, y + shelf + gutter, 0
         rects[name] = (x, y, w, h)
-        x += w + GUTTER
+        x += w + gutter
         shelf = max(shelf, h)
     height = y + shelf
     sheet = Image.new("RGBA", (width, height), (0, 0, 0, 0))

@@ -19,20 +19,22 @@ def use_fonts(font_dir, work_dir):
     _env = dict(os.environ, FONTCONFIG_FILE=str(conf))
 
 
-def render(art):
-    """An RGBA PIL image of `art` (an svgkit.Art) at its own size."""
+def render(art, density=1):
+    """An RGBA PIL image of `art` (an svgkit.Art) at its own size times `density` (a whole number:
+    the picture of a "NAME@2x" file has exactly twice the plain file's width and height)."""
     with tempfile.TemporaryDirectory() as tmp:
         src, out = Path(tmp) / "a.svg", Path(tmp) / "a.png"
         src.write_text(art.svg())
-        subprocess.run(["rsvg-convert", "-w", str(art.w), "-h", str(art.h), "-o", str(out), str(src)],
+        w, h = art.w * density, art.h * density
+        subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", str(out), str(src)],
                        check=True, env=_env)
         image = Image.open(out).convert("RGBA")
         image.load()
         return image
 
 
-def render_all(arts):
+def render_all(arts, density=1):
     """Renders a dict name -> Art in parallel; returns name -> image."""
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        images = pool.map(render, arts.values())
+        images = pool.map(lambda art: render(art, density), arts.values())
         return dict(zip(arts.keys(), images))

@@ -51,16 +51,36 @@ def atlas_sources(ctx):
     return sources
 
 
-def write_atlas(ctx, atlas, images, aliases=None):
-    sheet, rects = pack(images)
+# Every atlas ships plain and at twice the resolution ("NAME@2x.plist" with "NAME@2x.png"), so a
+# window up to twice the design height draws each frame at a texel per pixel or finer.
+ATLAS_DENSITIES = (1, 2)
+
+
+def density_name(name, density):
+    """"a/b.png" for 1, "a/b@2x.png" for 2: the engine's name of a density variant."""
+    if density == 1:
+        return name
+    stem, dot, ext = name.rpartition(".")
+    return f"{stem}@{density}x{dot}{ext}" if dot else f"{name}@{density}x"
+
+
+def write_atlas(ctx, atlas, images, aliases=None, density=1):
+    # Gutters grow with the density, so a frame filtered at any scale still never shows a neighbour.
+    sheet, rects = pack(images, gutter=2 * density)
     for alias, target in (aliases or {}).items():
         if target in rects:
             rects[alias] = rects[target]
-    png = ctx.assets / f"{atlas}.png"
+    name = density_name(atlas, density)
+    png = ctx.assets / f"{name}.png"
     png.parent.mkdir(parents=True, exist_ok=True)
     sheet.save(png, optimize=True)
-    (ctx.assets / f"{atlas}.plist").write_text(atlas_plist(png.name, rects))
-    print(f"   {atlas}: {len(rects)} frames, {sheet.width} x {sheet.height}")
+    (ctx.assets / f"{name}.plist").write_text(atlas_plist(png.name, rects))
+    print(f"   {name}: {len(rects)} frames, {sheet.width} x {sheet.height}")
+
+
+def write_atlas_densities(ctx, atlas, arts, aliases=None):
+    for density in ATLAS_DENSITIES:
+        write_atlas(ctx, atlas, render.render_all(arts, density), aliases, density)
 
 
 def step_fonts(ctx):
@@ -70,7 +90,7 @@ def step_fonts(ctx):
 def step_atlases(ctx):
     ctx.ensure_fonts()
     for atlas, arts in atlas_sources(ctx).items():
-        write_atlas(ctx, atlas, render.render_all(arts), frames.ALIASES)
+        write_atlas_densities(ctx, atlas, arts, frames.ALIASES)
 
 
 def read_atlas(assets, atlas):
@@ -149,7 +169,8 @@ def step_sounds(ctx):
 def step_digits(ctx):
     import digits
     ctx.ensure_fonts()
-    digits.build(ctx.assets, ctx.assets / "fonts/Impact.ttf")
+    for density in ATLAS_DENSITIES:
+        digits.build(ctx.assets, ctx.assets / "fonts/Impact.ttf", density, density_name)
 
 
 
@@ -158,16 +179,21 @@ def step_images(ctx):
     import images
     import scenes
     ctx.ensure_fonts()
-    frames_by_name = {}
-    for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
-        frames_by_name.update(read_atlas(ctx.assets, atlas))
-    scenes.tutorial_still(frames_by_name, ctx.assets).save(ctx.assets / "tutorial_bg.jpg", quality=90)
+    # The tutorial's still, composed from the atlases of each density.
+    for density in ATLAS_DENSITIES:
+        frames_by_name = {}
+        for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
+            frames_by_name.update(read_atlas(ctx.assets, density_name(atlas, density)))
+        still = scenes.tutorial_still(frames_by_name, ctx.assets, density, lambda n: density_name(n, density))
+        still.save(ctx.assets / density_name("tutorial_bg.jpg", density), quality=90)
     for name, art in images.files().items():
-        image = render.render(art)
-        if name.endswith(".jpg"):
-            image.convert("RGB").save(ctx.assets / name, quality=92)
-        else:
-            image.save(ctx.assets / name, optimize=True)
+        for density in (1, *images.DENSITIES.get(name, ())):
+            image = render.render(art, density)
+            path = ctx.assets / density_name(name, density)
+            if name.endswith(".jpg"):
+                image.convert("RGB").save(path, quality=92)
+            else:
+                image.save(path, optimize=True)
 
 
 
@@ -185,10 +211,10 @@ def step_embedded(ctx):
 def step_anims(ctx):
     _, animations = anims.explosion_frames()
     (ctx.assets / "explode_animation.plist").write_text(anims.animation_plist(animations))
-    star, bubble = render.render_all(anims.star_frames()), render.render_all(anims.bubble_frames())
-    write_atlas(ctx, "star", star)
-    write_atlas(ctx, "bubble", bubble)
-    write_atlas(ctx, "ingame", {**star, **bubble})
+    star, bubble = anims.star_frames(), anims.bubble_frames()
+    write_atlas_densities(ctx, "star", star)
+    write_atlas_densities(ctx, "bubble", bubble)
+    write_atlas_densities(ctx, "ingame", {**star, **bubble})
     anims.write_json(ctx.assets / "star.json", anims.star_armature())
     anims.write_json(ctx.assets / "bubble.json", anims.bubble_armature())
 
@@ -218,7 +244,7 @@ def manifest_lines(ctx):
         names = set(sources[atlas]) | ({a for a, t in frames.ALIASES.items() if t in sources[atlas]})
         lines += [f"frame {atlas} {name}" for name in sorted(names)]
     lines.append("")
-    lines += [f"image {name}" for name in sorted(images.files())] + ["image tutorial_bg.jpg"]
+    lines += [f"image {name}" for name in sorted(images.files())] + ["image tutorial_bg.jpg", "image icon.png"]
     lines += [f"digits {name} {w} {h} {first} {len(glyphs)}"
               for name, (w, h, first, glyphs, *_rest) in digits.SHEETS.items()]
     _, animations = anims.explosion_frames()
@@ -240,6 +266,22 @@ def step_manifest(ctx):
     (ctx.assets / "manifest.txt").write_text("\n".join(manifest_lines(ctx)) + "\n")
 
 
+def step_icon(ctx):
+    """The application icon: the icon theme's sizes and SVG under dist/, the window's in assets/."""
+    import app_icon
+    themes = ctx.root / "dist/icons/hicolor"
+    name = "io.pegloom.Pegloom"
+    scalable = themes / "scalable/apps" / f"{name}.svg"
+    scalable.parent.mkdir(parents=True, exist_ok=True)
+    scalable.write_text(app_icon.scalable_svg())
+    for size in app_icon.THEME_SIZES:
+        out = themes / f"{size}x{size}/apps" / f"{name}.png"
+        out.parent.mkdir(parents=True, exist_ok=True)
+        render.render(app_icon.art(size)).save(out, optimize=True)
+    render.render(app_icon.art(app_icon.WINDOW_SIZE)).save(ctx.assets / "icon.png", optimize=True)
+
+
 STEPS = {"fonts": step_fonts, "texts": step_texts, "atlases": step_atlases, "digits": step_digits,
          "images": step_images, "sounds": step_sounds, "embedded": step_embedded, "anims": step_anims,
-         "manifest": step_manifest, "sheet": step_sheet}
+         "manifest": step_manifest, "sheet": step_sheet,
+         "icon": step_icon}

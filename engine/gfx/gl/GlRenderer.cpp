@@ -224,9 +224,16 @@ Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
 }
 
 bool GlRenderer::saveScreenshot(Node* scene, const std::string& path, std::string& error) {
-    const Size design = Director::shared().getWinSize();
-    const int width = static_cast<int>(design.width);
-    const int height = static_cast<int>(design.height);
+    return writePicture(scene, path, Director::shared().getWinSize(), error);
+}
+
+bool GlRenderer::saveFrameScreenshot(Node* scene, const std::string& path, std::string& error) {
+    return writePicture(scene, path, Director::shared().getFrameSize(), error);
+}
+
+bool GlRenderer::writePicture(Node* scene, const std::string& path, const Size& size, std::string& error) {
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
     if (width <= 0 || height <= 0) {
         error = "no design size is set, so the picture has no size";
         return false;

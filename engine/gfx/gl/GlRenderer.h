@@ -35,6 +35,7 @@ public:
     // ---- Renderer ----
     void drawFrame(Node* scene) override;
     bool saveScreenshot(Node* scene, const std::string& path, std::string& error) override;
+    bool saveFrameScreenshot(Node* scene, const std::string& path, std::string& error) override;
     // The render texture's own picture is only on the GPU: its Texture2D pixels are left alone.
     void beginRenderTexture(RenderTexture& target, const Color4B& clear) override;
     void endRenderTexture(RenderTexture& target) override;
@@ -52,6 +53,9 @@ public:
     GlSurface& getSurface() { return *surface_; }
 
 private:
+    // The scene over `size` pixels (rounded down) written as a PNG.
+    bool writePicture(Node* scene, const std::string& path, const Size& size, std::string& error);
+
     struct Target {
         GLuint framebuffer = 0;
         int width = 0;

@@ -1,7 +1,5 @@
 #include "engine/platform/desktop/DesktopInput.h"
 
-#include <cmath>
-
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/ui/TextInput.h"
@@ -56,7 +54,10 @@ void DesktopInput::key(const SDL_KeyboardEvent& event) {
         TextInput::shared().deleteBackward();
         return;
     }
-    if ((code == SDLK_ESCAPE || code == SDLK_BACKSPACE) && !event.repeat) Director::shared().queueBackKey();
+    if (event.repeat) return;
+    const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+    if (code == SDLK_F11 || (enter && (event.keysym.mod & KMOD_ALT))) fullScreenToggle_ = true;
+    if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE) Director::shared().queueBackKey();
 }
 
 void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& window) {
@@ -86,13 +87,11 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
             lifeCycle(minimized_, true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            resized_ = true;
             Director& director = Director::shared();
             director.setNeedsRedraw();
-            const float designHeight = director.getWinSize().height;
-            if (designHeight <= 0 || window.pixelHeight <= 0) break;
-            director.setDesignResolutionSize(
-                std::floor(window.pixelWidth * designHeight / window.pixelHeight), designHeight,
-                ResolutionPolicy::FixedHeight);
+            director.keepDesignHeight(
+                Size(static_cast<float>(window.pixelWidth), static_cast<float>(window.pixelHeight)));
             break;
         }
         default:
@@ -106,7 +105,7 @@ void DesktopInput::lifeCycle(bool minimized, bool focused) {
     focused_ = focused;
     if (inBackground() == wasBackground) return;
     if (inBackground()) {
-        app_.applicationDidEnterBackground();
+        app_.enterBackground();
     } else {
         app_.applicationWillEnterForeground();
     }

@@ -3,6 +3,7 @@
 // has the text-input focus); typed text goes to the focus holder. Minimising the window or
 // moving the focus away sends the application to the background, and restoring it brings it
 // back. A resized window keeps the design height and takes a design width from its new aspect.
+// F11 and Alt+Enter ask for full screen to be toggled; the window itself is the runner's.
 // A window shown, exposed, restored or resized is drawn again at the next frame.
 #pragma once
 
@@ -29,6 +30,9 @@ public:
     void syncTextInput();
     bool quitRequested() const { return quit_; }
     bool inBackground() const { return minimized_ || !focused_; }
+    // Whether F11 or Alt+Enter was pressed, or the window's size changed, since the last take.
+    bool takeFullScreenToggle() { return take(fullScreenToggle_); }
+    bool takeResized() { return take(resized_); }
 
 private:
     void mouse(TouchPhase phase, int x, int y, const Window& window);
@@ -36,6 +40,11 @@ private:
     void windowEvent(const SDL_WindowEvent& event, const Window& window);
     // Tells the application when minimised-or-unfocused changes.
     void lifeCycle(bool minimized, bool focused);
+    static bool take(bool& flag) {
+        const bool was = flag;
+        flag = false;
+        return was;
+    }
 
     Application& app_;
     bool quit_ = false;
@@ -44,6 +53,8 @@ private:
     bool minimized_ = false;
     bool focused_ = true;
     bool textInput_ = false;
+    bool fullScreenToggle_ = false;
+    bool resized_ = false;
 };
 
 }  // namespace engine

@@ -10,11 +10,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/gfx/gl/GlView.h"
 #include "engine/host/DesktopHostBackend.h"
 #include "engine/host/HostCalls.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
 #include "engine/platform/desktop/DesktopInput.h"
-#include "engine/platform/desktop/DesktopView.h"
+#include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/SdlMixerAudioBackend.h"
 #include "engine/platform/desktop/SdlWindowSurface.h"
 
@@ -23,10 +25,6 @@ namespace {
 
 // A stall (a dragged window, a debugger) must not jump the game by seconds.
 constexpr double kLongestStep = 0.25;
-
-struct WindowDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
 
 // Without a display SDL falls back to drivers whose windows nobody sees; only someone who asks
 // for one (SDL_VIDEODRIVER) gets it.
@@ -87,7 +85,8 @@ void waitUntil(Uint64 deadline, SDL_Window* window, DesktopInput& input) {
 // interval, and between them the loop sleeps: a frame that changed nothing on screen draws
 // nothing, so a still screen costs only the ticks. Vertical sync, where the driver has it, may
 // spend the interval in the swap instead.
-void loop(SDL_Window* window, DesktopInput& input) {
+void loop(DesktopWindow& desktopWindow, DesktopInput& input) {
+    SDL_Window* window = desktopWindow.get();
     Director& director = Director::shared();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -102,6 +101,8 @@ void loop(SDL_Window* window, DesktopInput& input) {
         }
         waitUntil(next, window, input);
         if (input.quitRequested()) break;
+        if (input.takeFullScreenToggle()) desktopWindow.toggleFullScreen();
+        if (input.takeResized()) desktopWindow.resized();
         input.syncTextInput();
 
         const Uint64 start = SDL_GetPerformanceCounter();
@@ -114,8 +115,8 @@ void loop(SDL_Window* window, DesktopInput& input) {
 
 }  // namespace
 
-int DesktopRunner::run(Application& app, const std::string& title, int width, int height,
-                       std::ostream& errors) {
+int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors,
+                       const std::string& bundleId) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
         return kExitFailed;
@@ -126,30 +127,28 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
         return kExitFailed;
     }
     SdlWindowSurface::prepareAttributes();
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
     std::unique_ptr<SdlWindowSurface> surface =
-        window ? SdlWindowSurface::create(window.get(), error) : nullptr;
+        window ? SdlWindowSurface::create(window->get(), error) : nullptr;
     if (!surface) {
-        errors << "pegloom: no window with OpenGL: " << (window ? error : SDL_GetError()) << "\n";
+        errors << "pegloom: no window with OpenGL: " << error << "\n";
         window.reset();
         SDL_Quit();
         return kExitFailed;
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
     installAudio();
-    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>());
+    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
 
     int exitCode = kExitOk;
     {
-        DesktopView view(std::make_unique<GlRenderer>(std::move(surface)));
+        GlView view(std::make_unique<GlRenderer>(std::move(surface)));
         View::setCurrent(&view);
         DesktopInput input(app);
         if (app.applicationDidFinishLaunching()) {
             Director::shared().setDrawEveryFrame(drawEveryFrameAsked());
-            loop(window.get(), input);
+            loop(*window, input);
         } else {
             errors << "pegloom: the application did not finish launching\n";
             exitCode = kExitFailed;
@@ -160,6 +159,8 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
         View::setCurrent(nullptr);
     }
     Audio::shared().setBackend(nullptr);
+    window->remember(KeyValueStore::shared());
+    KeyValueStore::endFrame();
     window.reset();
     SDL_Quit();
     return exitCode;

@@ -2,11 +2,13 @@
 // the SDL2_mixer sound backend and the desktop host calls; then the frame loop, paced to the
 // director's animation interval, until the window is closed or the game ends. Between frames the
 // process sleeps, waking for input; a frame that changes nothing on screen draws nothing, unless
-// $PEGLOOM_DRAW_EVERY_FRAME is 1.
+// $PEGLOOM_DRAW_EVERY_FRAME is 1. The window's size and full-screen state are kept in the
+// key-value store when the run ends, for the next one.
 #pragma once
 
 #include <iosfwd>
-#include <string>
+
+#include "engine/platform/desktop/DesktopWindow.h"
 
 namespace engine {
 
@@ -17,8 +19,10 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailed = 1;
 
-    // A resizable window of `width` x `height` points. Problems that stop the run go to `errors`.
-    static int run(Application& app, const std::string& title, int width, int height, std::ostream& errors);
+    // A resizable window as `settings` say. Problems that stop the run go to `errors`. The desktop
+    // host answers `bundleId` as the application's package identifier.
+    static int run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors,
+                   const std::string& bundleId = "");
 };
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -14,6 +12,7 @@
 #include "engine/gfx/TextureCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 
@@ -62,9 +61,11 @@ uint64_t HeadlessRunner::framesFor(double seconds, float dt) {
 void HeadlessRunner::advance(uint64_t frames) {
     Director& director = Director::shared();
     for (uint64_t i = 0; i < frames && director.isAnimating() && !director.hasEnded(); ++i) {
-        // Game time runs faster than decoding here: every texture asked for so far arrives by the
-        // next frame, so a run is the same however busy the machine is.
+        // Game time runs faster than decoding and the network here: every texture and every HTTP
+        // answer asked for so far arrives by the next frame, so a run is the same however busy
+        // the machine is.
         TextureCache::shared().waitForWorker();
+        HttpClient::shared().waitForWorker();
         director.mainLoop(dt_);
     }
 }
@@ -102,7 +103,7 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
             advance(1);
             break;
         case Kind::Background:
-            app_.applicationDidEnterBackground();
+            app_.enterBackground();
             break;
         case Kind::Foreground:
             app_.applicationWillEnterForeground();
@@ -110,6 +111,7 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
         case Kind::Dump:
             return write(command, SceneDump::toJson(Director::shared()));
         case Kind::Shot:
+        case Kind::FrameShot:
             return shot(command);
         case Kind::Log: {
             std::string text;
@@ -125,16 +127,23 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
 // --- output ----------------------------------------------------------------------------------
 
 HeadlessRunner::Outcome HeadlessRunner::write(const ScriptCommand& command, const std::string& text) {
-    errno = 0;
-    if (FileUtils::shared().writeFile(command.path, text)) return Outcome::Continue;
-    return fail(command, errno ? std::strerror(errno) : "write failed");
+    std::string error;
+    if (FileUtils::shared().writeFile(command.path, text, &error)) return Outcome::Continue;
+    return fail(command, error);
 }
 
 HeadlessRunner::Outcome HeadlessRunner::shot(const ScriptCommand& command) {
+    std::string error;
+    // The picture goes where a link points, and never into a device or over a directory.
+    std::string target = FileUtils::replaceableTarget(command.path, error);
+    if (target.empty()) return fail(command, error);
     Director& director = Director::shared();
     director.drawScene();
-    std::string error;
-    if (director.getRenderer().saveScreenshot(director.getRunningScene(), command.path, error)) {
+    Renderer& renderer = director.getRenderer();
+    const bool saved = command.kind == ScriptCommand::Kind::FrameShot
+                           ? renderer.saveFrameScreenshot(director.getRunningScene(), target, error)
+                           : renderer.saveScreenshot(director.getRunningScene(), target, error);
+    if (saved) {
         return Outcome::Continue;
     }
     return fail(command, error);

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// The most game time one headless run may cover, a day: anything longer is a typing mistake that
+// would otherwise run for ever.
+constexpr double kLongestRunSeconds = 24 * 60 * 60;
+
 struct ScriptCommand {
     enum class Kind {
         Wait,
@@ -21,6 +25,7 @@ struct ScriptCommand {
         Foreground,
         Dump,
         Shot,
+        FrameShot,
         Log,
         Quit
     };
@@ -29,7 +34,7 @@ struct ScriptCommand {
     int line = 0;        // 1-based line in the script text
     Vec2 point;          // tap, down, move, up: design units, origin bottom-left
     double seconds = 0;  // wait
-    std::string path;    // dump, shot, log: as written, relative to the working directory
+    std::string path;    // dump, shot, frameshot, log: as written, relative to the working directory
 
     bool operator==(const ScriptCommand& o) const {
         return kind == o.kind && line == o.line && point == o.point && seconds == o.seconds && path == o.path;

@@ -20,6 +20,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpResponse.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -28,43 +29,10 @@ using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpResponse;
 using engine::MainThreadQueue;
+using testing_support::LoopbackServer;
 
 constexpr auto kPoll = std::chrono::milliseconds(5);
 constexpr int kPollLimit = 2000;  // 10 s at most for anything to arrive
-
-// A cpp-httplib server on an ephemeral loopback port, stopped when the test ends.
-class LoopbackServer {
-    std::unique_ptr<httplib::Server> owned_;
-
-public:
-    httplib::Server& server;
-
-    explicit LoopbackServer(std::unique_ptr<httplib::Server> plainOrTls = std::make_unique<httplib::Server>(),
-                            std::string scheme = "http")
-        : owned_(std::move(plainOrTls)), server(*owned_), scheme_(std::move(scheme)) {}
-
-    void start() {
-        // One request per connection: an idle kept-alive connection would hold up stop() for seconds.
-        server.set_keep_alive_max_count(1);
-        port_ = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < kPollLimit && !server.is_running(); ++i) std::this_thread::sleep_for(kPoll);
-        ASSERT_TRUE(server.is_running());
-    }
-    ~LoopbackServer() {
-        server.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    std::string scheme_;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 // Lets a handler hang until the test lets it go (bounded, so a failing test cannot hang).
 class Gate {
@@ -128,11 +96,13 @@ protected:
     }
 
     void send(const std::string& tag, const std::string& url,
-              HttpRequest::Method method = HttpRequest::Method::Get, const std::string& body = "") {
+              HttpRequest::Method method = HttpRequest::Method::Get, const std::string& body = "",
+              bool followRedirects = true) {
         HttpRequest* request = HttpRequest::create();
         request->setMethod(method);
         request->setUrl(url);
         request->setBody(body);
+        request->setFollowRedirects(followRedirects);
         request->setTag(tag);
         request->setCompletion({&recorder_, &Recorder::onCompleted});
         HttpClient::shared().send(request);
@@ -228,6 +198,26 @@ TEST_F(HttpClientTest, HttpErrorStatusCompletesUnsucceededWithItsBody) {
     EXPECT_EQ(done[0].status, 404);
     EXPECT_EQ(done[0].body, "no such page");
     EXPECT_NE(done[0].errorText, "");
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedUnlessTheRequestSaysNot) {
+    server_.server.Post("/moved", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(server_.url("/target"), 307);
+    });
+    server_.server.Post("/target", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("reached with " + req.body, "text/plain");
+    });
+    server_.start();
+
+    send("follow", server_.url("/moved"), HttpRequest::Method::Post, "secret");
+    send("stay", server_.url("/moved"), HttpRequest::Method::Post, "secret", false);
+
+    const auto& done = finish(2);
+    EXPECT_EQ(done[0].status, 200);
+    EXPECT_EQ(done[0].body, "reached with secret");
+    EXPECT_EQ(done[1].status, 307);
+    EXPECT_FALSE(done[1].succeeded);
+    EXPECT_EQ(done[1].body.find("reached"), std::string::npos);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionHasANegativeStatus) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/Layer.h"
 #include "engine/gfx/LabelAtlas.h"
 #include "engine/gfx/LabelTTF.h"
@@ -13,8 +15,8 @@
 #include "engine/io/FileUtils.h"
 #include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/PixelFixture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace engine {
 namespace {
@@ -249,6 +251,29 @@ TEST_F(GlRendererTest, ScreenshotIsAPngOfTheDesignSize) {
 
     EXPECT_FALSE(renderer().saveScreenshot(scene(), dir.path + "missing/shot.png", error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST_F(GlRendererTest, FrameScreenshotIsAPngOfTheFrameSizeInPixels) {
+    // Half as many design units as pixels: a window twice as dense as the design.
+    director().setDesignResolutionSize(kWidth / 2, kHeight / 2, ResolutionPolicy::FixedHeight);
+    addSprite(solid(10, 10, kRed), {5, 45});
+    TemporaryDirectory dir;
+    std::string error;
+    ASSERT_TRUE(renderer().saveFrameScreenshot(scene(), dir.path + "frame.png", error)) << error;
+    ASSERT_TRUE(renderer().saveScreenshot(scene(), dir.path + "design.png", error)) << error;
+    for (const auto& [file, width, height] :
+         {std::tuple{"frame.png", kWidth, kHeight}, std::tuple{"design.png", kWidth / 2, kHeight / 2}}) {
+        SCOPED_TRACE(file);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(FileUtils::shared().readFile(dir.path + file, bytes));
+        RefPtr<Texture2D> png = Texture2D::createWithImageData(bytes.data(), bytes.size());
+        ASSERT_NE(png.get(), nullptr);
+        EXPECT_EQ(png->getPixelsWide(), width);
+        EXPECT_EQ(png->getPixelsHigh(), height);
+        // The sprite covers design units 0..10 from the top-left: pixels 0..20 of the frame.
+        EXPECT_TRUE(colorNear(png->pixelAt(width / 8 - 2, 2), kRed));
+        EXPECT_TRUE(colorNear(png->pixelAt(width / 8 + 2, 2), kBlack));
+    }
 }
 
 }  // namespace

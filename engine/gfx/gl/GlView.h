@@ -1,5 +1,5 @@
-// DesktopView: the desktop window as the director sees it: its drawable's size in pixels and the
-// GL renderer that draws into it.
+// GlView: a window's GL surface as the director sees it: its size in pixels and the GL renderer
+// that draws into it (the desktop window, the Android surface).
 #pragma once
 
 #include <memory>
@@ -9,9 +9,9 @@
 
 namespace engine {
 
-class DesktopView : public View {
+class GlView : public View {
 public:
-    explicit DesktopView(std::unique_ptr<GlRenderer> renderer) : renderer_(std::move(renderer)) {}
+    explicit GlView(std::unique_ptr<GlRenderer> renderer) : renderer_(std::move(renderer)) {}
 
     Size getFrameSize() const override {
         GlSurface& surface = renderer_->getSurface();

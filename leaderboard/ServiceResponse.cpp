@@ -1,0 +1,30 @@
+#include "leaderboard/ServiceResponse.h"
+
+namespace Corvane {
+namespace {
+constexpr size_t kMessageLength = 199;
+}
+
+ServiceResponse* ServiceResponse::create(eErrorCode code, engine::Ref* data, const char* message) {
+    auto* response = new ServiceResponse(code, data, message);
+    response->autorelease();
+    return response;
+}
+
+ServiceResponse::ServiceResponse(eErrorCode code, engine::Ref* data, const char* message)
+    : errorCode_(code), message_(message ? std::string(message).substr(0, kMessageLength) : "") {
+    setData(data);
+}
+
+ServiceResponse::~ServiceResponse() {
+    if (data_) data_->release();
+}
+
+void ServiceResponse::setData(engine::Ref* data) {
+    if (data == data_) return;
+    if (data) data->retain();
+    if (data_) data_->release();
+    data_ = data;
+}
+
+}  // namespace Corvane

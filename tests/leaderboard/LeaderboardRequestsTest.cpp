@@ -1,0 +1,167 @@
+// What the client sends: every request form byte for byte, the escaping and its cuts, and the
+// calls that send nothing.
+#include <functional>
+#include <string>
+
+#include "tests/leaderboard/LeaderboardFixture.h"
+
+namespace leaderboard_testing {
+namespace {
+
+constexpr const char* kKey = "dev/1 key";
+const std::string kEscapedKey = "dev%2F1%20key";
+const std::string kPush = "p%201%2f%c3%a9";  // "p 1/é", lower-case as the push id is encoded
+
+class LeaderboardRequestsTest : public LeaderboardFixture {
+protected:
+    void SetUp() override {
+        LeaderboardFixture::SetUp();
+        store().setString("serverpush_dev_id", "p 1/\xC3\xA9");
+    }
+
+    // A client started on a device that is (or is not) a registered player of "pegloom".
+    engine::RefPtr<LeaderboardHelper> client(bool registered) {
+        store().setString("leaderboard_game", "pegloom");
+        store().setString("leaderboard_devicename", registered ? kKey : "");
+        store().setString("leaderboard_displayname", registered ? "Ann" : "");
+        return restart("pegloom");
+    }
+};
+
+TEST_F(LeaderboardRequestsTest, EveryFormIsSentExactly) {
+    struct Case {
+        const char* what;
+        bool registered;
+        std::function<void(LeaderboardHelper&)> call;
+        std::string method;
+        std::string target;
+        std::string body;
+    };
+    const std::string board = "free%201%2F2";
+    const std::string submitTail = "&highToLow=0&platform=android&device=" + kPush + "&event_id=";
+    const Case cases[] = {
+        {"first submission", false,
+         [](LeaderboardHelper& h) { h.submitScore("free 1/2", 42, "Ann Lee", "a+b@x.org", false, ""); }, "POST",
+         "/leaderboard/score2.php",
+         "game=pegloom&leaderboard=" + board + "&score=42&displayname=Ann%20Lee&email=a%2Bb%40x.org" + submitTail},
+        {"first submission without name or e-mail", false,
+         [](LeaderboardHelper& h) { h.submitScore("b", 7, nullptr, nullptr, true, "e7"); }, "POST",
+         "/leaderboard/score2.php",
+         "game=pegloom&leaderboard=b&score=7&displayname=&email=&highToLow=1&platform=android&device=" + kPush +
+             "&event_id=e7"},
+        {"submission of a registered player", true,
+         [](LeaderboardHelper& h) { h.submitScore("free 1/2", 42, "Ignored", "x@y.z", false, ""); }, "POST",
+         "/leaderboard/score2.php", "game=pegloom&leaderboard=" + board + "&score=42&user=" + kEscapedKey + submitTail},
+        {"submission linking the social network", true,
+         [](LeaderboardHelper& h) { h.submitScoreAndLinkToFacebook("b", 9, "tok", true); }, "POST",
+         "/leaderboard/score2.php", "game=pegloom&leaderboard=b&score=9&accesstoken=tok&user=" + kEscapedKey + "&highToLow=1"},
+        {"own rank in an event", true, [](LeaderboardHelper& h) { h.getRank("free 1/2", 42, false, "e7"); }, "GET",
+         "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=" + board +
+             "&score=42&highToLow=0&deviceID=" + kEscapedKey + "&event_id=e7",
+         ""},
+        {"rank of a registered player without an event", true,
+         [](LeaderboardHelper& h) { h.getRank("free 1/2", 42, true, ""); }, "GET",
+         "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=" + board + "&score=42&highToLow=1&event_id=",
+         ""},
+        {"rank of an unregistered player", false, [](LeaderboardHelper& h) { h.getRank("b", 3, false, "e7"); }, "GET",
+         "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=b&score=3&highToLow=0&event_id=e7", ""},
+        {"event progress", true, [](LeaderboardHelper& h) { h.getMassiveEventProgress("free 1/2", "e7"); }, "GET",
+         "/leaderboard/score_board.php?func=rank&game=pegloom&leaderboard=" + board + "&event_id=e7", ""},
+        {"best entries", true, [](LeaderboardHelper& h) { h.getHighScore("b", 5, false, "", ""); }, "POST",
+         "/leaderboard/leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=b&numOfRecords=5&highToLow=0&event_id=",
+         ""},
+        {"best entries among friends", false, [](LeaderboardHelper& h) { h.getHighScore("b", 100, true, "tok", "e7"); },
+         "POST",
+         "/leaderboard/leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=b&numOfRecords=100&highToLow=1"
+         "&event_id=e7&filterfb=1",
+         "accesstoken=tok"},
+    };
+
+    size_t expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto client = this->client(c.registered);
+        c.call(*client);
+        awaitPosted(++expected);
+        auto seen = service_.seen();
+        ASSERT_EQ(seen.size(), expected);
+        EXPECT_EQ(seen.back().method, c.method);
+        EXPECT_EQ(seen.back().target, c.target);
+        EXPECT_EQ(seen.back().body, c.body);
+    }
+}
+
+TEST_F(LeaderboardRequestsTest, LongBoardNamesAreCutWithoutSplittingAnEscape) {
+    std::string board;
+    for (int i = 0; i < 40; ++i) board += "\xC3\xA9";  // 240 characters once escaped
+    std::string sixteen, thirtyThree;
+    for (int i = 0; i < 33; ++i) (i < 16 ? sixteen : thirtyThree) += "%C3%A9";
+    thirtyThree = sixteen + thirtyThree;
+
+    auto client = this->client(false);
+    client->getRank(board.c_str(), 1, false, "");
+    client->submitScore(board.c_str(), 1, "", "", false, "");
+    awaitPosted(2);
+    auto seen = service_.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    // 99 characters in a query: sixteen whole characters and a whole escape of the next one.
+    EXPECT_NE(seen[0].target.find("&leaderboard=" + sixteen + "%C3&score="), std::string::npos) << seen[0].target;
+    // 199 in a body: "%" alone would be the 199th, so the cut stops before it.
+    EXPECT_NE(seen[1].body.find("&leaderboard=" + thirtyThree + "&score="), std::string::npos) << seen[1].body;
+}
+
+TEST_F(LeaderboardRequestsTest, InvalidDisplayNamesAreRejectedAtOnceAndNothingIsSent) {
+    const char* names[] = {"Ann-Lee", "Ann!", "Zo\xC3\xAB", "tab\there", "new\nline", "under_score"};
+    auto client = this->client(false);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        size_t before = posted_.size();
+        client->submitScore("b", 1, name, "", false, "");
+        // Posted from within the call.
+        ASSERT_EQ(posted_.size(), before + 1);
+        EXPECT_EQ(posted_.back().name, LeaderboardHelper::kPostScoreNotification);
+        EXPECT_EQ(posted_.back().code, Corvane::kServiceRejected);
+        EXPECT_EQ(posted_.back().data.get(), nullptr);
+    }
+    EXPECT_EQ(std::count(log_.lines.begin(), log_.lines.end(), "submit score 0.5"),
+              static_cast<long>(std::size(names)));
+
+    // A valid name afterwards is the first request the service sees.
+    client->submitScore("b", 1, "Ann Lee 2", "", false, "");
+    awaitPosted(std::size(names) + 1);
+    auto seen = service_.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].body.find("displayname=Ann%20Lee%202&"), std::string::npos);
+}
+
+TEST_F(LeaderboardRequestsTest, LinkingWithoutATokenDoesNothingAtAll) {
+    auto client = this->client(true);
+    client->submitScoreAndLinkToFacebook("b", 1, nullptr, false);
+    client->submitScoreAndLinkToFacebook("b", 1, "", false);
+    // Anything the two calls had sent would reach the service before this one.
+    client->getRank("b", 1, false, "");
+    awaitPosted(1);
+    EXPECT_EQ(posted_[0].name, LeaderboardHelper::kGetRankNotification);
+    auto seen = service_.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+}
+
+TEST(LeaderboardDisplayNames, OnlyAsciiLettersDigitsAndSpacesAreValid) {
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const Case cases[] = {{"", true},          {"Ann Lee 42", true}, {"  ", true},        {"AZaz09", true},
+                          {"a-b", false},      {"a.b", false},       {"a_b", false},      {"\xC3\xA9", false},
+                          {"a\tb", false},     {std::string("a\0b", 3), false},           {"~", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LeaderboardHelper::string_is_valid(c.name), c.valid) << c.name;
+    }
+    EXPECT_FALSE(LeaderboardHelper::is_not_alnum_space('q'));
+    EXPECT_FALSE(LeaderboardHelper::is_not_alnum_space(' '));
+    EXPECT_TRUE(LeaderboardHelper::is_not_alnum_space('\xFF'));
+}
+
+}  // namespace
+}  // namespace leaderboard_testing
