@@ -8,7 +8,8 @@
 namespace {
 
 TEST(PostgresStore, EveryStoreCase) {
-    for (const auto* table : {&servicestest::storeInterfaceCases(), &servicestest::leaderboardCases()}) {
+    for (const auto* table : {&servicestest::storeInterfaceCases(), &servicestest::leaderboardCases(),
+                              &servicestest::analyticsCases()}) {
         for (const servicestest::StoreCase& storeCase : *table) {
             SCOPED_TRACE(storeCase.name);
             std::string why;

@@ -18,5 +18,7 @@ struct StoreCase {
 const std::vector<StoreCase>& storeInterfaceCases();
 // The leaderboard's operations (LeaderboardStoreTest.cpp).
 const std::vector<StoreCase>& leaderboardCases();
+// The analytics service's operations (AnalyticsStoreTest.cpp).
+const std::vector<StoreCase>& analyticsCases();
 
 }  // namespace servicestest
