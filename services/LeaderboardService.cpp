@@ -263,7 +263,7 @@ int64_t LeaderboardService::rank(const Board& board, Score score) {
     const int64_t block = score.value / kBlockSize;
     int64_t better = 0;
     store_.read([&](StoreSession& session) {
-        const std::optional<int64_t> id = findBoard(session, board);
+        const std::optional<int64_t> id = findCommittedBoard(session, board);
         if (!id) return;
         const char* lower =
             "SELECT CAST(COALESCE((SELECT SUM(entries) FROM leaderboard_score_blocks WHERE board_id = ? AND block < ?), 0)"
@@ -287,7 +287,7 @@ std::vector<LeaderboardService::Entry> LeaderboardService::best(const Board& boa
     if (limit == 0) return entries;
     store_.read([&](StoreSession& session) {
         entries.clear();
-        const std::optional<int64_t> id = findBoard(session, board);
+        const std::optional<int64_t> id = findCommittedBoard(session, board);
         if (!id) return;
         const char* lower =
             "SELECT p.display_name, e.score FROM leaderboard_entries e"
@@ -306,7 +306,7 @@ std::vector<LeaderboardService::Entry> LeaderboardService::best(const Board& boa
 LeaderboardService::Progress LeaderboardService::progress(const Board& board) {
     Progress sums;
     store_.read([&](StoreSession& session) {
-        const std::optional<int64_t> id = findBoard(session, board);
+        const std::optional<int64_t> id = findCommittedBoard(session, board);
         if (!id) return;
         const auto rows = session.query(
             "SELECT CAST(COALESCE(SUM(entries), 0) AS BIGINT), CAST(COALESCE(SUM(score_sum), 0) AS BIGINT)"
@@ -324,6 +324,8 @@ void LeaderboardService::importScores(const Board& board, const std::vector<Impo
     }
     std::vector<std::string> names(scores.size());
     for (std::string& name : names) name = newDeviceName();
+    // In key order the rows land on neighbouring index pages instead of all over the indexes.
+    std::sort(names.begin(), names.end());
     store_.write([&](StoreSession& session) {
         const int64_t id = boardId(session, board);
         const int64_t now = nowMicroseconds();
@@ -358,10 +360,26 @@ void LeaderboardService::importScores(const Board& board, const std::vector<Impo
 // ---- store ----
 
 std::optional<int64_t> LeaderboardService::findBoard(StoreSession& session, const Board& board) {
+    {
+        std::lock_guard<std::mutex> lock(boardsLock_);
+        const auto known = boardIds_.find({board.game, board.name, board.eventId});
+        if (known != boardIds_.end()) return known->second;
+    }
     const auto rows = session.query("SELECT id FROM leaderboard_boards WHERE game = ? AND name = ? AND event_id = ?",
                                     {board.game, board.name, board.eventId});
     if (rows.empty()) return std::nullopt;
     return storeInteger(rows[0][0]);
+}
+
+std::optional<int64_t> LeaderboardService::findCommittedBoard(StoreSession& session, const Board& board) {
+    constexpr size_t kMostKept = 10000;
+    const std::optional<int64_t> id = findBoard(session, board);
+    if (id) {
+        std::lock_guard<std::mutex> lock(boardsLock_);
+        if (boardIds_.size() >= kMostKept) boardIds_.clear();
+        boardIds_.emplace(std::make_tuple(board.game, board.name, board.eventId), *id);
+    }
+    return id;
 }
 
 int64_t LeaderboardService::boardId(StoreSession& session, const Board& board) {

@@ -14,8 +14,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "services/Service.h"
@@ -91,8 +94,13 @@ public:
 
 private:
     // ---- store ----
-    static std::optional<int64_t> findBoard(StoreSession& session, const Board& board);
-    static int64_t boardId(StoreSession& session, const Board& board);
+    // A board's id: one seen committed before, else from the store. A board's row never changes
+    // once committed, so every process may keep its id.
+    std::optional<int64_t> findBoard(StoreSession& session, const Board& board);
+    // findBoard inside a read (which sees only committed rows), keeping the id it finds.
+    std::optional<int64_t> findCommittedBoard(StoreSession& session, const Board& board);
+    // The board's id, the board made when there is none yet.
+    int64_t boardId(StoreSession& session, const Board& board);
     static void enter(StoreSession& session, int64_t board, const std::string& player, Score score);
     // Adds each (score, change in entries) to the board's counters, in one fixed order (by table,
     // then by score) so that concurrent transactions never wait on each other in a circle.
@@ -101,6 +109,8 @@ private:
                              const NewPlayer& player);
 
     Store& store_;
+    std::mutex boardsLock_;
+    std::map<std::tuple<std::string, std::string, std::string>, int64_t> boardIds_;
 };
 
 }  // namespace services

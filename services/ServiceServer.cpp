@@ -56,6 +56,8 @@ ServiceServer::ServiceServer(Config config) : config_(std::move(config)) {
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_.set_payload_max_length(config_.maxBodyBytes);
     http_.set_keep_alive_max_count(1000);
+    // Answers are small: sent at once instead of waiting on the peer's delayed acknowledgement.
+    http_.set_tcp_nodelay(true);
 
     http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = Clock::now();

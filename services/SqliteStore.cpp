@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace services {
@@ -33,6 +35,8 @@ public:
             // WAL with NORMAL stays consistent after any crash; a power loss may drop the last
             // commits.
             exec("PRAGMA synchronous=NORMAL");
+            // 64 MiB of page cache per connection keeps a large board's indexes in memory.
+            exec("PRAGMA cache_size=-65536");
         } catch (const StoreError&) {
             sqlite3_close(db_);
             throw;
@@ -77,7 +81,7 @@ public:
     }
 
     // Runs `work` between `begin` and COMMIT; a throw rolls back and passes on.
-    void transaction(const char* begin, const Work& work) {
+    void transaction(const char* begin, const std::function<void(Connection&)>& work) {
         exec(begin);
         try {
             work(*this);
@@ -131,16 +135,66 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path), writer_(std::ma
 
 SqliteStore::~SqliteStore() = default;
 
+struct SqliteStore::PendingWrite {
+    const Work* work;
+    std::exception_ptr error;
+    bool done = false;
+};
+
 void SqliteStore::write(const Work& work) {
-    std::lock_guard<std::mutex> lock(writeLock_);
-    // IMMEDIATE takes the file's write lock up front, so two processes never deadlock upgrading.
-    writer_->transaction("BEGIN IMMEDIATE", work);
+    // Whoever finds no commit running commits everything queued so far, its own write included;
+    // the others wait for that commit (or take the next turn).
+    constexpr size_t kMostPerCommit = 256;
+    PendingWrite mine{&work, nullptr};
+    std::unique_lock<std::mutex> lock(queueLock_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (writing_) {
+            written_.wait(lock);
+            continue;
+        }
+        writing_ = true;
+        const size_t taken = std::min(queue_.size(), kMostPerCommit);
+        std::vector<PendingWrite*> batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(taken));
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(taken));
+        lock.unlock();
+        commitTogether(batch);
+        lock.lock();
+        writing_ = false;
+        for (PendingWrite* pending : batch) pending->done = true;
+        written_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteStore::commitTogether(const std::vector<PendingWrite*>& batch) {
+    try {
+        // IMMEDIATE takes the file's write lock up front, so two processes never deadlock upgrading.
+        writer_->transaction("BEGIN IMMEDIATE", [&](Connection& connection) {
+            for (PendingWrite* pending : batch) {
+                connection.exec("SAVEPOINT one_write");
+                try {
+                    (*pending->work)(connection);
+                    connection.exec("RELEASE one_write");
+                } catch (...) {
+                    pending->error = std::current_exception();
+                    connection.exec("ROLLBACK TO one_write");
+                    connection.exec("RELEASE one_write");
+                }
+            }
+        });
+    } catch (...) {
+        // Nothing of the batch was committed.
+        for (PendingWrite* pending : batch) {
+            if (!pending->error) pending->error = std::current_exception();
+        }
+    }
 }
 
 void SqliteStore::read(const Work& work) {
     std::unique_ptr<Connection> reader = leaseReader();
     try {
-        reader->transaction("BEGIN", work);
+        reader->transaction("BEGIN", [&](Connection& connection) { work(connection); });
     } catch (...) {
         giveBack(std::move(reader));
         throw;

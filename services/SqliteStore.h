@@ -1,9 +1,12 @@
-// SqliteStore: the store in one SQLite file (WAL). Writes from this process go one at a time
-// through a single connection; reads run in parallel on pooled connections that see the last
-// commit. Other processes may open the same file, but several service processes belong on
-// PostgreSQL.
+// SqliteStore: the store in one SQLite file (WAL). Writes from this process go through a single
+// connection, and writes that arrive while one is being committed are committed together (each in
+// its own savepoint, so one that fails leaves the others standing); reads run in parallel on
+// pooled connections that see the last commit. Other processes may open the same file, but
+// several service processes belong on PostgreSQL.
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,12 +29,18 @@ public:
 
 private:
     class Connection;
+    struct PendingWrite;
+    // Runs `batch` in one transaction on the writer connection; fills in each one's error.
+    void commitTogether(const std::vector<PendingWrite*>& batch);
     std::unique_ptr<Connection> leaseReader();
     void giveBack(std::unique_ptr<Connection> connection);
 
     std::string path_;
-    std::mutex writeLock_;
     std::unique_ptr<Connection> writer_;
+    std::mutex queueLock_;
+    std::condition_variable written_;
+    std::vector<PendingWrite*> queue_;
+    bool writing_ = false;
     std::mutex readersLock_;
     std::vector<std::unique_ptr<Connection>> idleReaders_;
 };

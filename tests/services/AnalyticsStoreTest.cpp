@@ -1,5 +1,5 @@
-// The analytics service's store operations on every store: one table of cases, run on SQLite case
-// by case and on PostgreSQL in one go (one server per test process).
+// The analytics service's store operations, a table of cases every store passes (see
+// StoreCases.h).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/AnalyticsService.h"
+#include "tests/services/StoreCases.h"
 #include "tests/services/StoreFixtures.h"
 
 namespace {
@@ -94,16 +95,18 @@ TEST_P(SqliteAnalyticsStore, Case) {
 INSTANTIATE_TEST_SUITE_P(Table, SqliteAnalyticsStore, ::testing::Range<size_t>(0, storeCases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) { return storeCases()[info.param].name; });
 
-TEST(PostgresAnalyticsStore, EveryCase) {
-    for (const StoreCase& storeCase : storeCases()) {
-        SCOPED_TRACE(storeCase.name);
-        std::string why;
-        bool skip = false;
-        auto store = servicestest::makePostgresStore(why, skip);
-        if (skip) GTEST_SKIP() << "PostgreSQL cannot run here, its cases are skipped: " << why;
-        ASSERT_TRUE(store) << why;
-        runCase(*store, storeCase);
-    }
+}  // namespace
+
+namespace servicestest {
+
+const std::vector<StoreCase>& analyticsCases() {
+    static const std::vector<StoreCase> table = [] {
+        std::vector<StoreCase> made;
+        for (const auto& analyticsCase : storeCases())
+            made.push_back({analyticsCase.name, [&analyticsCase](services::Store& store) { runCase(store, analyticsCase); }});
+        return made;
+    }();
+    return table;
 }
 
-}  // namespace
+}  // namespace servicestest

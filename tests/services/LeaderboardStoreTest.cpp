@@ -1,5 +1,4 @@
-// The leaderboard's operations on every store: one table of cases, run on SQLite case by case
-// and on PostgreSQL in one go (one server per test process).
+// The leaderboard's operations, a table of cases every store passes (see StoreCases.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <thread>
 
 #include "services/LeaderboardService.h"
+#include "tests/services/StoreCases.h"
 #include "tests/services/StoreFixtures.h"
 
 namespace {
@@ -25,13 +25,13 @@ int64_t bruteRank(const std::vector<int>& scores, int score, bool highToLow) {
                              [&](int s) { return highToLow ? s > score : s < score; });
 }
 
-struct StoreCase {
+struct LeaderboardCase {
     const char* name;
     std::function<void(LeaderboardService&)> run;
 };
 
-const std::vector<StoreCase>& storeCases() {
-    static const std::vector<StoreCase> cases = {
+const std::vector<LeaderboardCase>& cases() {
+    static const std::vector<LeaderboardCase> cases = {
         {"RegistrationAssignsDistinctRandomHexDeviceNames",
          [](LeaderboardService& board) {
              const auto first = board.registerAndSubmit(kBoard, {100, false}, named("Ann"));
@@ -194,34 +194,41 @@ const std::vector<StoreCase>& storeCases() {
     return cases;
 }
 
-void runCase(services::Store& store, const StoreCase& storeCase) {
-    LeaderboardService service(store);
-    store.prepareSchema(service.schema());
-    // Preparing twice (a restart) must keep working.
-    store.prepareSchema(service.schema());
-    storeCase.run(service);
+}  // namespace
+
+namespace servicestest {
+
+const std::vector<StoreCase>& leaderboardCases() {
+    static const std::vector<StoreCase> table = [] {
+        std::vector<StoreCase> made;
+        for (const LeaderboardCase& c : cases()) {
+            made.push_back({c.name, [run = c.run](services::Store& store) {
+                                LeaderboardService service(store);
+                                store.prepareSchema(service.schema());
+                                // Preparing again, as at every restart, must keep working.
+                                store.prepareSchema(service.schema());
+                                run(service);
+                            }});
+        }
+        return made;
+    }();
+    return table;
 }
+
+}  // namespace servicestest
+
+namespace {
 
 class SqliteLeaderboardStore : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(SqliteLeaderboardStore, Case) {
     auto store = servicestest::makeSqliteStore();
-    runCase(*store, storeCases()[GetParam()]);
+    servicestest::leaderboardCases()[GetParam()].run(*store);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SqliteLeaderboardStore, ::testing::Range<size_t>(0, storeCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return storeCases()[info.param].name; });
-
-TEST(PostgresLeaderboardStore, EveryCase) {
-    for (const StoreCase& storeCase : storeCases()) {
-        SCOPED_TRACE(storeCase.name);
-        std::string why;
-        bool skip = false;
-        auto store = servicestest::makePostgresStore(why, skip);
-        if (skip) GTEST_SKIP() << "PostgreSQL cannot run here, its cases are skipped: " << why;
-        ASSERT_TRUE(store) << why;
-        runCase(*store, storeCase);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Table, SqliteLeaderboardStore, ::testing::Range<size_t>(0, servicestest::leaderboardCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return servicestest::leaderboardCases()[info.param].name;
+                         });
 
 }  // namespace
