@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/android/AndroidFrameLoop.h"
 #include "engine/platform/android/JniLocalRef.h"
 #include "tests/jni/JavaVmFixture.h"
@@ -198,8 +200,15 @@ TEST_F(FrameLoopTest, PauseResumeANewSizeANewContextAndTheEnd) {
     long long t = kSecond;
     EXPECT_EQ(refresh(t), 1);
 
+    engine::KeyValueStore::shared().setInteger("before_pause", 7);
     host("onPause", "()V");
     EXPECT_FALSE(Director::shared().isAnimating()) << "the game went to the background";
+    {
+        // The process may be killed in the background: the main file alone holds what was written.
+        TemporaryDirectory copy;
+        std::filesystem::copy_file(data_.path + "pegloom.sqlite", copy.path + "pegloom.sqlite");
+        EXPECT_EQ(engine::KeyValueStore(copy.path + "pegloom.sqlite").getInteger("before_pause", -1), 7);
+    }
     const unsigned long frames = Director::shared().getFrameCount();
     EXPECT_EQ(refresh(t += kSecond), 0);
     EXPECT_EQ(Director::shared().getFrameCount(), frames) << "no frames while paused";

@@ -79,7 +79,7 @@ void AndroidFrameLoop::surfaceChanged(int width, int height) {
         return;
     }
     // Paused before the first surface came: the game starts in the background.
-    if (paused_) app_->applicationDidEnterBackground();
+    if (paused_) app_->enterBackground();
 }
 
 AndroidFrameLoop::Frame AndroidFrameLoop::drawFrame(long long frameTimeNanos) {
@@ -154,7 +154,7 @@ void AndroidFrameLoop::backKey() {
 void AndroidFrameLoop::pause() {
     if (paused_) return;
     paused_ = true;
-    if (launched_ && !Director::shared().hasEnded()) app_->applicationDidEnterBackground();
+    if (launched_ && !Director::shared().hasEnded()) app_->enterBackground();
 }
 
 void AndroidFrameLoop::resume() {
