@@ -1,5 +1,6 @@
 // FuzzInput: what every fuzz target shares: the engine set up quietly once, the input as text,
-// and the input as a file for readers that take a path.
+// the input as a file for readers that take a path, and a writable directory of its own for
+// clients that keep what they read in the key-value store.
 #pragma once
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/io/FileUtils.h"
@@ -36,6 +38,20 @@ inline std::string asFile(const uint8_t* data, size_t size, const char* extensio
         std::fclose(file);
     }
     return scratch.path;
+}
+
+// Makes this process's own scratch folder, removed with its contents at exit, the engine's
+// writable directory (the key-value store, caches), so no run sees another's or the user's.
+inline void scratchWritableDirectory() {
+    struct Scratch {
+        std::string path;
+        ~Scratch() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Scratch scratch{"/tmp/pegloom-fuzz-" + std::to_string(getpid()) + "-data/"};
+    engine::FileUtils::shared().setWritablePath(scratch.path);
 }
 
 }  // namespace fuzz
