@@ -1,11 +1,14 @@
 #include "publisher/Analytics.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <ctime>
 
 #include "app/Settings.h"
+#include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
@@ -15,6 +18,26 @@
 #include "publisher/ServiceRequest.h"
 
 namespace Corvane {
+namespace {
+
+// What the analytics service takes as a country: UTF-8 text without control characters. Once
+// stored, a code it refuses would have every later document refused with it.
+bool sendableCountry(const rapidjson::Value& code) {
+    const char* text = code.GetString();
+    const rapidjson::SizeType length = code.GetStringLength();
+    for (rapidjson::SizeType i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    rapidjson::StringBuffer ignored;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteValidateEncodingFlag>
+        strict(ignored);
+    return strict.String(text, length);
+}
+
+}  // namespace
+
 Analytics* Analytics::sharedInstance() {
     static Analytics* instance = [] {
         auto* analytics = new Analytics();
@@ -131,12 +154,15 @@ void Analytics::onHttpRequestIpGeoCompleted(engine::HttpClient*, engine::HttpRes
     rapidjson::Document answer;
     answer.Parse(response->body().c_str(), response->body().size());
     if (answer.HasParseError() || !answer.IsObject() || !answer.HasMember("countryCode") ||
-        !answer["countryCode"].IsString()) {
+        !answer["countryCode"].IsString() || !sendableCountry(answer["countryCode"])) {
         engine::log("IP GEO json error");
         return;
     }
     const rapidjson::Value& code = answer["countryCode"];
-    std::string country(code.GetString(), std::min<size_t>(code.GetStringLength(), kMaxCountryLength));
+    // Cut between characters, so what is kept stays UTF-8.
+    char kept[kMaxCountryLength + 1];
+    engine::copyBounded(std::string(code.GetString(), code.GetStringLength()), kept, sizeof kept);
+    const std::string country = kept;
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     store.setString(kCountryKey, country);
     store.flush();
