@@ -22,18 +22,18 @@ namespace {
 
 // What the analytics service takes as a country: UTF-8 text without control characters. Once
 // stored, a code it refuses would have every later document refused with it.
-bool sendableCountry(const rapidjson::Value& code) {
-    const char* text = code.GetString();
-    const rapidjson::SizeType length = code.GetStringLength();
-    for (rapidjson::SizeType i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+bool sendableCountry(const std::string& code) {
+    for (unsigned char c : code) {
         if (c < 0x20 || c == 0x7F) return false;
     }
+    // The strict writer reads every continuation byte a lead byte announces: three zero bytes
+    // after the code keep a lead at its end from reading past it.
+    const std::string padded = code + std::string(3, '\0');
     rapidjson::StringBuffer ignored;
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
                       rapidjson::kWriteValidateEncodingFlag>
         strict(ignored);
-    return strict.String(text, length);
+    return strict.String(padded.c_str(), static_cast<rapidjson::SizeType>(code.size()));
 }
 
 }  // namespace
@@ -154,14 +154,18 @@ void Analytics::onHttpRequestIpGeoCompleted(engine::HttpClient*, engine::HttpRes
     rapidjson::Document answer;
     answer.Parse(response->body().c_str(), response->body().size());
     if (answer.HasParseError() || !answer.IsObject() || !answer.HasMember("countryCode") ||
-        !answer["countryCode"].IsString() || !sendableCountry(answer["countryCode"])) {
+        !answer["countryCode"].IsString()) {
         engine::log("IP GEO json error");
         return;
     }
-    const rapidjson::Value& code = answer["countryCode"];
+    const std::string code(answer["countryCode"].GetString(), answer["countryCode"].GetStringLength());
+    if (!sendableCountry(code)) {
+        engine::log("IP GEO json error");
+        return;
+    }
     // Cut between characters, so what is kept stays UTF-8.
     char kept[kMaxCountryLength + 1];
-    engine::copyBounded(std::string(code.GetString(), code.GetStringLength()), kept, sizeof kept);
+    engine::copyBounded(code, kept, sizeof kept);
     const std::string country = kept;
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     store.setString(kCountryKey, country);

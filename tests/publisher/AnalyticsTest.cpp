@@ -223,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Codes the analytics service would refuse in every later document.
                       BadGeoAnswer{"CodeIsNotUtf8", "{\"countryCode\":\"T\xcf\xcfH\"}", 200, "IP GEO json error"},
                       BadGeoAnswer{"CodeHoldsAControl", "{\"countryCode\":\"T\\u0007H\"}", 200, "IP GEO json error"},
+                      BadGeoAnswer{"CodeEndsInALeadByte", "{\"countryCode\":\"TTTTTTTTTTTTTTTTTTTT\xF0\"}", 200,
+                                   "IP GEO json error"},
                       BadGeoAnswer{"NotFound", "", 404, "IP GEO error"},
                       BadGeoAnswer{"Refused", "", -1, "IP GEO error"}),
     [](const auto& info) { return std::string(info.param.label); });
