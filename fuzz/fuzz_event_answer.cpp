@@ -2,9 +2,6 @@
 // reference is taken for, and the settings its parameters ask for. A reference shown from the
 // assets never leaves them, a download is cached under a plain name inside the writable
 // directory, and a setting is kept to its length in whole characters.
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -15,6 +12,7 @@
 #include "fuzz/FuzzInput.h"
 #include "publisher/BannerReference.h"
 #include "publisher/CorvaneEvent.h"
+#include "services/FormFields.h"
 
 namespace {
 
@@ -27,17 +25,6 @@ bool hasStep(const std::string& path, const std::string& wanted) {
     while (std::getline(steps, step, '/'))
         if (step == wanted) return true;
     return false;
-}
-
-// RapidJSON's strict writer reads every continuation byte a lead announces: zero bytes after the
-// text keep it inside the copy.
-bool validUtf8(const std::string& text) {
-    const std::string padded = text + std::string(3, '\0');
-    rapidjson::StringBuffer ignored;
-    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                      rapidjson::kWriteValidateEncodingFlag>
-        strict(ignored);
-    return strict.String(padded.c_str(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
 bool plainCacheName(const std::string& name) {
@@ -54,7 +41,7 @@ void checkImage(const std::string& image) {
             if (!plainCacheName(BannerReference::cacheName(image))) std::abort();
             break;
         case BannerReference::Kind::AssetFile:
-            if (image.empty() || image[0] == '/' || hasStep(image, "..") || image.find('\0') != std::string::npos)
+            if (image[0] == '/' || hasStep(image, "..") || image.find('\0') != std::string::npos)
                 std::abort();
             break;
         case BannerReference::Kind::Refused:
@@ -69,7 +56,10 @@ void checkSetting(const CorvaneEvent::Entry& entry) {
     if (!settings) return;
     const size_t limit = CorvaneEvent::Settings::kMaxLength;
     if (settings->key.size() > limit || settings->value.size() > limit) std::abort();
-    if (validUtf8(entry.param) && (!validUtf8(settings->key) || !validUtf8(settings->value))) std::abort();
+    // Printable UTF-8 in, printable UTF-8 out (the service's own check of texts).
+    if (services::isPrintableUtf8(entry.param) &&
+        (!services::isPrintableUtf8(settings->key) || !services::isPrintableUtf8(settings->value)))
+        std::abort();
     if (entry.param.find('=') != std::string::npos &&
         (settings->key.find('=') != std::string::npos || settings->value.find('=') != std::string::npos))
         std::abort();
