@@ -1,6 +1,6 @@
 // FuzzInput: what every fuzz target shares: the engine set up quietly once, the input as text,
-// the input as a file for readers that take a path, and a writable directory of its own for
-// clients that keep what they read in the key-value store.
+// the input as a file for readers that take a path, and scratch folders of its own (the writable
+// directory of clients that keep what they read in the key-value store).
 #pragma once
 
 #include <unistd.h>
@@ -40,17 +40,23 @@ inline std::string asFile(const uint8_t* data, size_t size, const char* extensio
     return scratch.path;
 }
 
-// Makes this process's own scratch folder, removed with its contents at exit, the engine's
-// writable directory (the key-value store, caches), so no run sees another's or the user's.
+// A folder of this process's own, removed with everything in it at exit.
+struct ScratchFolder {
+    ScratchFolder(const std::string& root, const char* name)
+        : path(root + "pegloom-fuzz-" + std::to_string(getpid()) + "-" + name + "/") {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    const std::string path;
+};
+
+// Makes a scratch folder the engine's writable directory (the key-value store, caches), so no
+// run sees another's or the user's.
 inline void scratchWritableDirectory() {
-    struct Scratch {
-        std::string path;
-        ~Scratch() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Scratch scratch{"/tmp/pegloom-fuzz-" + std::to_string(getpid()) + "-data/"};
+    static const ScratchFolder scratch("/tmp/", "data");
     engine::FileUtils::shared().setWritablePath(scratch.path);
 }
 

@@ -7,7 +7,6 @@
 // store as it was.
 #include <httplib.h>
 #include <rapidjson/document.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,31 +30,16 @@ namespace {
 constexpr const char* kKnownDevice = "0123456789abcdef0123456789abcdef";
 constexpr size_t kMaxRequests = 8;
 
-struct Folder {
-    std::string path;
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 // The store is rewritten for every input: in memory where the system offers a memory file system.
 std::string scratchRoot() {
     std::error_code ignored;
     return std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm/" : "/tmp/";
 }
 
-const Folder& folder() {
-    static const Folder made = [] {
-        Folder scratch{scratchRoot() + "pegloom-fuzz-" + std::to_string(getpid()) + "-services/"};
-        std::filesystem::create_directories(scratch.path + "banners");
-        std::ofstream(scratch.path + "banners/spring.png") << "not really a picture";
-        std::ofstream(scratch.path + "events.json") << R"({"com.corvane.pegloom": [
-            {"param": "set:music=off", "timeleft": 3600},
-            {"image": "http://127.0.0.1:8080/banners/spring.png", "param": "shop", "minVersion": 2, "maxVersion": 5}]})";
-        return scratch;
-    }();
-    return made;
+// The store, an events file and a banner folder.
+const fuzz::ScratchFolder& folder() {
+    static const fuzz::ScratchFolder scratch(scratchRoot(), "services");
+    return scratch;
 }
 
 // Every row of every table, in an order that does not depend on how the rows were stored.
@@ -165,7 +149,12 @@ void check(const httplib::Request& request, const httplib::Response& response, c
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder();
+    const std::string& path = folder().path;
+    std::filesystem::create_directories(path + "banners");
+    std::ofstream(path + "banners/spring.png") << "not really a picture";
+    std::ofstream(path + "events.json") << R"({"com.corvane.pegloom": [
+        {"param": "set:music=off", "timeleft": 3600},
+        {"image": "http://127.0.0.1:8080/banners/spring.png", "param": "shop", "minVersion": 2, "maxVersion": 5}]})";
     return 0;
 }
 
