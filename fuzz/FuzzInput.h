@@ -1,5 +1,6 @@
 // FuzzInput: what every fuzz target shares: the engine set up quietly once, the input as text,
-// and the input as a file for readers that take a path.
+// the input as a file for readers that take a path, and scratch folders of its own (the writable
+// directory of clients that keep what they read in the key-value store).
 #pragma once
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/io/FileUtils.h"
@@ -36,6 +38,26 @@ inline std::string asFile(const uint8_t* data, size_t size, const char* extensio
         std::fclose(file);
     }
     return scratch.path;
+}
+
+// A folder of this process's own, removed with everything in it at exit.
+struct ScratchFolder {
+    ScratchFolder(const std::string& root, const char* name)
+        : path(root + "pegloom-fuzz-" + std::to_string(getpid()) + "-" + name + "/") {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    const std::string path;
+};
+
+// Makes a scratch folder the engine's writable directory (the key-value store, caches), so no
+// run sees another's or the user's.
+inline void scratchWritableDirectory() {
+    static const ScratchFolder scratch("/tmp/", "data");
+    engine::FileUtils::shared().setWritablePath(scratch.path);
 }
 
 }  // namespace fuzz

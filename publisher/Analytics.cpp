@@ -1,11 +1,14 @@
 #include "publisher/Analytics.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <ctime>
 
 #include "app/Settings.h"
+#include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
@@ -15,6 +18,26 @@
 #include "publisher/ServiceRequest.h"
 
 namespace Corvane {
+namespace {
+
+// What the analytics service takes as a country: UTF-8 text without control characters. Once
+// stored, a code it refuses would have every later document refused with it.
+bool sendableCountry(const std::string& code) {
+    for (unsigned char c : code) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    // The strict writer reads every continuation byte a lead byte announces: three zero bytes
+    // after the code keep a lead at its end from reading past it.
+    const std::string padded = code + std::string(3, '\0');
+    rapidjson::StringBuffer ignored;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteValidateEncodingFlag>
+        strict(ignored);
+    return strict.String(padded.c_str(), static_cast<rapidjson::SizeType>(code.size()));
+}
+
+}  // namespace
+
 Analytics* Analytics::sharedInstance() {
     static Analytics* instance = [] {
         auto* analytics = new Analytics();
@@ -135,8 +158,15 @@ void Analytics::onHttpRequestIpGeoCompleted(engine::HttpClient*, engine::HttpRes
         engine::log("IP GEO json error");
         return;
     }
-    const rapidjson::Value& code = answer["countryCode"];
-    std::string country(code.GetString(), std::min<size_t>(code.GetStringLength(), kMaxCountryLength));
+    const std::string code(answer["countryCode"].GetString(), answer["countryCode"].GetStringLength());
+    if (!sendableCountry(code)) {
+        engine::log("IP GEO json error");
+        return;
+    }
+    // Cut between characters, so what is kept stays UTF-8.
+    char kept[kMaxCountryLength + 1];
+    engine::copyBounded(code, kept, sizeof kept);
+    const std::string country = kept;
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     store.setString(kCountryKey, country);
     store.flush();

@@ -88,6 +88,24 @@ bool CorvaneEvent::Settings::init(const std::string& key, const std::string& val
     return true;
 }
 
+CorvaneEvent::Settings* CorvaneEvent::Settings::fromParam(const char* param, const char* timeleft) {
+    if (!param || std::strncmp(param, "set:", 4) != 0) return nullptr;
+    const int number = decimal(timeleft);
+    const std::string text = param + 4;
+    if (!std::strchr(param, '=')) return create(text, "1", number);
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    const std::string split = text.substr(0, kMaxSettingText);
+    while (start <= split.size()) {
+        size_t end = split.find('=', start);
+        if (end == std::string::npos) end = split.size();
+        if (end > start) pieces.push_back(split.substr(start, end - start));
+        start = end + 1;
+    }
+    if (pieces.size() < 2) return nullptr;
+    return create(pieces[0], pieces[1], number);
+}
+
 // ---- set-up ---------------------------------------------------------------------------------------
 
 engine::Scene* CorvaneEvent::scene() {
@@ -191,18 +209,26 @@ void CorvaneEvent::onHttpRequestEventCompleted(engine::HttpClient*, engine::Http
     if (processImage(url.c_str())) closing_ = false;
 }
 
-void CorvaneEvent::handleEntries(const std::string& body) {
+bool CorvaneEvent::readEntries(const std::string& body, std::vector<Entry>& out) {
     rapidjson::Document answer;
     answer.Parse(body.c_str(), body.size());
     // Something other than a list of entries is as unreadable as broken JSON.
+    if (answer.HasParseError() || !answer.IsArray()) return false;
+    for (const rapidjson::Value& entry : answer.GetArray()) {
+        if (entry.IsObject()) out.push_back({field(entry, "image"), field(entry, "param"), field(entry, "timeleft")});
+    }
+    return true;
+}
+
+void CorvaneEvent::handleEntries(const std::string& body) {
     closing_ = true;
-    if (answer.HasParseError() || !answer.IsArray()) return;
+    std::vector<Entry> entries;
+    if (!readEntries(body, entries)) return;
 
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
-    for (const rapidjson::Value& entry : answer.GetArray()) {
-        if (!entry.IsObject()) continue;
-        const std::string image = field(entry, "image");
-        const std::string param = field(entry, "param");
+    for (const Entry& entry : entries) {
+        const std::string& image = entry.image;
+        const std::string& param = entry.param;
         if (!image.empty()) {
             if (!param.empty()) {
                 store.setString(kStoredParamKey, param);
@@ -212,7 +238,7 @@ void CorvaneEvent::handleEntries(const std::string& body) {
             // A picture that cannot be shown leaves the layer closing.
             if (processImage(image.c_str())) closing_ = false;
         } else if (!param.empty()) {
-            processParamOnly(param.c_str(), field(entry, "timeleft").c_str());
+            processParamOnly(param.c_str(), entry.timeleft.c_str());
         }
     }
 }
@@ -225,26 +251,8 @@ bool CorvaneEvent::processParamWithImage(const char* param) {
 }
 
 void CorvaneEvent::processParamOnly(const char* param, const char* timeleft) {
-    if (!param || std::strncmp(param, "set:", 4) != 0) return;
-    const int number = decimal(timeleft);
-    const std::string text = param + 4;
-    Settings* settings = nullptr;
-    if (std::strchr(param, '=')) {
-        std::vector<std::string> pieces;
-        size_t start = 0;
-        const std::string split = text.substr(0, kMaxSettingText);
-        while (start <= split.size()) {
-            size_t end = split.find('=', start);
-            if (end == std::string::npos) end = split.size();
-            if (end > start) pieces.push_back(split.substr(start, end - start));
-            start = end + 1;
-        }
-        if (pieces.size() < 2) return;
-        settings = Settings::create(pieces[0], pieces[1], number);
-    } else {
-        settings = Settings::create(text, "1", number);
-    }
-    engine::NotificationCenter::shared().postNotification(kSetNotification, settings);
+    if (Settings* settings = Settings::fromParam(param, timeleft))
+        engine::NotificationCenter::shared().postNotification(kSetNotification, settings);
 }
 
 bool CorvaneEvent::processImage(const char* ref) {

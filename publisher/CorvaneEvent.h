@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -32,12 +33,25 @@ public:
 
         // Key and value are kept to kMaxLength bytes (whole characters). Autoreleased.
         static Settings* create(const std::string& key, const std::string& value, int number);
+        // The setting a "set:key=value" or "set:key" (value "1") parameter asks for, with
+        // `timeleft` as the number; nullptr for any other parameter. Autoreleased.
+        static Settings* fromParam(const char* param, const char* timeleft);
         bool init(const std::string& key, const std::string& value, int number);
 
         std::string key;
         std::string value;
         int number = 0;
     };
+
+    // One entry of the event service's answer; a member that is missing or not a text is "".
+    struct Entry {
+        std::string image;
+        std::string param;
+        std::string timeleft;
+    };
+    // The entries of an answer body in answer order, skipping those that are not objects; false
+    // when the body is not a JSON list.
+    static bool readEntries(const std::string& body, std::vector<Entry>& out);
 
     // ---- tags and z-orders ----
     static constexpr int kBannerTag = 1000;

@@ -105,7 +105,7 @@ std::optional<AnalyticsService::Document> AnalyticsService::check(const std::str
     for (const auto& member : parsed.GetObject()) {
         const std::string name(member.name.GetString(), member.name.GetStringLength());
         if (!kMembers.count(name) || !seen.insert(name).second) {
-            error = "unexpected or repeated member \"" + name.substr(0, 40) + "\"";
+            error = "unexpected or repeated member \"" + printableAscii(name, 40) + "\"";
             return std::nullopt;
         }
     }

@@ -52,8 +52,11 @@ bool isPrintableUtf8(const std::string& text) {
     for (unsigned char c : text) {
         if (c < 0x20 || c == 0x7F) return false;
     }
-    // RapidJSON's strict decoder: no overlong forms, surrogates or code points past U+10FFFF.
-    rapidjson::StringStream in(text.c_str());
+    // RapidJSON's strict decoder: no overlong forms, surrogates or code points past U+10FFFF. It
+    // reads every continuation byte a lead byte announces, so a lead at the end would read past
+    // the text: three zero bytes after it stop it inside the copy.
+    const std::string padded = text + std::string(3, '\0');
+    rapidjson::StringStream in(padded.c_str());
     rapidjson::GenericStringBuffer<rapidjson::UTF8<>> decoded;
     while (in.Tell() < text.size()) {
         if (!rapidjson::UTF8<>::Validate(in, decoded)) return false;

@@ -25,4 +25,10 @@ void replyError(httplib::Response& response, int status, const std::string& mess
     });
 }
 
+std::string printableAscii(const std::string& text, size_t maxBytes) {
+    std::string out;
+    for (char c : text.substr(0, maxBytes)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return out;
+}
+
 }  // namespace services

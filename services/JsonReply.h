@@ -22,5 +22,8 @@ std::string jsonText(const std::function<void(JsonWriter&)>& write);
 void replyJson(httplib::Response& response, int status, const std::function<void(JsonWriter&)>& write);
 // {"error":"<message>"} with `status`.
 void replyError(httplib::Response& response, int status, const std::string& message);
+// Outside text as it may stand in an error message or a log line: at most `maxBytes` of it, every
+// byte that is not printable ASCII written as "?" (so no answer carries broken UTF-8).
+std::string printableAscii(const std::string& text, size_t maxBytes);
 
 }  // namespace services

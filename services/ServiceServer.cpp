@@ -29,11 +29,8 @@ const char* refusal(int status) {
     }
 }
 
-// The path as it may stand in a log line: printable ASCII, at most 200 bytes.
-std::string loggable(const std::string& path) {
-    std::string out;
-    for (char c : path.substr(0, 200)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
-    return out;
+std::string loggable(const std::string& text) {
+    return printableAscii(text, 200);
 }
 
 std::string utcNow() {

@@ -220,6 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadGeoAnswer{"NotAnObject", "[\"TH\"]", 200, "IP GEO json error"},
                       BadGeoAnswer{"CodeIsANumber", "{\"countryCode\":66}", 200, "IP GEO json error"},
                       BadGeoAnswer{"NoCode", "{\"status\":\"fail\"}", 200, "IP GEO json error"},
+                      // Codes the analytics service would refuse in every later document.
+                      BadGeoAnswer{"CodeIsNotUtf8", "{\"countryCode\":\"T\xcf\xcfH\"}", 200, "IP GEO json error"},
+                      BadGeoAnswer{"CodeHoldsAControl", "{\"countryCode\":\"T\\u0007H\"}", 200, "IP GEO json error"},
+                      BadGeoAnswer{"CodeEndsInALeadByte", "{\"countryCode\":\"TTTTTTTTTTTTTTTTTTTT\xF0\"}", 200,
+                                   "IP GEO json error"},
                       BadGeoAnswer{"NotFound", "", 404, "IP GEO error"},
                       BadGeoAnswer{"Refused", "", -1, "IP GEO error"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -229,6 +234,13 @@ TEST_F(AnalyticsTest, AnOverlongCountryCodeIsCut) {
     Analytics::sharedInstance();
     ASSERT_TRUE(awaitLine("countryCode 2 " + std::string(49, 'Q')));
     EXPECT_EQ(store().getString(Analytics::kCountryKey), std::string(49, 'Q'));
+}
+
+TEST_F(AnalyticsTest, AnOverlongCountryCodeIsCutBetweenCharacters) {
+    geoAnswer_ = "{\"countryCode\":\"" + std::string(48, 'Q') + "\u00e9\u00e9\"}";
+    Analytics::sharedInstance();
+    ASSERT_TRUE(awaitLine("countryCode 2 " + std::string(48, 'Q')));
+    EXPECT_EQ(store().getString(Analytics::kCountryKey), std::string(48, 'Q'));
 }
 
 TEST_F(AnalyticsTest, ServicesThatAreOffOrFailingEndInTheirFailureLines) {

@@ -79,6 +79,13 @@ TEST(AnalyticsService, AcceptsOnlyTheClientsDocumentShape) {
     EXPECT_EQ(document->text, kValid);
 }
 
+TEST(AnalyticsService, ARefusalQuotesAMemberNameAsPrintableAscii) {
+    // Broken UTF-8 and a control character once went back raw, making the answer broken UTF-8.
+    std::string error;
+    EXPECT_FALSE(AnalyticsService::check("{ \"ab\xcf\\u0001\" : 1 }", error));
+    EXPECT_EQ(error, "unexpected or repeated member \"ab??\"");
+}
+
 TEST(AnalyticsService, PostKeepsValidDocumentsAndAnswers400ForTheRest) {
     servicestest::RunningServer running;
     httplib::Client client = running.client();

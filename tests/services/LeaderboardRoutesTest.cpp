@@ -117,6 +117,9 @@ TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
          "game=pegloom&leaderboard=a%00b&score=1&highToLow=0&displayname=Ann", 400},
         {"invalid UTF-8 in board name", "POST", "/leaderboard/score2.php",
          "game=pegloom&leaderboard=a%C3&score=1&highToLow=0&displayname=Ann", 400},
+        // A lead byte of a four-byte character at the end once read past the field.
+        {"four-byte lead at the end of a board name", "POST", "/leaderboard/score2.php",
+         "game=pegloom&leaderboard=" + std::string(20, 'b') + "%F0&score=1&highToLow=0&displayname=Ann", 400},
         {"unknown device", "POST", "/leaderboard/score2.php", submit + "&score=1&user=00000000000000000000000000000000", 403},
         {"known device, platform of 100 bytes", "POST", "/leaderboard/score2.php",
          kBoard + "&score=1&highToLow=0&user=" + device + "&platform=" + std::string(100, 'p'), 400},

@@ -1,0 +1,178 @@
+// pegloom-services' request handling: the leaderboard, analytics and events routes as the server
+// registers them, answered in process through its router over a SQLite store holding the same
+// few rows at the start of every input.
+// Each input line is one request, "METHOD TARGET BODY", filled in as cpp-httplib fills it (path
+// decoded, query and form body as fields). Every answer has a documented status and a JSON body
+// (a short {"error":...} for a refusal); a refusal, and any request that only reads, leaves the
+// store as it was.
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzInput.h"
+#include "services/LeaderboardService.h"
+#include "services/Router.h"
+#include "services/ServiceCatalog.h"
+#include "services/SqliteStore.h"
+
+namespace {
+
+// A player the store knows, so submissions as a known player ("user=") are reached too.
+constexpr const char* kKnownDevice = "0123456789abcdef0123456789abcdef";
+constexpr size_t kMaxRequests = 8;
+
+// The store is rewritten for every input: in memory where the system offers a memory file system.
+std::string scratchRoot() {
+    std::error_code ignored;
+    return std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm/" : "/tmp/";
+}
+
+// The store, an events file and a banner folder.
+const fuzz::ScratchFolder& folder() {
+    static const fuzz::ScratchFolder scratch(scratchRoot(), "services");
+    return scratch;
+}
+
+// Every row of every table, in an order that does not depend on how the rows were stored.
+std::string contents(services::Store& store) {
+    std::vector<std::string> rows;
+    store.read([&](services::StoreSession& session) {
+        rows.clear();
+        for (const auto& table : session.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+            const std::string name = services::storeText(table.at(0));
+            for (const auto& row : session.query("SELECT * FROM " + name)) {
+                std::string line = name;
+                for (const auto& value : row) line += "|" + services::storeText(value);
+                rows.push_back(line);
+            }
+        }
+    });
+    std::sort(rows.begin(), rows.end());
+    std::string all;
+    for (const std::string& row : rows) all += row + "\n";
+    return all;
+}
+
+// Back to the same few rows before every input, so an input answers the same however many ran.
+void reseed(services::Store& store) {
+    store.write([](services::StoreSession& session) {
+        for (const auto& table : session.query("SELECT name FROM sqlite_master WHERE type = 'table'"))
+            session.query("DELETE FROM " + services::storeText(table.at(0)));
+        session.query("INSERT INTO leaderboard_players (device_name, game, display_name, email, platform, push_device,"
+                      " registered_us) VALUES (?, 'pegloom', 'Ann', '', 'android', '', 0)",
+                      {std::string(kKnownDevice)});
+    });
+    services::LeaderboardService(store).importScores({"pegloom", "free 5", ""}, {{"Bo", 100}, {"Cy", 95}});
+}
+
+// The server as `pegloom-services` sets it up: every service's schema and routes over one store.
+struct Server {
+    services::SqliteStore store{folder().path + "store.sqlite"};
+    std::vector<std::unique_ptr<services::Service>> all;
+    services::Router router;
+
+    Server() {
+        services::ServerOptions options;
+        options.events = folder().path + "events.json";
+        options.banners = folder().path + "banners";
+        all = services::makeServices(store, options);
+        for (const auto& service : all) {
+            store.prepareSchema(service->schema());
+            service->addRoutes(router);
+        }
+    }
+};
+
+bool knownMethod(const std::string& method) {
+    for (const char* known : {"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"})
+        if (method == known) return true;
+    return false;
+}
+
+// The line as cpp-httplib hands a request to its handler; false for a method it never routes.
+bool requestFrom(const std::string& line, httplib::Request& request) {
+    std::istringstream words(line);
+    std::string target;
+    if (!std::getline(words, request.method, ' ') || !knownMethod(request.method)) return false;
+    std::getline(words, target, ' ');
+    std::getline(words, request.body, '\0');
+    request.target = target;
+    const size_t query = target.find('?');
+    request.path = httplib::detail::decode_url(target.substr(0, query), false);
+    if (query != std::string::npos) httplib::detail::parse_query_text(target.substr(query + 1), request.params);
+    if (!request.body.empty()) {
+        request.set_header("Content-Type", "application/x-www-form-urlencoded");
+        httplib::detail::parse_query_text(request.body, request.params);
+    }
+    return true;
+}
+
+bool documented(int status) {
+    for (int known : {200, 400, 403, 404, 405, 501})
+        if (status == known) return true;
+    return false;
+}
+
+bool writes(const httplib::Request& request) {
+    return request.method == "POST" && (request.path == "/leaderboard/score2.php" || request.path == "/analytics");
+}
+
+[[noreturn]] void finding(const char* what, const httplib::Response& response, const std::string& failure) {
+    std::fprintf(stderr, "%s: status %d, body %s, failure %s\n", what, response.status, response.body.c_str(),
+                 failure.c_str());
+    std::abort();
+}
+
+void check(const httplib::Request& request, const httplib::Response& response, const std::string& failure,
+           bool changed) {
+    if (!documented(response.status)) finding("undocumented status", response, failure);
+    const bool refused = response.status != 200;
+    if (changed && (refused || !writes(request))) finding("store changed", response, failure);
+    if (!refused && request.path.rfind("/banners/", 0) == 0) return;  // a picture, read only
+    rapidjson::Document body;
+    body.Parse<rapidjson::kParseValidateEncodingFlag>(response.body.c_str(), response.body.size());
+    if (body.HasParseError()) finding("answer is not UTF-8 JSON", response, failure);
+    if (refused && (!body.IsObject() || !body.HasMember("error") || !body["error"].IsString()))
+        finding("refusal without an error", response, failure);
+    if (response.status == 405 && !response.has_header("Allow")) finding("405 without Allow", response, failure);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string& path = folder().path;
+    std::filesystem::create_directories(path + "banners");
+    std::ofstream(path + "banners/spring.png") << "not really a picture";
+    std::ofstream(path + "events.json") << R"({"com.corvane.pegloom": [
+        {"param": "set:music=off", "timeleft": 3600},
+        {"image": "http://127.0.0.1:8080/banners/spring.png", "param": "shop", "minVersion": 2, "maxVersion": 5}]})";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Server server;
+    reseed(server.store);
+    std::istringstream lines(fuzz::text(data, size));
+    std::string line;
+    for (size_t n = 0; n < kMaxRequests && std::getline(lines, line); ++n) {
+        httplib::Request request;
+        if (!requestFrom(line, request)) continue;
+        const std::string before = contents(server.store);
+        httplib::Response response;
+        std::string failure;
+        server.router.dispatch(request, response, failure);
+        // As the server does for a handler that set a body and no status.
+        if (response.status == -1) response.status = 200;
+        check(request, response, failure, contents(server.store) != before);
+    }
+    return 0;
+}
