@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kLargestFrameSide = 16384;
+constexpr int kLastScene = 8;
 
 using engine::parseNumber;
 
@@ -61,6 +62,13 @@ bool parsePuzzle(const std::string& text, CommandLine& out) {
     return true;
 }
 
+bool parseScene(const std::string& text, CommandLine& out) {
+    int scene = 0;
+    if (!parseNumber(text, scene) || scene < 0 || scene > kLastScene) return false;
+    out.scene = scene;
+    return true;
+}
+
 bool parsePath(const std::string& text, std::string& out) {
     out = text;
     return !text.empty();
@@ -81,6 +89,7 @@ const ValueOption kValueOptions[] = {
     {"--size", "WIDTHxHEIGHT in pixels, each from 1 to 16384", parseSize},
     {"--seconds", "a number of seconds, 0 or more", parseSeconds},
     {"--puzzle", "PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3", parsePuzzle},
+    {"--scene", "a scene number from 0 to 8", parseScene},
 };
 
 const ValueOption* findValueOption(const std::string& name) {
@@ -155,6 +164,8 @@ const char* CommandLine::usage() {
            "  --seconds N           with no script: stop after N seconds of game time (default 10)\n"
            "  --puzzle PACK,CHAPTER,PIECE\n"
            "                        open the board on that puzzle instead of the splash screen\n"
+           "  --scene N             open scene N instead (6: the puzzle selection screen); with\n"
+           "                        --puzzle, that puzzle is the current one\n"
            "  --help                show this text\n"
            "Script lines (design units, origin bottom-left; # starts a comment):\n"
            "  wait S, tap X Y, down X Y, move X Y, up X Y, cancel, back, background, foreground,\n"

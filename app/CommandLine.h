@@ -23,6 +23,7 @@ struct CommandLine {
     bool sizeGiven = false;  // --size was given: the window opens at it, not at the remembered size
     double seconds = 10;
     std::optional<Puzzle> puzzle;
+    std::optional<int> scene;
 
     // Options take their value as the next argument or after "=". False, with `error` saying
     // which argument is wrong and why, for an unknown option, a missing value or a bad one.

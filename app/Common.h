@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
 class Armature;
+class Ref;
 class LabelAtlas;
 class LabelTTF;
 class MenuItemSprite;
@@ -80,6 +82,10 @@ public:
     // A button without target showing the frame "<name>-a.png", pressed "<name>-b.png". nullptr,
     // with the line "p1 <name>-a.png not found", when the normal frame is not cached.
     static engine::MenuItemSprite* createMenuItemSprite(const std::string& name);
+    // A button showing the cached frame `normal`, pressed `selected` (none when empty), calling
+    // `callback`. nullptr when the normal frame is missing (the screen then goes without it).
+    static engine::MenuItemSprite* createFrameItem(const std::string& normal, const std::string& selected,
+                                                   const engine::Callback<void(engine::Ref*)>& callback = {});
 
     // ---- progress (kept by GameData; nothing to do here) ----
     static void loadProgress() {}

@@ -10,6 +10,7 @@
 #include "gameplay/MainGame.h"
 #include "menus/Loading.h"
 #include "menus/Preload.h"
+#include "menus/Selection.h"
 #include "menus/SplashMenu.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
@@ -21,13 +22,14 @@ namespace {
 constexpr float kDesignHeight = 1024;
 
 void registerScenes() {
-    // In the order 1, 2, 0, 3, 5, 6, 4, 7, 8; the main menu (3), selection (6) and tutorial (8)
-    // screens are not built yet.
+    // In the order 1, 2, 0, 3, 5, 6, 4, 7, 8; the main menu (3) and tutorial (8) screens are not
+    // built yet.
     SceneManager* scenes = SceneManager::sharedSceneManager();
     scenes->registerScene(new SceneHandler<SplashMenu>(SceneManager::SCENE_SPLASH));
     scenes->registerScene(new SceneHandler<Loading>(SceneManager::SCENE_LOADING));
     scenes->registerScene(new SceneHandler<HelloWorld>(SceneManager::SCENE_HELLO_WORLD));
     scenes->registerScene(new SceneHandler<Setting>(SceneManager::SCENE_SETTING));
+    scenes->registerScene(new SceneHandler<Selection>(SceneManager::SCENE_SELECTION));
     scenes->registerScene(new SceneHandler<MainGame>(SceneManager::SCENE_BOARD));
     scenes->registerScene(new SceneHandler<Preload>(SceneManager::SCENE_PRELOAD));
 }
@@ -56,6 +58,10 @@ void GameApplication::startOnPuzzle(int pack, int chapter, int piece) {
     startPuzzle_ = StartPuzzle{pack, chapter, piece};
 }
 
+void GameApplication::startOnScene(int scene) {
+    startScene_ = scene;
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     director.setView(engine::View::current());
@@ -72,11 +78,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     game->loadProgress();
     game->setLanguage(PLGameConfig::getLanguageTag());
 
-    if (startPuzzle_) {
+    if (startPuzzle_ || startScene_) {
         // The loading screen is skipped, so the board's programs are built here.
         Loading::initShader();
-        game->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
-        SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD,
+        if (startPuzzle_) game->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
+        SceneManager::sharedSceneManager()->changeScene(startScene_.value_or(SceneManager::SCENE_BOARD),
                                                         SceneManager::TRANSIT_NONE);
     } else {
         SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_SPLASH,

@@ -14,6 +14,9 @@ public:
     // Makes the launch open the board on this puzzle instead of the splash screen (the program's
     // --puzzle option, for playing and testing one board directly).
     void startOnPuzzle(int pack, int chapter, int piece);
+    // Makes the launch open scene `scene` instead (the program's --scene option), on the puzzle of
+    // startOnPuzzle when one was given.
+    void startOnScene(int scene);
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -26,4 +29,5 @@ private:
         int piece;
     };
     std::optional<StartPuzzle> startPuzzle_;
+    std::optional<int> startScene_;
 };

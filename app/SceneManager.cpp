@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "engine/io/Log.h"
 
 using engine::TransitionKind;
 
@@ -41,7 +42,10 @@ engine::Scene* SceneManager::createScene(int id) {
 
 void SceneManager::changeScene(int id, int transit) {
     engine::Scene* scene = createScene(id);
-    if (!scene) return;
+    if (!scene) {
+        engine::log("scene %d is not there", id);
+        return;
+    }
     engine::Director& director = engine::Director::shared();
     if (!director.getRunningScene()) {
         director.runWithScene(scene);

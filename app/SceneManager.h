@@ -43,7 +43,7 @@ public:
         TRANSIT_PROGRESS_IN_OUT = 7,  // rectangle growing from the centre, 0.5 s
     };
 
-    // The scene numbers, one per screen class (6 and 8 belong to screens not yet built).
+    // The scene numbers, one per screen class (3 and 8 belong to screens not yet built).
     enum SCENE {
         SCENE_HELLO_WORLD = 0,
         SCENE_SPLASH = 1,
@@ -51,6 +51,7 @@ public:
         SCENE_MAIN_MENU = 3,
         SCENE_BOARD = 4,
         SCENE_SETTING = 5,
+        SCENE_SELECTION = 6,
         SCENE_PRELOAD = 7,
     };
 
@@ -58,9 +59,11 @@ public:
 
     // Takes ownership. A number that is already registered keeps its first factory.
     void registerScene(SceneHandlerBase* handler);
+    bool isRegistered(int id) const { return handlers_.count(id) > 0; }
     // The scene built by the factory of `id`, or nullptr when `id` is not registered.
     engine::Scene* createScene(int id);
-    // Builds the scene for `id` and shows it. The first scene of the program runs directly,
+    // Builds the scene for `id` and shows it; an `id` without a scene logs "scene %d is not there"
+    // and changes nothing. The first scene of the program runs directly,
     // whatever `transit` says; a `transit` outside 0..7 leaves the running scene on screen.
     void changeScene(int id, int transit);
 

@@ -12,6 +12,10 @@ std::string Settings::moreGamesUrl() {
                  "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }
 
+std::string Settings::shareUrl() {
+    return value("PEGLOOM_SHARE_URL", "https://www.facebook.com/CorvaneGames");
+}
+
 std::string Settings::leaderboardUrl() {
     return value("PEGLOOM_LEADERBOARD_URL", "");
 }

@@ -8,6 +8,9 @@ class Settings {
 public:
     // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
     static std::string moreGamesUrl();
+    // The studio's page on the social network, shared from the result and leaderboard popups
+    // ($PEGLOOM_SHARE_URL).
+    static std::string shareUrl();
     // The leaderboard service's root URL ($PEGLOOM_LEADERBOARD_URL); empty: the service is off.
     static std::string leaderboardUrl();
 

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
+#include "app/SceneManager.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/egl/OffscreenRenderer.h"
 #ifdef PEGLOOM_HAVE_DESKTOP
@@ -47,6 +48,18 @@ bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
     return true;
 }
 
+// With --scene, makes the launch open that scene; false (with a message) when this build has no
+// screen under that number.
+bool startOnScene(const CommandLine& options, GameApplication& app) {
+    if (!options.scene) return true;
+    if (!SceneManager::sharedSceneManager()->isRegistered(*options.scene)) {
+        std::cerr << "pegloom: there is no scene " << *options.scene << " in this build\n";
+        return false;
+    }
+    app.startOnScene(*options.scene);
+    return true;
+}
+
 // Points the engine at the asset and data directories; false (with a message) when the assets
 // are not there.
 bool useFiles(const CommandLine& options) {
@@ -80,7 +93,7 @@ int runHeadless(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
 
     GameApplication app;
-    if (!startOnPuzzle(options, app)) return kExitBadInput;
+    if (!startOnPuzzle(options, app) || !startOnScene(options, app)) return kExitBadInput;
     // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`.
     engine::HeadlessView view(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
@@ -94,7 +107,7 @@ int runHeadless(const CommandLine& options) {
 int runDesktop(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
     GameApplication app;
-    if (!startOnPuzzle(options, app)) return kExitBadInput;
+    if (!startOnPuzzle(options, app) || !startOnScene(options, app)) return kExitBadInput;
     engine::DesktopWindow::Settings window;
     window.title = "Pegloom";
     window.iconFile = "icon.png";

@@ -18,8 +18,11 @@
 #include "gameplay/BoardGeometry.h"
 #include "gameplay/BoardLayout.h"
 #include "gameplay/PauseLayer.h"
+#include "gameplay/ResultLayer.h"
+#include "leaderboard/LeaderboardHelper.h"
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
+#include "progress/PLGameConfig.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -161,6 +164,9 @@ void MainGame::onEnter() {
 
 void MainGame::onBackKey() {
     Layer::onBackKey();
+    // An open popup has the back key to itself (it is told after the board, which enabled the
+    // key first).
+    if (hasOpenPopup()) return;
     SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
                                                     SceneManager::TRANSIT_CROSS_FADE);
 }
@@ -172,6 +178,9 @@ engine::Node* MainGame::rootLayer() const {
 void MainGame::describe(engine::NodeDescriber& out) const {
     Layer::describe(out);
     const GameData& data = game();
+    out.field("pack", data.currentPack);
+    out.field("chapter", data.currentChapter);
+    out.field("piece", data.currentSubChapter);
     out.field("tool", tool);
     out.field("matchCount", matchCount);
     out.field("mismatchCount", mismatchCount);
@@ -202,16 +211,19 @@ void MainGame::onPlayCountSound() {
 // ---- tools -------------------------------------------------------------------------------------
 
 void MainGame::onPencil(engine::Ref*) {
+    Sound::playSFX("click");
     tool = kBallTool;
     updatePanel();
 }
 
 void MainGame::onHints(engine::Ref*) {
+    Sound::playSFX("click");
     tool = kHintTool;
     updatePanel();
 }
 
 void MainGame::onCross(engine::Ref*) {
+    Sound::playSFX("click");
     tool = kCrossTool;
     updatePanel();
 }
@@ -239,6 +251,13 @@ bool MainGame::isSameRect(const engine::Rect& a, const engine::Rect& b) {
 }
 
 void MainGame::onPinTouch(TouchPoint* sample) {
+    const bool began = sample->status == TouchPoint::began;
+    // Each gesture decides from its own first sample: one that begins where it cannot act (paused,
+    // off the board) paints nothing, and nothing carries over from the gesture before.
+    if (began) {
+        dragPlaces = false;
+        hintGesture = false;
+    }
     if (game().isPaused) return;
     const int col = BoardGeometry::columnAt(sample->x, boardScale);
     const int row = BoardGeometry::rowAt(sample->y, boardScale, boardHeight);
@@ -246,37 +265,41 @@ void MainGame::onPinTouch(TouchPoint* sample) {
                 sample->x, sample->y, sample->status);
     if (col < 0 || col >= boardWidth || row < 0 || row >= boardHeight) return;
 
-    if (tool == kHintTool) {
-        if (sample->status == TouchPoint::began) showHintsAt(col, row);
+    // A hint acts on the first sample only; the rest of its gesture paints nothing, although the
+    // hint has handed the ball tool back by then.
+    if (began && tool == kHintTool) {
+        hintGesture = true;
+        showHintsAt(col, row);
         return;
     }
+    if (hintGesture || tool == kHintTool) return;
+
+    engine::Sprite* pin = getPin(col, row);
+    // Begun on an empty hole, the gesture paints every empty hole it passes; begun on a mark, it
+    // removes at most that one mark. Also decided when the first hole is the one changed last.
+    if (began) dragPlaces = pin && isSameRect(pin->getTextureRect(), spotRect);
     // The hole changed last is left alone until another hole has been touched, also by a new touch.
     if (col == lastCol && row == lastRow) return;
     Sound::playSFX("drop");
     lastCol = col;
     lastRow = row;
-
-    engine::Sprite* pin = getPin(col, row);
     if (!pin) return;
-    pin->stopAllActions();
-    // The first hole of a gesture decides it: begun on an empty hole, the gesture paints every
-    // empty hole it passes; begun on a mark, it removes at most that one mark.
+
+    // A hole's actions stop only when its mark changes, so a drag back over a growing ball lets
+    // it finish growing.
     const engine::Rect& shown = pin->getTextureRect();
     if (isSameRect(shown, spotRect)) {
-        if (sample->status == TouchPoint::began) dragPlaces = true;
         if (dragPlaces) placeMark(pin);
-    } else if (sample->status == TouchPoint::began) {
-        dragPlaces = false;
-        const engine::Rect& toolMark = tool == kBallTool ? ballRect : crossRect;
-        if (isSameRect(shown, toolMark)) {
-            pin->setTextureRect(spotRect);
-            pin->setScale(1);
-        }
+    } else if (began && isSameRect(shown, tool == kBallTool ? ballRect : crossRect)) {
+        pin->stopAllActions();
+        pin->setTextureRect(spotRect);
+        pin->setScale(1);
     }
     checkCompletion();
 }
 
 void MainGame::placeMark(engine::Sprite* pin) {
+    pin->stopAllActions();
     pin->setTextureRect(tool == kBallTool ? ballRect : crossRect);
     pin->setScale(0);
     pin->runAction(engine::ScaleTo::create(kPlaceDuration, boardScale * kMarkScale));
@@ -379,6 +402,7 @@ void MainGame::showHintsAt(int col, int row) {
 
 void MainGame::revealHint(engine::Sprite* pin, int col, int row) {
     if (!pin) return;
+    pin->stopAllActions();
     pin->setTextureRect(map->isOccupyAt(col, row) ? ballRect : crossRect);
     pin->setScale(boardScale * kMarkScale);
     pin->runAction(engine::Sequence::create(
@@ -417,8 +441,34 @@ void MainGame::onPauseClose(engine::Node*) {
 
 void MainGame::showPauseAndResult() {
     setPause(true);
-    GameData& data = game();
-    data.isFinished = true;
-    engine::log("solved puzzle %d-%d-%d in %d s", data.currentPack, data.currentChapter,
-                data.currentSubChapter, static_cast<int>(data.elapsedTime));
+    game().isFinished = true;
+    Corvane::LeaderboardHelper::sharedHelper("pegloom");
+    showResult();
+}
+
+void MainGame::showResult() {
+    const GameData& data = game();
+    const int pack = data.currentPack, chapter = data.currentChapter, piece = data.currentSubChapter;
+    PLGameConfig::setRecordOnce(pack, chapter, piece, static_cast<int>(data.elapsedTime));
+    if (PLMapData::sharedInstance()->getSubCount(pack, chapter) <= 1) {
+        PLGameConfig::setPuzzlePassed(pack, chapter, true);
+        PLGameConfig::setPuzzleUnlock(pack, chapter + 1, true);
+    } else {
+        const bool allPassed = PLGameConfig::setSubChapterPassed(pack, chapter, piece, true);
+        engine::log("MainGame::showResult() currSub = %i", piece);
+        if (allPassed) PLGameConfig::setPuzzleUnlock(pack, chapter + 1, true);
+    }
+    engine::log("create result");
+    ResultLayer* popup = ResultLayer::create();
+    if (!popup) return;
+    popup->setTarget(this, &MainGame::onResultClose);
+    addChild(popup, kPopupZ);
+}
+
+void MainGame::onResultClose(engine::Node*) {}
+
+bool MainGame::hasOpenPopup() const {
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<PopupBaseLayer*>(child)) return true;
+    return false;
 }

@@ -70,7 +70,7 @@ public:
     // ---- life-cycle and input ----
     // Starts the countdown and the intro.
     void onEnter() override;
-    // Straight back to the main menu; nothing is saved.
+    // Straight back to the main menu, nothing saved; ignored while a popup is open on the board.
     void onBackKey() override;
 
     // ---- countdown ----
@@ -107,11 +107,16 @@ public:
     void setPause(bool paused);
     void onPause(engine::Ref* sender);
     void onPauseClose(engine::Node* popup);
-    // The end of the completion animation: the board stops for good.
+    // ---- result ----
+    // The end of the completion animation: the board stops for good and shows the result.
     void showPauseAndResult();
+    // Stores the first solving time and the pass and unlock flags, then opens the result popup.
+    void showResult();
+    // The result popup's back target: nothing to do, the popup leaves only with the board.
+    void onResultClose(engine::Node* popup);
 
     // ---- state ----
-    // Adds the board's counts and tool and GameData's flags and time to a scene dump.
+    // Adds the board's counts and tool and GameData's puzzle, flags and time to a scene dump.
     void describe(engine::NodeDescriber& out) const override;
     int getTool() const { return tool; }
     int getMatchCount() const { return matchCount; }
@@ -140,6 +145,7 @@ private:
     void checkCompletion();
     void placeMark(engine::Sprite* pin);
     void revealHint(engine::Sprite* pin, int col, int row);
+    bool hasOpenPopup() const;
     // The root layer (tag 1000) or nullptr.
     engine::Node* rootLayer() const;
 
@@ -156,6 +162,8 @@ private:
     int boardWidth = 0;
     int boardHeight = 0;
     bool dragPlaces = false;
+    // The running gesture began with the hint tool: it paints nothing.
+    bool hintGesture = false;
     float boardScale = 1;
     int ballColour = 0;
     // Set once the picture is complete; pausing is then refused, so resuming cannot reopen a

@@ -22,14 +22,6 @@ const engine::Vec2 kBottomCentre(0.5f, 0);
 
 constexpr int kSoundOnIndex = 0;
 
-// nullptr when a frame is missing (the popup then goes without that button).
-engine::MenuItemSprite* frameItem(const std::string& normal, const std::string& selected,
-                                  const engine::MenuCallback& callback = {}) {
-    engine::Node* pressed = selected.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(selected);
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal), pressed,
-                                          callback);
-}
-
 template <typename Item>
 Item* placed(Item* item, float x, float y) {
     if (item) {
@@ -58,7 +50,7 @@ bool PauseLayer::init() {
     }
 
     auto* sound = engine::MenuItemToggle::create(
-        {frameItem("button_sound-a.png", ""), frameItem("button_sound-b.png", "")},
+        {Common::createFrameItem("button_sound-a.png", ""), Common::createFrameItem("button_sound-b.png", "")},
         engine::MenuCallback(this, &PauseLayer::onSoundOnOff));
     if (sound) sound->setSelectedIndex(Sound::isBGMOn() ? kSoundOnIndex : 1);
 
@@ -70,8 +62,8 @@ bool PauseLayer::init() {
 
     engine::Menu* menu = engine::Menu::create({
         placed(sound, -centre.x * 0.5f, 0),
-        placed(frameItem("button_retry.png", "button_retry_a.png", {this, &PauseLayer::onRetry}), 0, 0),
-        placed(frameItem("button_menu.png", "button_menu_a.png", {this, &PauseLayer::onMenuBack}),
+        placed(Common::createFrameItem("button_retry.png", "button_retry_a.png", {this, &PauseLayer::onRetry}), 0, 0),
+        placed(Common::createFrameItem("button_menu.png", "button_menu_a.png", {this, &PauseLayer::onMenuBack}),
                centre.x * 0.5f, 0),
         placed(resume, 0, kResumeY),
     });

@@ -164,7 +164,10 @@ void LeaderboardService::addRoutes(Router& router) {
         const FormFields fields(request);
         const std::string func = fields.text("func", 32);
         if (func == "rank") {
-            if (request.method == "POST") throw RequestError(405, "func \"rank\" is asked with GET");
+            if (request.method == "POST") {
+                response.set_header("Allow", "GET");
+                throw RequestError(405, "func \"rank\" is asked with GET");
+            }
             const Board board = boardFields(fields);
             const Score score = scoreFields(fields);
             fields.text("deviceID", kMaxNameBytes, false);  // accepted; a rank does not depend on the asker
@@ -179,7 +182,10 @@ void LeaderboardService::addRoutes(Router& router) {
                 json.EndObject();
             });
         } else if (func == "bestHighScore") {
-            if (request.method != "POST") throw RequestError(405, "func \"bestHighScore\" is asked with POST");
+            if (request.method != "POST") {
+                response.set_header("Allow", "POST");
+                throw RequestError(405, "func \"bestHighScore\" is asked with POST");
+            }
             refuseAccessTokens(fields);
             const Board board = boardFields(fields);
             const int count = static_cast<int>(fields.integer("numOfRecords", 0, INT32_MAX));

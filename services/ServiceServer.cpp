@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "services/JsonReply.h"
 
@@ -89,11 +90,15 @@ int ServiceServer::bind(const std::string& host, int port) {
 }
 
 void ServiceServer::run() {
+    runStarted_ = true;
     if (!stopRequested_) http_.listen_after_bind();
+    runFinished_ = true;
 }
 
 void ServiceServer::stop() {
     stopRequested_ = true;
+    // httplib ignores a stop until its accept loop runs: wait for that when run() is on its way.
+    while (runStarted_ && !runFinished_ && !http_.is_running()) std::this_thread::yield();
     http_.stop();
 }
 

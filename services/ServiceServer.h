@@ -35,8 +35,7 @@ public:
     int bind(const std::string& host, int port);
     // Serves until stop(); the requests in flight finish before it returns.
     void run();
-    // From any thread. Called before run(), run() returns at once; called while run() is just
-    // starting, it may need calling again (until run() has returned).
+    // From any thread, once run() is started or before it (then run() returns at once).
     void stop();
 
 private:
@@ -46,6 +45,8 @@ private:
     Router router_;
     httplib::Server http_;
     std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> runStarted_{false};
+    std::atomic<bool> runFinished_{false};
 };
 
 }  // namespace services

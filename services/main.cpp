@@ -77,16 +77,13 @@ int main(int argc, char** argv) {
     std::atomic<bool> finished{false};
     std::thread watcher([&] {
         const timespec tick{0, 100 * 1000 * 1000};
-        bool stopping = false;
         while (!finished) {
-            if (stopping) {
-                nanosleep(&tick, nullptr);
-            } else if (const int signal = sigtimedwait(&stopSignals, nullptr, &tick); signal > 0) {
+            const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
+            if (signal > 0) {
                 logLine(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
-                stopping = true;
+                server.stop();
+                return;
             }
-            // Repeated until run() returns: a stop that lands while the server is starting is lost.
-            if (stopping && !finished) server.stop();
         }
     });
     server.run();

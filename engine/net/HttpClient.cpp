@@ -64,6 +64,11 @@ void HttpClient::send(HttpRequest* request) {
     wake_.notify_one();
 }
 
+void HttpClient::waitForWorker() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !working_; });
+}
+
 void HttpClient::startWorker() {
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
 }
@@ -91,12 +96,18 @@ void HttpClient::work() {
             if (queue_.empty()) return;
             next = std::move(queue_.front());
             queue_.pop_front();
+            working_ = true;
         }
         // Once stopping, the rest of the queue is answered at once instead of being carried out.
         HttpOutcome outcome = session.perform(next.job, stopping_);
         MainThreadQueue::shared().post([this, id = next.id, outcome = std::move(outcome)]() mutable {
             complete(id, std::move(outcome));
         });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            working_ = false;
+        }
+        idle_.notify_all();
     }
 }
 

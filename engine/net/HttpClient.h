@@ -24,6 +24,10 @@ public:
     // Main thread. Retains the request until its completion has run. The time-outs, the body cap
     // and the request's fields are taken as they stand now.
     void send(HttpRequest* request);
+    // Blocks until the worker has carried out every request sent so far; their completions still
+    // wait for the main thread. The headless runner calls it before each frame, so an answer
+    // arrives the same frame however fast game time runs.
+    void waitForWorker();
 
     // Seconds allowed for name lookup, connecting and the TLS handshake (at least 1).
     void setConnectTimeout(long seconds);
@@ -62,7 +66,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Queued> queue_;
+    bool working_ = false;
     std::atomic<bool> stopping_{false};
     std::thread worker_;
 };

@@ -23,6 +23,7 @@
 #include "progress/GameData.h"
 #include "puzzle/PLMapData.h"
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace board_testing {
 
@@ -49,6 +50,8 @@ inline const std::map<std::string, std::string> kSounds{{"click", "sound/click.w
 class BoardFixture : public testing_support::DirectorFixture {
 protected:
     void SetUp() override {
+        // A solve stores its flags and record: in a store of the test's own.
+        engine::FileUtils::shared().setWritablePath(data_.path);
         DirectorFixture::SetUp();
         engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
         for (const auto& [name, path] : kSounds) Sound::registerSFX(name, path);
@@ -137,6 +140,7 @@ protected:
     engine::Node* root() const { return board_->getChildByTag(MainGame::kRootTag); }
     GameData& data() const { return *GameData::sharedGameData(); }
 
+    TemporaryDirectory data_;
     MainGame* board_ = nullptr;
     engine::SilentAudioBackend* audio_ = nullptr;
     size_t seenEntries_ = 0;

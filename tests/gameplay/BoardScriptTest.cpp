@@ -201,7 +201,7 @@ TEST_F(BoardScript, SolvingWithTapsAndADragExplodesIntoTheColoursOfThePicture) {
     EXPECT_EQ(std::string((*timer)["text"].GetString()),
               Common::createTime(board()["elapsedTime"].GetFloat()));
     const std::string log = readWholeFile(work_.path + "run.log");
-    EXPECT_NE(log.find("solved puzzle 0-0-0 in "), std::string::npos) << log;
+    EXPECT_NE(log.find("create result"), std::string::npos) << log;
 }
 
 TEST_F(BoardScript, ADragPaintsOnlyEmptyHolesAndTheLastChangedHoleIsIgnored) {

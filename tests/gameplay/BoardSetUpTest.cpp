@@ -333,7 +333,7 @@ TEST_F(BoardSetUp, TheCountdownShowsThreeTwoOneInColourAndThenStartsTheGame) {
     EXPECT_TRUE(childrenAtZ(board_, MainGame::kCountdownZ).empty());
 }
 
-TEST_F(BoardSetUp, ToolButtonsSelectTheirToolEvenDuringTheCountdown) {
+TEST_F(BoardSetUp, ToolButtonsClickAndSelectTheirToolEvenDuringTheCountdown) {
     open(board_testing::kFirst5x5);
     auto* tools = dynamic_cast<RadioMenu*>(root()->getChildByTag(MainGame::kToolMenuTag));
     step(1.5f);  // the buttons have popped in; still counting down
@@ -346,7 +346,9 @@ TEST_F(BoardSetUp, ToolButtonsSelectTheirToolEvenDuringTheCountdown) {
     for (const auto& button : buttons) {
         SCOPED_TRACE(button.tag);
         const Vec2 at = tools->getChildByTag(button.tag)->getPosition();
+        forgetSounds();
         tap(at.x, at.y);
+        EXPECT_EQ(played("click"), 1);
         EXPECT_TRUE(data().isPaused);
         EXPECT_EQ(board_->getTool(), button.tool);
         EXPECT_EQ(tools->getSelectedItem(), tools->getChildByTag(button.tag));

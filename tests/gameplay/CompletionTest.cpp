@@ -126,11 +126,11 @@ TEST_F(Completion, TheLastDotEndsInTheStopThatFinishesTheBoard) {
     EXPECT_TRUE(data().isFinished);
     EXPECT_TRUE(data().isPaused);
     EXPECT_TRUE(dynamic_cast<ShaderLayer*>(root())->isShaderEnabled());
-    EXPECT_EQ(linesStartingWith("solved puzzle 0-1-0 in "), 1u);
+    EXPECT_EQ(linesStartingWith("create result"), 1u);
     EXPECT_EQ(data().elapsedTime, time);
     step(1);
     EXPECT_EQ(data().elapsedTime, time);
-    EXPECT_EQ(linesStartingWith("solved puzzle"), 1u);
+    EXPECT_EQ(linesStartingWith("create result"), 1u);
 }
 
 TEST_F(Completion, TouchesAndThePauseButtonChangeNothingOnceTheBoardIsComplete) {

@@ -10,6 +10,7 @@
 #include "gameplay/PauseLayer.h"
 #include "menus/RadioMenu.h"
 #include "tests/gameplay/BoardFixture.h"
+#include "tests/support/StandInScene.h"
 
 namespace {
 
@@ -246,6 +247,22 @@ TEST_F(Pause, TheCountdownsEndUnpausesEvenUnderTheOpenPopup) {
     EXPECT_TRUE(popup());
     EXPECT_FALSE(data().isPaused);
     EXPECT_TRUE(shader()->isShaderEnabled());
+}
+
+TEST_F(Pause, TheBackKeyUnderAnOpenPopupOnlyClosesThePopup) {
+    StandInScene::registerAll({3});
+    play(board_testing::kFirst5x5);
+    board_->onPause(nullptr);
+    step(0.5f);
+    director().queueBackKey();
+    step(0.3f);
+    EXPECT_EQ(director().getRunningScene(), board_->getParent());
+    EXPECT_FALSE(popup());
+    EXPECT_FALSE(data().isPaused);
+    // With the popup gone the key leaves the board again.
+    director().queueBackKey();
+    step(0.3f);
+    EXPECT_EQ(director().getRunningScene()->getTag(), 3);
 }
 
 }  // namespace

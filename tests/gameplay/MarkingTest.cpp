@@ -193,4 +193,42 @@ TEST_F(Marking, TouchesDuringTheCountdownChangeNothing) {
     EXPECT_EQ(board_->getLastCol(), -1);
 }
 
+TEST_F(Marking, ADragBackOverAGrowingBallLetsItGrowToFullSize) {
+    drag({{0, 2}, {1, 2}, {0, 2}});
+    step(0.3f);
+    for (int col : {0, 1}) EXPECT_FLOAT_EQ(board_->getPin(col, 2)->getScale(), 2.4f * 0.25f) << col;
+}
+
+TEST_F(Marking, EachGestureDecidesFromItsOwnFirstSample) {
+    // Begun on the ball placed last: that hole stays, and the ball it shows says "remove", so
+    // the empty holes it crosses stay empty.
+    tapHole({0, 3});
+    drag({{0, 3}, {1, 3}, {2, 3}});
+    EXPECT_EQ(marks({{0, 3}, {1, 3}, {2, 3}}), (std::vector<Mark>{Mark::Ball, Mark::Empty, Mark::Empty}));
+    // Begun on the hole emptied last: it says "paint".
+    tapHole({4, 4});
+    tapHole({0, 3});
+    ASSERT_EQ(markAt({0, 3}), Mark::Empty);
+    drag({{0, 3}, {1, 3}, {2, 3}});
+    EXPECT_EQ(marks({{0, 3}, {1, 3}, {2, 3}}), (std::vector<Mark>{Mark::Empty, Mark::Ball, Mark::Ball}));
+}
+
+TEST_F(Marking, AHintGesturePaintsNothingAfterItsHint) {
+    tapHole({4, 4});  // a painting gesture before it
+    ASSERT_TRUE(board_->isDragPlaces());
+    useTool(MainGame::kHintTool);
+    const engine::Vec2 start = holeAt({0, 0});
+    touch(TouchPhase::Began, start.x, start.y);
+    ASSERT_EQ(board_->getTool(), MainGame::kBallTool);
+    for (const Hole& hole : std::vector<Hole>{{1, 1}, {2, 2}, {3, 3}}) {
+        const engine::Vec2 at = holeAt(hole);
+        touch(TouchPhase::Moved, at.x, at.y);
+    }
+    touch(TouchPhase::Ended, holeAt({3, 3}).x, holeAt({3, 3}).y);
+    EXPECT_EQ(marks({{1, 1}, {2, 2}, {3, 3}}), (std::vector<Mark>{Mark::Empty, Mark::Empty, Mark::Empty}));
+    // The next gesture is a painting one of its own.
+    drag({{1, 1}, {2, 1}});
+    EXPECT_EQ(marks({{1, 1}, {2, 1}}), (std::vector<Mark>{Mark::Ball, Mark::Ball}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/gfx/TextureCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 
@@ -62,9 +63,11 @@ uint64_t HeadlessRunner::framesFor(double seconds, float dt) {
 void HeadlessRunner::advance(uint64_t frames) {
     Director& director = Director::shared();
     for (uint64_t i = 0; i < frames && director.isAnimating() && !director.hasEnded(); ++i) {
-        // Game time runs faster than decoding here: every texture asked for so far arrives by the
-        // next frame, so a run is the same however busy the machine is.
+        // Game time runs faster than decoding and the network here: every texture and every HTTP
+        // answer asked for so far arrives by the next frame, so a run is the same however busy
+        // the machine is.
         TextureCache::shared().waitForWorker();
+        HttpClient::shared().waitForWorker();
         director.mainLoop(dt_);
     }
 }
