@@ -4,6 +4,7 @@
 #include "app/SceneManager.h"
 #include "app/Setting.h"
 #include "app/Sound.h"
+#include "app/SoundSwitch.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/io/Log.h"
@@ -80,6 +81,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GameData* game = GameData::sharedGameData();
     game->loadProgress();
     game->setLanguage(PLGameConfig::getLanguageTag());
+    SoundSwitch::restore();
 
     if (startPuzzle_ || startScene_) {
         // The loading screen is skipped, so the board's programs are built here.

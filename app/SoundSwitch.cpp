@@ -4,6 +4,7 @@
 #include "app/Sound.h"
 #include "engine/io/Log.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "progress/PLGameConfig.h"
 
 engine::MenuItemToggle* SoundSwitch::create(const engine::Callback<void(engine::Ref*)>& callback) {
     engine::MenuItemToggle* toggle = engine::MenuItemToggle::create(
@@ -20,5 +21,12 @@ void SoundSwitch::apply(engine::Ref* sender) {
     const bool on = toggle->getSelectedIndex() == kOnIndex;
     Sound::setBGM(on);
     Sound::setSFX(on);
+    PLGameConfig::setSoundOn(on);
     Sound::playSFX("click");
+}
+
+void SoundSwitch::restore() {
+    if (PLGameConfig::isSoundOn()) return;
+    Sound::setBGM(false);
+    Sound::setSFX(false);
 }

@@ -1,5 +1,6 @@
 // SoundSwitch: the sound toggle the settings and pause popups share. One switch turns music and
-// effects on or off together and shows the music switch's state.
+// effects on or off together, shows the music switch's state and is stored, so a restart keeps
+// it.
 #pragma once
 
 #include "engine/core/Callback.h"
@@ -16,4 +17,6 @@ public:
     // The toggle's call-back: the toggle has already moved to its new index. Switching on clicks;
     // switching off is silent.
     static void apply(engine::Ref* toggle);
+    // At launch: the stored switch.
+    static void restore();
 };

@@ -107,7 +107,8 @@ TEST_F(AudioTest, EmptyOrMissingPathsPlayNothingAndLogOnce) {
         EXPECT_EQ(engine::loggedLines().size(), logged + 2);
     }
     EXPECT_FALSE(audio.isMusicPlaying());
-    EXPECT_TRUE(backend_->entries().empty());
+    // Only the volume it was handed when installed.
+    EXPECT_EQ(backend_->entries(), std::vector<std::string>{"music volume 1"});
 }
 
 TEST_F(AudioTest, VolumeIsClampedToTheUnitRange) {
