@@ -2,26 +2,33 @@
 
 #include <filesystem>
 
+#include "engine/core/StringFormat.h"
 #include "engine/platform/headless/ParseNumber.h"
+#include "engine/platform/headless/Script.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
 
 constexpr int kLargestFrameSide = 16384;
 constexpr int kLastScene = 8;
+// The design resolution is this high and as wide as the frame's shape makes it; that width must
+// come out between 1 and the largest side.
+constexpr int kDesignHeight = 1024;
+// Steps below a tenth of a millisecond would make even a short run take hours.
+constexpr float kShortestStep = 0.0001f;
 
 using engine::parseNumber;
 
 bool parseDt(const std::string& text, CommandLine& out) {
     float dt = 0;
-    if (!parseNumber(text, dt) || dt <= 0 || dt > 1) return false;
+    if (!parseNumber(text, dt) || dt < kShortestStep || dt > 1) return false;
     out.dt = dt;
     return true;
 }
 
 bool parseSeconds(const std::string& text, CommandLine& out) {
     double seconds = 0;
-    if (!parseNumber(text, seconds) || seconds < 0) return false;
+    if (!parseNumber(text, seconds) || seconds < 0 || seconds > engine::kLongestRunSeconds) return false;
     out.seconds = seconds;
     return true;
 }
@@ -35,8 +42,9 @@ bool parseSize(const std::string& text, CommandLine& out) {
         !parseNumber(std::string_view(text).substr(cross + 1), height)) {
         return false;
     }
-    auto fits = [](int side) { return side >= 1 && side <= kLargestFrameSide; };
-    if (!fits(width) || !fits(height)) return false;
+    auto fits = [](long long side) { return side >= 1 && side <= kLargestFrameSide; };
+    if (!fits(width) || !fits(height) || !fits(static_cast<long long>(width) * kDesignHeight / height))
+        return false;
     out.width = width;
     out.height = height;
     out.sizeGiven = true;
@@ -85,12 +93,23 @@ const ValueOption kValueOptions[] = {
     {"--data", "a directory", [](const std::string& v, CommandLine& o) { return parsePath(v, o.data); }},
     {"--script", "a file name (or - for standard input)",
      [](const std::string& v, CommandLine& o) { return parsePath(v, o.script); }},
-    {"--dt", "a number of seconds above 0 and at most 1", parseDt},
-    {"--size", "WIDTHxHEIGHT in pixels, each from 1 to 16384", parseSize},
-    {"--seconds", "a number of seconds, 0 or more", parseSeconds},
+    {"--dt", "a number of seconds from 0.0001 to 1", parseDt},
+    {"--size",
+     "WIDTHxHEIGHT in pixels, each from 1 to 16384, the height at most 1024 times the width and the width at "
+     "most 16 times the height",
+     parseSize},
+    {"--seconds", "a number of seconds from 0 to 86400 (a day)", parseSeconds},
     {"--puzzle", "PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3", parsePuzzle},
     {"--scene", "a scene number from 0 to 8", parseScene},
 };
+
+bool* findFlag(const std::string& name, CommandLine& out) {
+    if (name == "--help" || name == "-h") return &out.help;
+    if (name == "--headless") return &out.headless;
+    if (name == "--verbose") return &out.verbose;
+    if (name == "--promotion") return &out.promotion;
+    return nullptr;
+}
 
 const ValueOption* findValueOption(const std::string& name) {
     for (const ValueOption& option : kValueOptions) {
@@ -107,18 +126,18 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std
         size_t equals = argument.find('=');
         std::string name = argument.substr(0, equals);
 
-        if (name == "--help" || name == "-h" || name == "--headless") {
+        if (bool* flag = findFlag(name, out)) {
             if (equals != std::string::npos) {
                 error = name + " takes no value";
                 return false;
             }
-            (name == "--headless" ? out.headless : out.help) = true;
+            *flag = true;
             continue;
         }
         const ValueOption* option = findValueOption(name);
         if (!option) {
             error = (argument.rfind('-', 0) == 0 ? "unknown option \"" : "unexpected argument \"") +
-                    argument + "\"";
+                    engine::printableExcerpt(argument) + "\"";
             return false;
         }
         std::string value;
@@ -131,7 +150,7 @@ bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std
             return false;
         }
         if (!option->parse(value, out)) {
-            error = name + " needs " + option->expects + ", not \"" + value + "\"";
+            error = name + " needs " + option->expects + ", not \"" + engine::printableExcerpt(value) + "\"";
             return false;
         }
     }
@@ -159,13 +178,17 @@ const char* CommandLine::usage() {
            "                        this checkout's assets/)\n"
            "  --data DIR            writable directory for the progress store\n"
            "  --script FILE         input script for a headless run (- reads standard input)\n"
-           "  --dt SECONDS          time step of a headless run, above 0 and at most 1 (default 1/60)\n"
+           "  --dt SECONDS          time step of a headless run, 0.0001 to 1 (default 1/60)\n"
            "  --size WIDTHxHEIGHT   frame size in pixels (default 1280x800)\n"
-           "  --seconds N           with no script: stop after N seconds of game time (default 10)\n"
+           "  --seconds N           with no script: stop after N seconds of game time, at most a day\n"
+           "                        (default 10)\n"
+           "  --verbose             also print the game's log on the error stream\n"
            "  --puzzle PACK,CHAPTER,PIECE\n"
            "                        open the board on that puzzle instead of the splash screen\n"
            "  --scene N             open scene N instead (6: the puzzle selection screen); with\n"
            "                        --puzzle, that puzzle is the current one\n"
+           "  --promotion           show the promotion layer first ($PEGLOOM_EVENTS_URL); the game\n"
+           "                        starts when it closes\n"
            "  --help                show this text\n"
            "Script lines (design units, origin bottom-left; # starts a comment):\n"
            "  wait S, tap X Y, down X Y, move X Y, up X Y, cancel, back, background, foreground,\n"

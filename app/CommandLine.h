@@ -14,7 +14,8 @@ struct CommandLine {
 
     bool help = false;
     bool headless = false;
-    std::string assets;  // parse() fills in defaultAssets() when not given
+    bool verbose = false;  // the game's log also goes to stderr
+    std::string assets;    // parse() fills in defaultAssets() when not given
     std::string data;    // "" keeps the writable directory's own default
     std::string script;  // "" runs `seconds` of game time; "-" reads standard input
     float dt = 1.0f / 60;
@@ -24,6 +25,7 @@ struct CommandLine {
     double seconds = 10;
     std::optional<Puzzle> puzzle;
     std::optional<int> scene;
+    bool promotion = false;  // show the promotion layer before the game
 
     // Options take their value as the next argument or after "=". False, with `error` saying
     // which argument is wrong and why, for an unknown option, a missing value or a bad one.

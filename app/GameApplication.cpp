@@ -6,6 +6,7 @@
 #include "app/Sound.h"
 #include "app/SoundSwitch.h"
 #include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/View.h"
 #include "engine/io/Log.h"
 #include "gameplay/MainGame.h"
@@ -18,6 +19,7 @@
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "publisher/CorvaneBridge.h"
+#include "publisher/CorvaneEvent.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -66,6 +68,10 @@ void GameApplication::startOnScene(int scene) {
     startScene_ = scene;
 }
 
+void GameApplication::showPromotionFirst() {
+    showPromotion_ = true;
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     director.setView(engine::View::current());
@@ -83,17 +89,34 @@ bool GameApplication::applicationDidFinishLaunching() {
     game->setLanguage(PLGameConfig::getLanguageTag());
     SoundSwitch::restore();
 
+    engine::Scene* promotion = showPromotion_ ? Corvane::CorvaneEvent::scene() : nullptr;
+    if (promotion) {
+        engine::NotificationCenter::shared().addObserver(this, &GameApplication::onPromotionClosed,
+                                                         Corvane::CorvaneEvent::kCloseNotification);
+        director.runWithScene(promotion);
+    } else {
+        startGame();
+    }
+    return true;
+}
+
+void GameApplication::startGame() {
     if (startPuzzle_ || startScene_) {
         // The loading screen is skipped, so the board's programs are built here.
         Loading::initShader();
-        if (startPuzzle_) game->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
+        if (startPuzzle_)
+            GameData::sharedGameData()->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
         SceneManager::sharedSceneManager()->changeScene(startScene_.value_or(SceneManager::SCENE_BOARD),
                                                         SceneManager::TRANSIT_NONE);
     } else {
         SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_SPLASH,
                                                         SceneManager::TRANSIT_NONE);
     }
-    return true;
+}
+
+void GameApplication::onPromotionClosed(engine::Ref*) {
+    engine::NotificationCenter::shared().removeObserver(this, Corvane::CorvaneEvent::kCloseNotification);
+    startGame();
 }
 
 void GameApplication::applicationDidEnterBackground() {

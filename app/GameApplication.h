@@ -7,6 +7,10 @@
 
 #include "engine/core/Application.h"
 
+namespace engine {
+class Ref;
+}  // namespace engine
+
 class GameApplication : public engine::Application {
 public:
     GameApplication();
@@ -18,11 +22,19 @@ public:
     // startOnPuzzle when one was given.
     void startOnScene(int scene);
 
+    // Makes the launch show the promotion layer first (the program's --promotion option, for
+    // trying the promotion event service); the game starts when the layer asks to be closed.
+    void showPromotionFirst();
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
 private:
+    // The splash screen, or the start scene or the board of the start puzzle.
+    void startGame();
+    void onPromotionClosed(engine::Ref* sender);
+
     struct StartPuzzle {
         int pack;
         int chapter;
@@ -30,4 +42,5 @@ private:
     };
     std::optional<StartPuzzle> startPuzzle_;
     std::optional<int> startScene_;
+    bool showPromotion_ = false;
 };

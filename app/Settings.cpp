@@ -19,3 +19,19 @@ std::string Settings::shareUrl() {
 std::string Settings::leaderboardUrl() {
     return value("PEGLOOM_LEADERBOARD_URL", "");
 }
+
+std::string Settings::analyticsUrl() {
+    return value("PEGLOOM_ANALYTICS_URL", "");
+}
+
+std::string Settings::eventsUrl() {
+    return value("PEGLOOM_EVENTS_URL", "");
+}
+
+std::string Settings::geoUrl() {
+    return value("PEGLOOM_GEO_URL", "");
+}
+
+std::string Settings::appId() {
+    return value("PEGLOOM_APP_ID", "com.corvane.pegloom");
+}

@@ -14,6 +14,19 @@ public:
     // The leaderboard service's root URL ($PEGLOOM_LEADERBOARD_URL); empty: the service is off.
     static std::string leaderboardUrl();
 
+    // Root of the analytics service; documents go to "<root>/analytics" ($PEGLOOM_ANALYTICS_URL).
+    // Empty (the default) turns the service off: every submission fails at once.
+    static std::string analyticsUrl();
+    // Root of the promotion event service, asked at "<root>/corvanegames/events.php"
+    // ($PEGLOOM_EVENTS_URL). Empty (the default) turns it off.
+    static std::string eventsUrl();
+    // The IP-geolocation service answering {"countryCode": ...} ($PEGLOOM_GEO_URL). Empty (the
+    // default) turns the country lookup off.
+    static std::string geoUrl();
+    // The application's package identifier the desktop host answers for getBundleId
+    // ($PEGLOOM_APP_ID); on Android the host app answers its own.
+    static std::string appId();
+
 private:
     // The environment variable's value when set and not empty, else the default.
     static std::string value(const char* variable, const char* fallback);

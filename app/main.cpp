@@ -1,15 +1,17 @@
 // The program's entry point: reads the options, then runs the game on the chosen platform.
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
 #include "app/SceneManager.h"
+#include "app/Settings.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/Log.h"
 #include "engine/platform/egl/OffscreenRenderer.h"
 #ifdef PEGLOOM_HAVE_DESKTOP
 #include "engine/platform/desktop/DesktopRunner.h"
@@ -22,26 +24,43 @@
 namespace {
 
 constexpr int kExitBadInput = engine::HeadlessRunner::kExitBadInput;
+// Larger scripts are a wrong file (or a device that never ends), not a script.
+constexpr size_t kLargestScript = 64 << 20;
+// The desktop's log file, in the data folder beside the store; with the one older generation it
+// never takes much more than twice this.
+constexpr size_t kLogFileLimit = 1 << 20;
+constexpr const char* kLogFileName = "pegloom.log";
 
+// False for anything that is not a readable file of at most kLargestScript bytes (a missing
+// file, a directory, a device without end).
 bool readScript(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return !std::cin.bad();
-    }
-    std::ifstream file(path, std::ios::binary);
+    std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), {});
-    return !file.bad();
+    char buffer[1 << 16];
+    size_t read = 0;
+    while (text.size() <= kLargestScript && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, read);
+    const bool ok = !std::ferror(file) && text.size() <= kLargestScript;
+    if (file != stdin) std::fclose(file);
+    return ok;
 }
 
 // With --puzzle, makes the launch open the board on that puzzle; false (with a message) when the
-// catalogue, built by the application's construction, has no such puzzle.
+// catalogue, built by the application's construction, has no such puzzle or its grid cannot be
+// read.
 bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
     if (!options.puzzle) return true;
     const CommandLine::Puzzle& puzzle = *options.puzzle;
-    if (!PLMapData::sharedInstance()->getPuzzleSub(puzzle.pack, puzzle.chapter, puzzle.piece)) {
+    const PLMapData& catalogue = *PLMapData::sharedInstance();
+    const PLGridFiles* files = catalogue.getPuzzleSub(puzzle.pack, puzzle.chapter, puzzle.piece);
+    if (!files) {
         std::cerr << "pegloom: there is no puzzle " << puzzle.pack << "," << puzzle.chapter << ","
                   << puzzle.piece << " in \"" << options.assets << "\"\n";
+        return false;
+    }
+    if (!catalogue.getMap(puzzle.pack, puzzle.chapter, puzzle.piece)) {
+        std::cerr << "pegloom: the grid of puzzle " << puzzle.pack << "," << puzzle.chapter << ","
+                  << puzzle.piece << ", \"" << files->bitmap << "\", cannot be read\n";
         return false;
     }
     app.startOnPuzzle(puzzle.pack, puzzle.chapter, puzzle.piece);
@@ -60,18 +79,47 @@ bool startOnScene(const CommandLine& options, GameApplication& app) {
     return true;
 }
 
+// The options that choose what the launch opens; false (with a message) for a missing puzzle
+// or scene.
+bool chooseStart(const CommandLine& options, GameApplication& app) {
+    if (options.promotion) app.showPromotionFirst();
+    return startOnPuzzle(options, app) && startOnScene(options, app);
+}
+
+// "" when `dir` holds the game's assets, else what is wrong with it. The game cannot start
+// without its texts and its first pack.
+std::string assetProblem(const std::string& dir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) return "no asset directory \"" + dir + "\"";
+    for (const char* needed : {"text_en.plist", "pic/pic-0-0.pbm"}) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / needed, error))
+            return "\"" + dir + "\" holds no game assets (no " + needed + ")";
+    }
+    return "";
+}
+
 // Points the engine at the asset and data directories; false (with a message) when the assets
 // are not there.
 bool useFiles(const CommandLine& options) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(options.assets, error)) {
-        std::cerr << "pegloom: no asset directory \"" << options.assets << "\"\n";
+    std::string problem = assetProblem(options.assets);
+    if (!problem.empty()) {
+        std::cerr << "pegloom: " << problem << "\n";
         return false;
     }
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setAssetRoots({options.assets});
     if (!options.data.empty()) files.setWritablePath(options.data);
     return true;
+}
+
+// The game's log stays off the terminal unless asked for: a headless run keeps it for `log`, a
+// window also writes it to a bounded file in the data folder.
+void routeLog(const CommandLine& options) {
+    engine::setLogToStderr(options.verbose);
+    if (options.headless) return;
+    const std::string path = engine::FileUtils::shared().writablePath() + kLogFileName;
+    if (!engine::setLogFile(path, kLogFileLimit))
+        std::cerr << "pegloom: cannot write the log file \"" << path << "\"\n";
 }
 
 int runHeadless(const CommandLine& options) {
@@ -91,9 +139,10 @@ int runHeadless(const CommandLine& options) {
         script = std::move(parsed.script);
     }
     if (!useFiles(options)) return kExitBadInput;
+    routeLog(options);
 
     GameApplication app;
-    if (!startOnPuzzle(options, app) || !startOnScene(options, app)) return kExitBadInput;
+    if (!chooseStart(options, app)) return kExitBadInput;
     // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`.
     engine::HeadlessView view(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
@@ -106,15 +155,16 @@ int runHeadless(const CommandLine& options) {
 #ifdef PEGLOOM_HAVE_DESKTOP
 int runDesktop(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
+    routeLog(options);
     GameApplication app;
-    if (!startOnPuzzle(options, app) || !startOnScene(options, app)) return kExitBadInput;
+    if (!chooseStart(options, app)) return kExitBadInput;
     engine::DesktopWindow::Settings window;
     window.title = "Pegloom";
     window.iconFile = "icon.png";
     window.width = options.width;
     window.height = options.height;
     window.sizeGiven = options.sizeGiven;
-    return engine::DesktopRunner::run(app, window, std::cerr);
+    return engine::DesktopRunner::run(app, window, std::cerr, Settings::appId());
 }
 #endif
 
@@ -132,12 +182,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef PEGLOOM_HAVE_DESKTOP
-    if (!options.headless) return runDesktop(options);
+    int exitCode = options.headless ? runHeadless(options) : runDesktop(options);
 #else
     if (!options.headless) {
         std::cerr << "pegloom: this build has no window platform; run with --headless\n";
         return kExitBadInput;
     }
+    int exitCode = runHeadless(options);
 #endif
-    return runHeadless(options);
+    // Folds the store's write-ahead log into its main file, so a copy of that file alone is whole.
+    engine::KeyValueStore::closeShared();
+    return exitCode;
 }

@@ -87,15 +87,18 @@ bool Selection::init() {
         const Category& category = kCategories[pack];
         engine::Node* image = engine::Node::create();
         image->setContentSize({kCategoryButtonSide, kCategoryButtonSide});
+        // The icon stands on the button's place and grows from its base. The button hangs up
+        // from there too, so its touch area is the icon's and not the top row of boxes below.
         if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(category.frame)) {
             icon->setAnchorPoint({0.5f, 0});
-            icon->setPosition(kCategoryButtonSide / 2, kCategoryButtonSide / 2);
+            icon->setPosition(kCategoryButtonSide / 2, 0);
             image->addChild(icon);
         }
         MenuItemSpriteExt* button = MenuItemSpriteExt::create(image, nullptr, this, &Selection::onLevel);
         if (!button) return false;
         button->setSelectedHandler(this, &Selection::onIconSelected);
         button->setUnselectedHandler(this, &Selection::onIconUnselected);
+        button->setAnchorPoint({0.5f, 0});
         button->setPosition(centre.x + category.xOffset, centre.y + kCategoryRise);
         button->setScale(0);
         button->setTag(pack);

@@ -230,6 +230,12 @@ void SlidingMenuGrid::onTouchEnded(engine::Touch*) {
 }
 
 void SlidingMenuGrid::onTouchCancelled(engine::Touch*) {
+    if (moving) {
+        // A drag cut short goes back to its page, so the next touch starts afresh.
+        moving = false;
+        state = kStateWaiting;
+        moveToCurrentPage(true);
+    }
     if (!selectedItem) return;
     selectedItem->unselected();
     selectedItem = nullptr;

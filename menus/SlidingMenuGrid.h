@@ -74,6 +74,7 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
+    // Lets go of the pressed item; a drag in progress springs back to its page.
     void onTouchCancelled(engine::Touch* touch) override;
     void onExit() override;
 

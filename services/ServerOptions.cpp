@@ -22,10 +22,15 @@ bool parseListen(const std::string& text, std::string& host, int& port) {
 }  // namespace
 
 const char* ServerOptions::usage() {
-    return "usage: pegloom-services [--listen HOST:PORT] [--db FILE | --postgres CONNINFO]\n"
+    return "usage: pegloom-services [--listen HOST:PORT] [--db FILE | --postgres CONNINFO] [--events FILE]\n"
+           "                        [--banners DIR]\n"
+           "       pegloom-services analytics-summary [--db FILE | --postgres CONNINFO]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
            "  --db FILE            SQLite file of the store (default ./pegloom-services.sqlite)\n"
-           "  --postgres CONNINFO  PostgreSQL connection string instead of the file\n";
+           "  --postgres CONNINFO  PostgreSQL connection string instead of the file\n"
+           "  --events FILE        the promotion events per app (see the README)\n"
+           "  --banners DIR        banner pictures served under /banners/\n"
+           "  analytics-summary    prints the analytics documents and devices per app and day\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -33,7 +38,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
     bool sawDb = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name != "--listen" && name != "--db" && name != "--postgres") {
+        if (name != "--listen" && name != "--db" && name != "--postgres" && name != "--events" &&
+            name != "--banners") {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -54,6 +60,12 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             }
             options.sqlitePath = value;
             sawDb = true;
+        } else if (name == "--events" || name == "--banners") {
+            if (value.empty()) {
+                error = name + " needs a " + (name == "--events" ? "file name" : "folder");
+                return std::nullopt;
+            }
+            (name == "--events" ? options.events : options.banners) = value;
         } else {
             if (value.empty()) {
                 error = "--postgres needs a connection string";

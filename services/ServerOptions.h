@@ -1,5 +1,6 @@
 // ServerOptions: the command line of `pegloom-services`:
-//   pegloom-services [--listen HOST:PORT] [--db FILE | --postgres CONNINFO]
+//   pegloom-services [--listen HOST:PORT] [--db FILE | --postgres CONNINFO] [--events FILE]
+//                    [--banners DIR]
 #pragma once
 
 #include <optional>
@@ -13,6 +14,8 @@ struct ServerOptions {
     int port = 8080;
     std::string sqlitePath = "./pegloom-services.sqlite";
     std::string postgres;  // a libpq connection string; when set, used instead of the file
+    std::string events;    // the promotion events file; "" answers [] to every app
+    std::string banners;   // the folder served under /banners/; "" serves none
 
     static const char* usage();
     // The options, or none with `error` saying what is wrong.

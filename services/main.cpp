@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
+#include "services/AnalyticsService.h"
 #include "services/PostgresStore.h"
 #include "services/ServerOptions.h"
 #include "services/ServiceCatalog.h"
@@ -25,6 +27,23 @@ std::unique_ptr<services::Store> openStore(const services::ServerOptions& option
     return std::make_unique<services::SqliteStore>(options.sqlitePath);
 }
 
+// `analytics-summary`: one line per app and day with its documents and devices.
+int printAnalyticsSummary(const services::ServerOptions& options) {
+    try {
+        std::unique_ptr<services::Store> store = openStore(options);
+        services::AnalyticsService analytics(*store);
+        store->prepareSchema(analytics.schema());
+        std::printf("app\tday\tdocuments\tdevices\n");
+        for (const auto& day : analytics.summary())
+            std::printf("%s\t%s\t%lld\t%lld\n", day.app.c_str(), day.day.c_str(), static_cast<long long>(day.documents),
+                        static_cast<long long>(day.devices));
+    } catch (const services::StoreError& failure) {
+        logLine(std::string("pegloom-services: cannot read the store: ") + failure.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,12 +52,16 @@ int main(int argc, char** argv) {
         std::fputs(services::ServerOptions::usage(), stdout);
         return 0;
     }
+    const bool summary = !args.empty() && args[0] == "analytics-summary";
+    if (summary) args.erase(args.begin());
     std::string error;
     const std::optional<services::ServerOptions> options = services::ServerOptions::parse(args, error);
     if (!options) {
         std::fprintf(stderr, "pegloom-services: %s\n%s", error.c_str(), services::ServerOptions::usage());
         return 2;
     }
+
+    if (summary) return printAnalyticsSummary(*options);
 
     // Every thread started from here on leaves SIGINT and SIGTERM to the watcher below. A shell
     // starts background jobs with SIGINT ignored; the server still wants to hear it.
@@ -54,11 +77,14 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<services::Service>> all;
     try {
         store = openStore(*options);
-        all = services::makeServices(*store);
+        all = services::makeServices(*store, *options);
         for (const auto& service : all) store->prepareSchema(service->schema());
     } catch (const services::StoreError& failure) {
         logLine(std::string("pegloom-services: cannot open the store: ") + failure.what());
         return 1;
+    } catch (const std::invalid_argument& failure) {
+        logLine(std::string("pegloom-services: ") + failure.what());
+        return 2;
     }
 
     services::ServiceServer server(services::ServiceServer::Config{64, 16 * 1024, logLine});

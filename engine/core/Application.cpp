@@ -1,16 +1,27 @@
 #include "engine/core/Application.h"
 
+#include "engine/io/KeyValueStore.h"
+
 namespace engine {
 namespace {
 Application* currentApplication = nullptr;
 }
 
-Application::Application() { currentApplication = this; }
+Application::Application() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     if (currentApplication == this) currentApplication = nullptr;
 }
 
-Application* Application::current() { return currentApplication; }
+Application* Application::current() {
+    return currentApplication;
+}
+
+void Application::enterBackground() {
+    applicationDidEnterBackground();
+    KeyValueStore::checkpointShared();
+}
 
 }  // namespace engine

@@ -14,6 +14,10 @@ public:
     // The application being run, or nullptr.
     static Application* current();
 
+    // What a platform calls when the app goes to the background: the hook, then the progress
+    // store is folded into its main file, since the process may be killed there.
+    void enterBackground();
+
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;

@@ -38,4 +38,17 @@ void copyBounded(const std::string& text, char* out, size_t size) {
     out[length] = '\0';
 }
 
+std::string printableExcerpt(std::string_view text, size_t limit) {
+    std::string out;
+    for (unsigned char c : text.substr(0, limit)) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += formatString("\\x%02X", c);
+        }
+    }
+    if (text.size() > limit) out += "...";
+    return out;
+}
+
 }  // namespace engine

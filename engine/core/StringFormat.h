@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,5 +15,8 @@ std::string formatStringV(const char* format, va_list args);
 // Copies as much of `text` as fits in `size` bytes with its terminator, never cutting a UTF-8
 // character in two. Does nothing for a null `out` or a size of 0.
 void copyBounded(const std::string& text, char* out, size_t size);
+// Outside text made safe to quote in a message: at most `limit` bytes of it (then "..."), with
+// every byte that is not printable ASCII, and the backslash, written as "\xNN".
+std::string printableExcerpt(std::string_view text, size_t limit = 60);
 
 }  // namespace engine

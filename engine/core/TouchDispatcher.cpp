@@ -7,57 +7,93 @@
 
 namespace engine {
 
-TouchDelegate::~TouchDelegate() { Director::shared().getTouchDispatcher().removeDelegate(this); }
+TouchDelegate::~TouchDelegate() {
+    Director::shared().getTouchDispatcher().forgetDelegate(this);
+}
+
+// ---- registering ----
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate) return;
-    removeDelegate(delegate);
-    Handler handler;
-    handler.delegate = delegate;
-    handler.object = dynamic_cast<Ref*>(delegate);
-    handler.priority = priority;
-    handler.swallows = swallowsTouches;
+    Change change{delegate, true, priority, swallowsTouches};
     if (dispatching_ > 0) {
-        pendingAdds_.push_back(std::move(handler));
+        pending_.push_back(change);
     } else {
-        insert(std::move(handler));
+        apply(change);
     }
 }
 
-void TouchDispatcher::insert(Handler handler) {
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+    if (!delegate) return;
+    Change change{delegate, false, 0, false};
+    if (dispatching_ > 0) {
+        pending_.push_back(change);
+    } else {
+        apply(change);
+    }
+}
+
+void TouchDispatcher::forgetDelegate(TouchDelegate* delegate) {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](const Change& c) { return c.delegate == delegate; }),
+                   pending_.end());
+    auto handler = find(delegate);
+    if (handler == handlers_.end()) return;
+    if (dispatching_ > 0) {
+        handler->gone = true;
+    } else {
+        handlers_.erase(handler);
+    }
+}
+
+std::vector<TouchDispatcher::Handler>::iterator TouchDispatcher::find(const TouchDelegate* delegate) {
+    return std::find_if(handlers_.begin(), handlers_.end(),
+                        [&](const Handler& h) { return h.delegate == delegate && !h.gone; });
+}
+
+void TouchDispatcher::apply(const Change& change) {
+    auto existing = find(change.delegate);
+    std::vector<int> claimed;
+    if (existing != handlers_.end()) {
+        claimed = std::move(existing->claimed);
+        handlers_.erase(existing);
+    }
+    if (!change.add) return;
+    Handler handler;
+    handler.delegate = change.delegate;
+    handler.object = dynamic_cast<Ref*>(change.delegate);
+    handler.priority = change.priority;
+    handler.swallows = change.swallows;
+    handler.claimed = std::move(claimed);
     // Before the first handler of the same or a higher priority: later registrations go first.
     auto at = std::find_if(handlers_.begin(), handlers_.end(),
                            [&](const Handler& h) { return h.priority >= handler.priority; });
     handlers_.insert(at, std::move(handler));
 }
 
-void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
-    for (auto* list : {&handlers_, &pendingAdds_})
-        for (auto& handler : *list)
-            if (handler.delegate == delegate) handler.removed = true;
-    if (dispatching_ == 0) applyPending();
+void TouchDispatcher::applyPending() {
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.gone; }),
+        handlers_.end());
+    std::vector<Change> changes;
+    changes.swap(pending_);
+    for (const Change& change : changes) apply(change);
 }
 
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
-    for (const auto* list : {&handlers_, &pendingAdds_})
-        for (const auto& handler : *list)
-            if (handler.delegate == delegate && !handler.removed) return true;
-    return false;
+    bool registered = std::any_of(handlers_.begin(), handlers_.end(),
+                                  [&](const Handler& h) { return h.delegate == delegate && !h.gone; });
+    for (const Change& change : pending_)
+        if (change.delegate == delegate) registered = change.add;
+    return registered;
 }
 
 size_t TouchDispatcher::handlerCount() const {
     return static_cast<size_t>(
-        std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.removed; }));
+        std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.gone; }));
 }
 
-void TouchDispatcher::applyPending() {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.removed; }),
-                    handlers_.end());
-    std::vector<Handler> adds;
-    adds.swap(pendingAdds_);
-    for (auto& handler : adds)
-        if (!handler.removed) insert(std::move(handler));
-}
+// ---- dispatching ----
 
 void TouchDispatcher::deliver(Handler& handler, TouchPhase phase, Touch* touch) {
     switch (phase) {
@@ -89,7 +125,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location) {
     ++dispatching_;
     for (size_t i = 0; i < handlers_.size(); ++i) {
         Handler& handler = handlers_[i];
-        if (handler.removed) continue;
+        if (handler.gone) continue;
         if (phase != TouchPhase::Began) {
             auto& claimed = handler.claimed;
             auto mine = std::find(claimed.begin(), claimed.end(), touchId);
@@ -101,7 +137,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location) {
         if (phase != TouchPhase::Began) {
             deliver(handler, phase, touch);
         } else if (handler.delegate->onTouchBegan(touch)) {
-            if (!handler.removed) handler.claimed.push_back(touchId);
+            if (!handler.gone) handler.claimed.push_back(touchId);
             if (handler.swallows) break;
         }
     }

@@ -2,13 +2,17 @@
 
 namespace engine {
 
-DesktopHostBackend::DesktopHostBackend(UrlOpener opener) {
+DesktopHostBackend::DesktopHostBackend(UrlOpener opener, const std::string& bundleId) {
     define("com/corvane/base/Activity", "openURL", "(Ljava/lang/String;)V",
            [opener = std::move(opener)](const std::vector<HostValue>& args) {
                if (!args.empty() && args[0].kind() == HostValue::Kind::String)
                    opener.open(args[0].asString());
                return HostValue();
            });
+    if (!bundleId.empty()) {
+        define("com/corvane/base/Activity", "getBundleId", "()Ljava/lang/String;",
+               [bundleId](const std::vector<HostValue>&) { return HostValue(bundleId); });
+    }
 }
 
 void DesktopHostBackend::define(const std::string& classPath, const std::string& name,

@@ -1,6 +1,7 @@
 // DesktopHostBackend: desktop stand-ins for the host application's static methods, in a table
-// keyed by (class path, name, signature). Out of the box it only knows the activity's "openURL",
-// which opens http(s) pages in the system browser; anything else is missing.
+// keyed by (class path, name, signature). Out of the box it knows the activity's "openURL", which
+// opens http(s) pages in the system browser, and, when given a package identifier, "getBundleId";
+// anything else is missing.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,8 @@ class DesktopHostBackend : public HostBackend {
 public:
     using Method = std::function<HostValue(const std::vector<HostValue>& args)>;
 
-    explicit DesktopHostBackend(UrlOpener opener = UrlOpener());
+    // An empty `bundleId` leaves "getBundleId" missing, as it is on a host without one.
+    explicit DesktopHostBackend(UrlOpener opener = UrlOpener(), const std::string& bundleId = "");
 
     // Adds a method or replaces the one with the same key.
     void define(const std::string& classPath, const std::string& name, const std::string& signature,

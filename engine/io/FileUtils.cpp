@@ -1,11 +1,14 @@
 #include "engine/io/FileUtils.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/io/Log.h"
@@ -104,18 +107,64 @@ std::string FileUtils::readText(const std::string& path) const {
     return text;
 }
 
-bool FileUtils::writeFile(const std::string& path, const std::string& data) const {
+std::string FileUtils::replaceableTarget(const std::string& path, std::string& error) {
+    // Links are followed to the file they name, so the link itself stays a link.
+    fs::path target = path;
+    std::error_code failure;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, failure)); ++hops) {
+        if (hops == 40) {
+            error = "too many levels of symbolic links";
+            return "";
+        }
+        fs::path next = fs::read_symlink(target, failure);
+        if (failure) {
+            error = failure.message();
+            return "";
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    fs::file_status status = fs::status(target, failure);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "it exists and is not a regular file";
+        return "";
+    }
+    return target.string();
+}
+
+bool FileUtils::writeFile(const std::string& path, const std::string& data, std::string* error) const {
+    std::string reason;
+    std::string target = replaceableTarget(path, reason);
+    if (target.empty()) {
+        if (error) *error = reason;
+        return false;
+    }
     // Written beside the target and renamed over it, so the old file stays whole until the new
-    // one is complete on disk.
-    std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
+    // one is complete on disk. The temporary name is claimed exclusively and never followed.
+    std::string temporary;
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        temporary = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(n);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < data.size();) {
+        ssize_t wrote = ::write(fd, data.data() + done, data.size() - done);
+        ok = wrote > 0 || (wrote < 0 && errno == EINTR);
+        if (wrote > 0) done += static_cast<size_t>(wrote);
+    }
+    ok = ok && fsync(fd) == 0;
+    int writeErrno = ok ? 0 : errno;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        if (error) *error = std::strerror(writeErrno ? writeErrno : errno);
+        std::remove(temporary.c_str());
+    }
     return ok;
 }
 

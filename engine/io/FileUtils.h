@@ -33,8 +33,13 @@ public:
     // "" when unreadable.
     std::string readText(const std::string& path) const;
     // Replaces the file at `path` (used as given, never resolved against the roots) all at once:
-    // a crash leaves either the old or the new content.
-    bool writeFile(const std::string& path, const std::string& data) const;
+    // a crash leaves either the old or the new content. A symbolic link is written through to
+    // the file it names. Refused when the path names something other than a regular file (a
+    // directory, a device, a pipe). On failure `error`, if given, says why.
+    bool writeFile(const std::string& path, const std::string& data, std::string* error = nullptr) const;
+    // The regular file (existing or not) that writing `path` replaces, links followed; "" (with
+    // the reason) when it names something else.
+    static std::string replaceableTarget(const std::string& path, std::string& error);
 
     // ---- writable directory ----
     // Ends with "/" and exists (created on demand). Chosen from, in order: setWritablePath,

@@ -3,19 +3,29 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
+#include <unordered_set>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "engine/io/StorePageReader.h"
 
 namespace engine {
 namespace {
 
-// Set once by shared(); the store is never destroyed, so endFrame needs no lifetime checks and
-// nothing depends on the order of static destruction at exit.
+// Another game process commits in milliseconds; a lock held longer than this is waited for again
+// (opening, for up to kLongestOpenWait in all) or tried again at the next frame (committing).
+constexpr int kLockWaitMilliseconds = 5000;
+constexpr std::chrono::seconds kLongestOpenWait(30);
+constexpr std::chrono::milliseconds kOpenRetryPause(25);
+
+// Set by shared() and cleared by closeShared(); at exit nothing depends on the order of static
+// destruction, since the store is either closed on purpose or left to the process's end.
 KeyValueStore* sharedStore = nullptr;
 
 bool pathExists(const std::string& path) {
@@ -32,16 +42,42 @@ std::string utcStamp() {
     return text;
 }
 
+// "file:" URI of a path, for the query parameters only a URI can carry.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
 }  // namespace
 
 KeyValueStore& KeyValueStore::shared() {
-    static KeyValueStore* store = sharedStore =
-        new KeyValueStore(FileUtils::shared().writablePath() + "pegloom.sqlite");
-    return *store;
+    if (!sharedStore) sharedStore = new KeyValueStore(FileUtils::shared().writablePath() + "pegloom.sqlite");
+    return *sharedStore;
 }
 
 void KeyValueStore::endFrame() {
     if (sharedStore && sharedStore->hasPendingWrites()) sharedStore->flush();
+}
+
+void KeyValueStore::checkpointShared() {
+    if (!sharedStore) return;
+    sharedStore->flush();
+    if (!sharedStore->readOnly_)
+        sqlite3_wal_checkpoint_v2(sharedStore->db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void KeyValueStore::closeShared() {
+    delete sharedStore;
+    sharedStore = nullptr;
 }
 
 void KeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -51,23 +87,45 @@ void KeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const 
 // ---- opening ----
 
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
-    OpenResult result = open(path);
-    if (result == OpenResult::Ok) return;
+    OpenResult result = openWaiting(path, Access::ReadWrite);
+    if (result == OpenResult::Ok) {
+        if (readOnly_) logReadOnly("the file is read-only");
+        return;
+    }
     std::string reason = openError_;
     close();
+    if (result == OpenResult::NotWritable && openReadOnly(path)) {
+        logReadOnly(reason);
+        return;
+    }
+    Rows rows;
     if (result == OpenResult::Damaged) {
+        rows = salvage(path);
         std::string aside = moveAside(path);
-        if (!aside.empty() && open(path) == OpenResult::Ok) {
-            log("key-value store %s is damaged (%s); moved to %s, starting empty", path.c_str(),
-                reason.c_str(), aside.c_str());
+        if (!aside.empty() && openWaiting(path, Access::ReadWrite) == OpenResult::Ok && !readOnly_) {
+            for (auto& [key, entry] : rows) pending_.insert_or_assign(key, std::move(entry));
+            flush();
+            logError(
+                "key-value store %s is damaged (%s); moved to %s, starting with the %zu entries that could "
+                "still be read",
+                path.c_str(), reason.c_str(), aside.c_str(), rows.size());
             return;
         }
         close();
         reason += aside.empty() ? "; cannot be moved aside" : "; " + openError_;
     }
-    open(":memory:");
-    log("key-value store %s cannot be opened (%s); keeping values in memory for this session", path.c_str(),
-        reason.c_str());
+    open(":memory:", Access::ReadWrite);
+    for (auto& [key, entry] : rows) pending_.insert_or_assign(key, std::move(entry));
+    flush();
+    logError("key-value store %s cannot be opened (%s); keeping values in memory for this session",
+             path.c_str(), reason.c_str());
+}
+
+void KeyValueStore::logReadOnly(const std::string& reason) const {
+    logError(
+        "key-value store %s cannot be written (%s); showing what it holds, keeping this session's changes in "
+        "memory",
+        path_.c_str(), reason.c_str());
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -75,21 +133,54 @@ KeyValueStore::~KeyValueStore() {
     close();
 }
 
-KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
-    OpenResult result =
-        check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+KeyValueStore::OpenResult KeyValueStore::openWaiting(const std::string& path, Access access) {
+    // Some lock conflicts (two connections setting up a new file at once) answer at once instead
+    // of waiting, so opening is tried again after a pause.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestOpenWait;
+    OpenResult result = open(path, access);
+    while (result == OpenResult::Busy && std::chrono::steady_clock::now() < deadline) {
+        close();
+        std::this_thread::sleep_for(kOpenRetryPause);
+        result = open(path, access);
+    }
+    return result;
+}
+
+bool KeyValueStore::openReadOnly(const std::string& path) {
+    // Without write access to the folder, a store in write-ahead-log mode can only be read as
+    // immutable; plain read-only comes first because it still sees a log left behind.
+    for (Access access : {Access::ReadOnly, Access::Immutable}) {
+        if (openWaiting(path, access) == OpenResult::Ok) return true;
+        close();
+    }
+    return false;
+}
+
+KeyValueStore::OpenResult KeyValueStore::open(const std::string& path, Access access) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = path;
+    if (access != Access::ReadWrite) flags = SQLITE_OPEN_READONLY;
+    if (access == Access::Immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = fileUri(path, "immutable=1");
+    }
+    OpenResult result = check(sqlite3_open_v2(name.c_str(), &db_, flags, nullptr));
     if (result != OpenResult::Ok) return result;
-    // Write-ahead log with a sync at every commit: a commit survives a crash or a power loss, and
-    // an interrupted one is rolled back on the next open.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        result = check(sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr));
-        if (result != OpenResult::Ok) return result;
+    sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
+    // A file the user may not write is opened read-only even when asked for reading and writing.
+    readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly_) {
+        // Write-ahead log with a sync at every commit: a commit survives a crash or a power loss,
+        // and an interrupted one is rolled back on the next open.
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+            result = check(sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr));
+            if (result != OpenResult::Ok) return result;
+        }
     }
     Statement quickCheck;
     if (!prepare("PRAGMA quick_check", quickCheck)) return check(sqlite3_errcode(db_));
     int code = sqlite3_step(quickCheck.get());
-    if (code != SQLITE_ROW)
-        return check(code) == OpenResult::Damaged ? OpenResult::Damaged : OpenResult::Failed;
+    if (code != SQLITE_ROW) return check(code);
     auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(quickCheck.get(), 0));
     if (!verdict || std::string(verdict) != "ok") {
         // The report spans many lines; the log gets one.
@@ -99,6 +190,11 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
         return OpenResult::Damaged;
     }
     quickCheck.reset();
+    if (readOnly_) {
+        return prepare("SELECT kind, value FROM entries WHERE key = ?1", select_)
+                   ? OpenResult::Ok
+                   : check(sqlite3_errcode(db_));
+    }
     result = check(sqlite3_exec(db_,
                                 "CREATE TABLE IF NOT EXISTS entries "
                                 "(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
@@ -114,8 +210,20 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
 KeyValueStore::OpenResult KeyValueStore::check(int code) {
     if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW) return OpenResult::Ok;
     openError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::Damaged : OpenResult::Failed;
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return OpenResult::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenResult::Busy;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return OpenResult::NotWritable;
+        default:
+            return OpenResult::Failed;
+    }
 }
 
 bool KeyValueStore::prepare(const char* sql, Statement& out) {
@@ -127,8 +235,10 @@ bool KeyValueStore::prepare(const char* sql, Statement& out) {
 
 void KeyValueStore::close() {
     for (Statement* statement : {&select_, &upsert_, &begin_, &commit_, &rollback_}) statement->reset();
+    // The last connection to close folds the write-ahead log into the main file and removes it.
     sqlite3_close(db_);
     db_ = nullptr;
+    readOnly_ = false;
 }
 
 std::string KeyValueStore::moveAside(const std::string& path) const {
@@ -142,6 +252,51 @@ std::string KeyValueStore::moveAside(const std::string& path) const {
         if (pathExists(companion)) std::rename(companion.c_str(), (aside + suffix).c_str());
     }
     return aside;
+}
+
+KeyValueStore::Rows KeyValueStore::salvage(const std::string& path) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    // Read as immutable unless a log holds part of it: that makes no journal files of its own.
+    bool logged = pathExists(path + "-wal");
+    std::string name = logged ? path : fileUri(path, "immutable=1");
+    int flags = SQLITE_OPEN_READONLY | (logged ? 0 : SQLITE_OPEN_URI);
+    std::unordered_set<std::string> seen;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+        // A scan stops at the first page it cannot read; scanning from both ends also keeps the
+        // entries beyond it.
+        for (const char* sql : {"SELECT key, kind, value FROM entries ORDER BY key",
+                                "SELECT key, kind, value FROM entries ORDER BY key DESC"}) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                    int kind = sqlite3_column_int(statement, 1);
+                    if (!key || kind < 1 || kind > 3 || !seen.insert(key).second) continue;
+                    Entry entry{static_cast<Kind>(kind), sqlite3_column_int64(statement, 2), {}};
+                    if (entry.kind == Kind::String) {
+                        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+                        entry.text.assign(text ? text : "",
+                                          static_cast<size_t>(sqlite3_column_bytes(statement, 2)));
+                    }
+                    rows.emplace_back(key, std::move(entry));
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+    // A damaged root or inner page hides everything beneath it from a scan; the pages still hold
+    // the entries themselves.
+    std::vector<unsigned char> bytes;
+    FileUtils::shared().readFile(path, bytes);
+    std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (StorePageReader::Row& row : StorePageReader::read(file)) {
+        if (!seen.insert(row.key).second) continue;
+        rows.emplace_back(std::move(row.key),
+                          Entry{static_cast<Kind>(row.kind), row.number, std::move(row.text)});
+    }
+    return rows;
 }
 
 // ---- reading ----
@@ -162,7 +317,7 @@ bool KeyValueStore::lookup(const std::string& key, Entry& out) const {
         out.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
     } else if (code != SQLITE_DONE && !readFailed_) {
         readFailed_ = true;
-        log("key-value store %s cannot be read: %s", path_.c_str(), sqlite3_errmsg(db_));
+        logError("key-value store %s cannot be read: %s", path_.c_str(), sqlite3_errmsg(db_));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -215,7 +370,7 @@ bool KeyValueStore::run(sqlite3_stmt* statement) {
 }
 
 bool KeyValueStore::flush() {
-    if (pending_.empty()) return true;
+    if (pending_.empty() || readOnly_) return true;
     bool ok = run(begin_.get());
     for (auto entry = pending_.begin(); ok && entry != pending_.end(); ++entry) {
         const std::string& key = entry->first;
@@ -233,7 +388,8 @@ bool KeyValueStore::flush() {
     }
     ok = ok && run(commit_.get());
     if (!ok) {
-        if (!commitFailing_) log("key-value store %s cannot commit: %s", path_.c_str(), sqlite3_errmsg(db_));
+        if (!commitFailing_)
+            logError("key-value store %s cannot commit: %s", path_.c_str(), sqlite3_errmsg(db_));
         commitFailing_ = true;
         if (!sqlite3_get_autocommit(db_)) run(rollback_.get());
         return false;

@@ -1,10 +1,12 @@
 // KeyValueStore: typed integer, boolean and text settings kept in an SQLite file. Writes are
 // buffered and committed together in one transaction at the next flush or the end of the frame.
+// Several processes may share one file: each waits for the other's lock.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,10 +20,18 @@ public:
     // Called by the director after every frame: commits the shared store's pending writes, if it
     // was ever opened. Does nothing when nothing is pending.
     static void endFrame();
+    // Going to the background (the process may be killed there): commits and folds the
+    // write-ahead log into the main file, so that file alone holds everything committed.
+    static void checkpointShared();
+    // The program ends: commits and closes the shared store. A later shared() opens it again.
+    static void closeShared();
 
     // A file that is not a store or is damaged is moved aside as "<path>.corrupt-<UTC time>" and a
-    // fresh store started; a store that cannot be opened at all keeps values in memory for the
-    // session. Either case logs one line.
+    // fresh store started with every entry that could still be read from it (by the database,
+    // then page by page). A store that cannot
+    // be written is read as it is, with this session's writes kept in memory. A store locked by
+    // another process is waited for. A store that cannot be opened at all keeps values in memory
+    // for the session. Each of these cases logs one line.
     explicit KeyValueStore(const std::string& path);
     // Commits what is still pending.
     ~KeyValueStore();
@@ -43,8 +53,10 @@ public:
     // ---- committing ----
     // One durable transaction for everything pending. On failure the writes stay pending (tried
     // again at the next flush) and false is returned; the first failure in a row logs one line.
+    // A read-only store keeps its writes pending, in memory, and answers true.
     bool flush();
     bool hasPendingWrites() const { return !pending_.empty(); }
+    bool isReadOnly() const { return readOnly_; }
     // Transactions committed since the store was opened.
     unsigned commitCount() const { return commits_; }
 
@@ -55,18 +67,24 @@ private:
         long long number;
         std::string text;
     };
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class OpenResult { Ok, Damaged, Busy, NotWritable, Failed };
+    enum class Access { ReadWrite, ReadOnly, Immutable };
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+    using Rows = std::vector<std::pair<std::string, Entry>>;
 
     // ---- opening ----
-    OpenResult open(const std::string& path);
+    OpenResult openWaiting(const std::string& path, Access access);
+    OpenResult open(const std::string& path, Access access);
+    bool openReadOnly(const std::string& path);
+    void logReadOnly(const std::string& reason) const;
     OpenResult check(int code);
     bool prepare(const char* sql, Statement& out);
     void close();
     std::string moveAside(const std::string& path) const;
+    static Rows salvage(const std::string& path);
 
     // ---- entries ----
     bool lookup(const std::string& key, Entry& out) const;
@@ -79,6 +97,7 @@ private:
     Statement select_, upsert_, begin_, commit_, rollback_;
     std::unordered_map<std::string, Entry> pending_;
     unsigned commits_ = 0;
+    bool readOnly_ = false;
     bool commitFailing_ = false;
     mutable bool readFailed_ = false;
 };

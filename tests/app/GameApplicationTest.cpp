@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
@@ -100,6 +103,27 @@ TEST_F(GameApplicationTest, LaunchShowsTheSplashOrTheBoardOfTheChosenPuzzle) {
         EXPECT_EQ(GameData::sharedGameData()->currentChapter, puzzle ? 1 : 0);
         director.reset();
     }
+    engine::View::setCurrent(nullptr);
+}
+
+TEST_F(GameApplicationTest, ThePromotionLayerComesFirstAndTheGameStartsWhenItCloses) {
+    testing_support::TestView view({1280, 800});
+    engine::View::setCurrent(&view);
+    auto& director = engine::Director::shared();
+    unsetenv("PEGLOOM_EVENTS_URL");  // the service is off: the layer asks to be closed at once
+    GameApplication app;
+    app.showPromotionFirst();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_EQ(director.getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_STREQ(director.getRunningScene()->getChildren()[0]->className(), "CorvaneEvent");
+    for (int frame = 0; frame < 600 && !director.getRunningScene()->getChildByTag(kScreenLayerTag); ++frame) {
+        director.mainLoop(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    engine::Node* layer = director.getRunningScene()->getChildByTag(kScreenLayerTag);
+    ASSERT_TRUE(layer);
+    EXPECT_STREQ(layer->className(), "SplashMenu");
+    director.reset();
     engine::View::setCurrent(nullptr);
 }
 

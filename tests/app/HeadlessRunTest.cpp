@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
+#include "app/SceneManager.h"
 #include "engine/gfx/Texture2D.h"
 #include "tests/support/PegloomProcess.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -64,13 +66,47 @@ TEST_F(HeadlessRun, ScriptWritesItsDumpAndLogRelativeToTheWorkingDirectory) {
     EXPECT_EQ(dump["frameSize"][1].GetInt(), 1536);
     EXPECT_TRUE(dump["scene"].IsNull() || dump["scene"].IsObject());
 
-    // The log file holds the lines the game logged (which also went to stderr), start-up's among them.
+    // The log file holds the lines the game logged, start-up's among them; the terminal stays quiet.
     const std::string log = readWholeFile(inWork("run.log"));
     EXPECT_NE(log.find("Free count "), std::string::npos) << log;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(workFiles(), (std::set<std::string>{"run.txt", "tree.json", "run.log"}));
+    // The store was closed: its write-ahead log is folded in and gone.
+    EXPECT_TRUE(fs::exists(data_.path + "pegloom.sqlite"));
+    EXPECT_FALSE(fs::exists(data_.path + "pegloom.sqlite-wal"));
+}
+
+TEST_F(HeadlessRun, VerbosePrintsTheLogOnStderr) {
+    RunResult result = run({"--headless", "--verbose", "--script", "-"}, "wait 0.1\nlog run.log\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = readWholeFile(inWork("run.log"));
+    EXPECT_NE(log.find("Puzzle i:0, j:0, status:0\n"), std::string::npos) << log;
     std::istringstream logged(log);
     for (std::string line; std::getline(logged, line);)
         EXPECT_NE(result.err.find(line), std::string::npos) << line;
-    EXPECT_EQ(workFiles(), (std::set<std::string>{"run.txt", "tree.json", "run.log"}));
+}
+
+// Progress at risk is never kept from the player: those lines reach stderr even when quiet.
+TEST_F(HeadlessRun, StoreProblemsReachStderrWithoutVerbose) {
+    fs::create_directory(data_.path + "pegloom.sqlite");
+    RunResult result = run({"--headless", "--seconds", "0.1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("cannot be opened"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Puzzle i:"), std::string::npos) << result.err;
+}
+
+// A copy of the game's assets in which one grid's bitmap is not a bitmap.
+std::string assetsWithABrokenGrid(const std::string& root) {
+    const fs::path real = PEGLOOM_SOURCE_DIR "/assets";
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "pic")
+            fs::create_symlink(entry.path(), root + entry.path().filename().string());
+    fs::create_directory(root + "pic");
+    for (const auto& entry : fs::directory_iterator(real / "pic"))
+        if (entry.path().filename() != "pic-0-5.pbm")
+            fs::create_symlink(entry.path(), root + "pic/" + entry.path().filename().string());
+    writeFile(root + "pic/pic-0-5.pbm", "P1\n");
+    return root;
 }
 
 TEST_F(HeadlessRun, MalformedScriptExitsWith2NamingTheLineBeforeAnythingRuns) {
@@ -92,6 +128,8 @@ TEST_F(HeadlessRun, ShotFailsWithAReasonOrWritesAPng) {
 }
 
 TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
+    TemporaryDirectory assets;
+    const std::string brokenAssets = assetsWithABrokenGrid(assets.path);
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -101,6 +139,15 @@ TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
         {{"--headless", "--dt", "0"}, 2, "usage: pegloom"},
         {{"--headless", "--script", "missing.txt"}, 2, "cannot read the script \"missing.txt\""},
         {{"--headless", "--assets", "/nonexistent/assets"}, 2, "no asset directory"},
+        {{"--headless", "--script", "."}, 2, "cannot read the script \".\""},
+        {{"--headless", "--script", "/dev/zero"}, 2, "cannot read the script \"/dev/zero\""},
+        {{"--headless", "--assets", "/tmp"}, 2, "\"/tmp\" holds no game assets (no text_en.plist)"},
+        {{"--headless", "--size", "1x16384"}, 2, "--size needs"},
+        {{"--headless", "--seconds", "1e300"}, 2, "--seconds needs"},
+        {{"--headless", "--dt", "1e-40", "--seconds", "0.0001"}, 2, "--dt needs"},
+        {{"--headless", "--seconds", "0", "--puzzle", "0,5,0", "--assets", brokenAssets},
+         2,
+         "the grid of puzzle 0,5,0, \"pic/pic-0-5.pbm\", cannot be read"},
         {{"--help"}, 0, "usage: pegloom"},
         {{"--headless", "--seconds", "0.5"}, 0, ""},
         {{"--headless", "--seconds", "0", "--puzzle", "0,1,0"}, 0, ""},
@@ -128,7 +175,10 @@ TEST_F(HeadlessRun, PuzzleOptionOpensTheBoardInsteadOfTheSplash) {
     const struct {
         std::vector<std::string> puzzle;
         const char* screen;
-    } cases[] = {{{}, "SplashMenu"}, {{"--puzzle", "0,1,0"}, "MainGame"}};
+    } cases[] = {{{}, "SplashMenu"},
+                 {{"--puzzle", "0,1,0"}, "MainGame"},
+                 {{"--scene", "6"}, "Selection"},
+                 {{"--scene", "4", "--puzzle", "0,1,0"}, "MainGame"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         std::vector<std::string> args{"--headless", "--script", "-"};
@@ -148,6 +198,17 @@ TEST_F(HeadlessRun, APuzzleTheCatalogueLacksIsRefusedBeforeTheGameStarts) {
             << result.err;
         EXPECT_TRUE(workFiles().empty());
     }
+}
+
+TEST_F(HeadlessRun, ASceneThisBuildLacksIsRefusedBeforeTheGameStarts) {
+    GameApplication app;
+    int missing = 0;
+    while (missing <= 8 && SceneManager::sharedSceneManager()->isRegistered(missing)) ++missing;
+    if (missing > 8) GTEST_SKIP() << "every scene is there";
+    RunResult result = run({"--headless", "--scene", std::to_string(missing), "--script", "-"}, "dump tree.json\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("there is no scene " + std::to_string(missing)), std::string::npos) << result.err;
+    EXPECT_TRUE(workFiles().empty());
 }
 
 // A picture the run wrote, decoded; nullptr when it is missing or unreadable.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+
 #include "services/JsonReply.h"
 #include "tests/services/RunningServer.h"
 
@@ -195,12 +197,16 @@ TEST(LeaderboardRoutes, LogsOneLinePerRequestWithoutKeysAddressesOrTokens) {
     post(server, "/leaderboard/score2.php", kBoard + "&score=1&highToLow=0&accesstoken=tokentext&user=" + device);
     get(server, "/leaderboard/leaderboard.php?func=rank&" + kBoard + "&score=1&highToLow=0&deviceID=" + device);
     get(server, "/nowhere");
-    const std::vector<std::string> lines = server.log();
+    const std::vector<std::string> lines = server.log(5);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_NE(lines[0].find(" POST /leaderboard/score2.php 200 "), std::string::npos) << lines[0];
-    EXPECT_NE(lines[2].find(" POST /leaderboard/score2.php 501 "), std::string::npos) << lines[2];
-    EXPECT_NE(lines[3].find(" GET /leaderboard/leaderboard.php 200 "), std::string::npos) << lines[3];
-    EXPECT_NE(lines[4].find(" GET /nowhere 404 "), std::string::npos) << lines[4];
+    // Each request came on its own connection, so their lines may be written in any order.
+    const auto count = [&](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count(" POST /leaderboard/score2.php 200 "), 2);
+    EXPECT_EQ(count(" POST /leaderboard/score2.php 501 "), 1);
+    EXPECT_EQ(count(" GET /leaderboard/leaderboard.php 200 "), 1);
+    EXPECT_EQ(count(" GET /nowhere 404 "), 1);
     for (const std::string& line : lines) {
         EXPECT_NE(line.find(" ms"), std::string::npos) << line;
         for (const char* secret : {device.c_str(), "secret", "mail.org", "tokentext", "a@b.org", "push"})
@@ -212,7 +218,7 @@ TEST(LeaderboardRoutes, AStoreFailureAnswers500AndLogsTheReason) {
     RunningServer server;
     server.store->write([](services::StoreSession& session) { session.query("DROP TABLE leaderboard_boards"); });
     EXPECT_EQ(get(server, "/leaderboard/score_board.php?" + kBoard).status, 500);
-    const std::vector<std::string> lines = server.log();
+    const std::vector<std::string> lines = server.log(1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(" 500 "), std::string::npos);
     EXPECT_NE(lines[0].find("leaderboard_boards"), std::string::npos) << lines[0];

@@ -19,6 +19,10 @@ struct ProcessResult {
 ProcessResult runPegloom(const std::vector<std::string>& args, const std::string& workDirectory,
                          const std::string& input = "");
 
+// The same for any program.
+ProcessResult runProgram(const char* binary, const std::vector<std::string>& args, const std::string& workDirectory,
+                         const std::string& input = "");
+
 std::string readWholeFile(const std::string& path);
 
 }  // namespace testing_support

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -93,11 +95,12 @@ TEST_F(ShippedPuzzles, EverySingleIsASquareTheBoardSpansAndEveryPieceIsTwelveSqu
     }
 }
 
-TEST_F(ShippedPuzzles, EveryPackFillsTwoPagesRisingInSizeWithFourPartChaptersLast) {
+// The selection screen shows nine chapters a page; every pack fills three pages.
+TEST_F(ShippedPuzzles, EveryPackFillsThreePagesRisingInSizeWithFourPartChaptersLast) {
     PLMapData* data = PLMapData::sharedInstance();
     for (int pack = 0; pack < PLMapData::kPackCount; ++pack) {
         const int count = data->getCount(pack);
-        EXPECT_GE(count, 18) << "pack " << pack;
+        EXPECT_GE(count, 27) << "pack " << pack;
         int fourPart = 0;
         int lastWidth = 0;
         for (int chapter = 0; chapter < count; ++chapter) {
@@ -116,8 +119,28 @@ TEST_F(ShippedPuzzles, EveryPackFillsTwoPagesRisingInSizeWithFourPartChaptersLas
             EXPECT_GE(map->getWidth(), lastWidth) << "pack " << pack << " chapter " << chapter;
             lastWidth = map->getWidth();
         }
-        if (pack > 0) {
-            EXPECT_GE(fourPart, 2) << "pack " << pack;
+        EXPECT_GE(fourPart, pack == 0 ? 2 : 3) << "pack " << pack;
+    }
+}
+
+// Two grids with the same holes are the same puzzle whatever their colours (a copied source, or
+// two quarters of a picture that are both one flat block).
+TEST_F(ShippedPuzzles, NoTwoGridsOfAPackAreTheSamePuzzle) {
+    PLMapData* data = PLMapData::sharedInstance();
+    for (int pack = 0; pack < PLMapData::kPackCount; ++pack) {
+        std::map<std::pair<int, std::vector<bool>>, std::string> seen;
+        for (int chapter = 0; chapter < data->getCount(pack); ++chapter) {
+            for (int sub = 0; sub < data->getSubCount(pack, chapter); ++sub) {
+                engine::RefPtr<Map> map = data->getMap(pack, chapter, sub);
+                ASSERT_TRUE(map);
+                std::vector<bool> holes;
+                for (int y = 0; y < map->getHeight(); ++y) {
+                    for (int x = 0; x < map->getWidth(); ++x) holes.push_back(map->isOccupyAt(x, y));
+                }
+                const std::string name = data->getPuzzleSub(pack, chapter, sub)->bitmap;
+                auto [found, added] = seen.emplace(std::make_pair(map->getWidth(), std::move(holes)), name);
+                EXPECT_TRUE(added) << name << " is the same puzzle as " << found->second;
+            }
         }
     }
 }

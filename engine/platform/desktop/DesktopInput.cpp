@@ -105,7 +105,7 @@ void DesktopInput::lifeCycle(bool minimized, bool focused) {
     focused_ = focused;
     if (inBackground() == wasBackground) return;
     if (inBackground()) {
-        app_.applicationDidEnterBackground();
+        app_.enterBackground();
     } else {
         app_.applicationWillEnterForeground();
     }

@@ -115,7 +115,8 @@ void loop(DesktopWindow& desktopWindow, DesktopInput& input) {
 
 }  // namespace
 
-int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors) {
+int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors,
+                       const std::string& bundleId) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
         return kExitFailed;
@@ -138,7 +139,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
     installAudio();
-    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>());
+    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
 
     int exitCode = kExitOk;
     {

@@ -19,8 +19,10 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailed = 1;
 
-    // A resizable window as `settings` say. Problems that stop the run go to `errors`.
-    static int run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors);
+    // A resizable window as `settings` say. Problems that stop the run go to `errors`. The desktop
+    // host answers `bundleId` as the application's package identifier.
+    static int run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors,
+                   const std::string& bundleId = "");
 };
 
 }  // namespace engine

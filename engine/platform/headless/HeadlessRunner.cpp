@@ -1,8 +1,6 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -105,7 +103,7 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
             advance(1);
             break;
         case Kind::Background:
-            app_.applicationDidEnterBackground();
+            app_.enterBackground();
             break;
         case Kind::Foreground:
             app_.applicationWillEnterForeground();
@@ -129,19 +127,22 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
 // --- output ----------------------------------------------------------------------------------
 
 HeadlessRunner::Outcome HeadlessRunner::write(const ScriptCommand& command, const std::string& text) {
-    errno = 0;
-    if (FileUtils::shared().writeFile(command.path, text)) return Outcome::Continue;
-    return fail(command, errno ? std::strerror(errno) : "write failed");
+    std::string error;
+    if (FileUtils::shared().writeFile(command.path, text, &error)) return Outcome::Continue;
+    return fail(command, error);
 }
 
 HeadlessRunner::Outcome HeadlessRunner::shot(const ScriptCommand& command) {
+    std::string error;
+    // The picture goes where a link points, and never into a device or over a directory.
+    std::string target = FileUtils::replaceableTarget(command.path, error);
+    if (target.empty()) return fail(command, error);
     Director& director = Director::shared();
     director.drawScene();
-    std::string error;
     Renderer& renderer = director.getRenderer();
     const bool saved = command.kind == ScriptCommand::Kind::FrameShot
-                           ? renderer.saveFrameScreenshot(director.getRunningScene(), command.path, error)
-                           : renderer.saveScreenshot(director.getRunningScene(), command.path, error);
+                           ? renderer.saveFrameScreenshot(director.getRunningScene(), target, error)
+                           : renderer.saveScreenshot(director.getRunningScene(), target, error);
     if (saved) {
         return Outcome::Continue;
     }

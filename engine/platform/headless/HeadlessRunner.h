@@ -11,9 +11,10 @@
 //   touches stay queued until the first frame after the animation starts again.
 // - `dump`, `shot`, `frameshot` and `log` act between frames on the current state; `shot` draws
 //   the current state and asks the renderer for a PNG at the design size, `frameshot` for one at
-//   the frame size in pixels (what a window of --size shows). Their paths are used as given (relative to the
-//   working directory). A file that cannot be written stops the run with exit code 1 and the
-//   reason on the error stream.
+//   the frame size in pixels (what a window of --size shows). Their paths are used as given
+//   (relative to the working directory); a symbolic link is written through to its target. A
+//   file that cannot be written, or a path naming something other than a regular file, stops
+//   the run with exit code 1 and the reason on the error stream.
 // - `quit`, the end of the script, or the game ending the director ends the run (exit code 0).
 // Malformed scripts never get here: they are refused whole by ScriptParser (exit code 2).
 // The silent audio backend the engine starts with is what a headless run plays into.

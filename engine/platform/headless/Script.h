@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// The most game time one headless run may cover, a day: anything longer is a typing mistake that
+// would otherwise run for ever.
+constexpr double kLongestRunSeconds = 24 * 60 * 60;
+
 struct ScriptCommand {
     enum class Kind {
         Wait,

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/StringFormat.h"
 #include "engine/platform/headless/ParseNumber.h"
 
 namespace engine {
@@ -34,6 +35,12 @@ constexpr CommandSyntax kCommands[] = {
 };
 
 const char* const kBlanks = " \t\r\f\v";
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A word of the script inside a message, in quotes.
+std::string quoted(const std::string& word) {
+    return "\"" + printableExcerpt(word) + "\"";
+}
 
 std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(kBlanks);
@@ -62,7 +69,7 @@ public:
         std::string name = text.substr(0, nameEnd);
         std::string rest = nameEnd == std::string::npos ? "" : trimmed(text.substr(nameEnd));
         const CommandSyntax* syntax = find(name);
-        if (!syntax) return fail("unknown command \"" + name + "\"");
+        if (!syntax) return fail("unknown command " + quoted(name));
 
         ScriptCommand command;
         command.kind = syntax->kind;
@@ -93,8 +100,13 @@ private:
                 std::vector<std::string> args = words(rest);
                 if (args.size() != 1) return fail("\"" + name + "\" needs one number of seconds");
                 if (!number(args[0], command.seconds)) return false;
-                return command.seconds >= 0 ||
-                       fail("\"" + name + "\" needs a time of 0 or more, not " + args[0]);
+                if (command.seconds < 0)
+                    return fail("\"" + name + "\" needs a time of 0 or more, not " +
+                                printableExcerpt(args[0]));
+                waited_ += command.seconds;
+                return waited_ <= kLongestRunSeconds ||
+                       fail("the script waits more than a day (" + formatString("%.0f", kLongestRunSeconds) +
+                            " s) in all");
             }
             case Arguments::Point: {
                 std::vector<std::string> args = words(rest);
@@ -107,7 +119,7 @@ private:
 
     template <typename Number>
     bool number(const std::string& word, Number& out) {
-        return parseNumber(word, out) || fail("\"" + word + "\" is not a number");
+        return parseNumber(word, out) || fail(quoted(word) + " is not a number");
     }
 
     bool fail(const std::string& message) {
@@ -118,6 +130,7 @@ private:
 
     ScriptParser::Result& result_;
     int line_ = 0;
+    double waited_ = 0;
 };
 
 }  // namespace
@@ -129,7 +142,7 @@ std::string ScriptParser::Result::error() const {
 ScriptParser::Result ScriptParser::parse(const std::string& text) {
     Result result;
     LineParser parser(result);
-    std::istringstream in(text);
+    std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(3) : text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         if (!parser.parse(++number, line)) {

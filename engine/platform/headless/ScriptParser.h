@@ -21,7 +21,9 @@ public:
         std::string error() const;
     };
 
-    // Lines end with LF or CRLF; "#" starts a comment anywhere; blank lines are skipped.
+    // Lines end with LF or CRLF; "#" starts a comment anywhere; blank lines are skipped; a UTF-8
+    // byte-order mark at the start is skipped. The waits may add up to kLongestRunSeconds. Words
+    // quoted in an error are cut short and their unprintable bytes escaped.
     static Result parse(const std::string& text);
 };
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "tests/support/DirectorFixture.h"
 
@@ -80,8 +82,9 @@ TEST_F(TouchDispatcherTest, NonSwallowingClaimerSharesAndOnlyClaimersGetTheRest)
     touchAt(TouchPhase::Moved);
     touchAt(TouchPhase::Cancelled);
     touchAt(TouchPhase::Ended);  // the touch is over: nobody hears of it
-    EXPECT_EQ(journal, (std::vector<std::string>{"sharer:began", "refuser:began", "claimer:began", "sharer:moved",
-                                                 "claimer:moved", "sharer:cancelled", "claimer:cancelled"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"sharer:began", "refuser:began", "claimer:began", "sharer:moved",
+                                        "claimer:moved", "sharer:cancelled", "claimer:cancelled"}));
     for (auto* r : {&sharer, &refuser, &claimer}) dispatcher.removeDelegate(r);
 }
 
@@ -94,7 +97,7 @@ TEST_F(TouchDispatcherTest, ChangesDuringADispatchTakeEffectAfterIt) {
         dispatcher.removeDelegate(&removed);
     };
     touchAt(TouchPhase::Began);
-    EXPECT_EQ(journal, (std::vector<std::string>{"actor:began"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"actor:began", "removed:began"}));
     EXPECT_TRUE(dispatcher.isRegistered(&added));
     EXPECT_FALSE(dispatcher.isRegistered(&removed));
     touchAt(TouchPhase::Ended);
@@ -104,6 +107,53 @@ TEST_F(TouchDispatcherTest, ChangesDuringADispatchTakeEffectAfterIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"added:began", "actor:began"}));
     dispatcher.removeDelegate(&added);
     dispatcher.removeDelegate(&actor);
+}
+
+TEST_F(TouchDispatcherTest, AClaimerRemovedDuringEndedStillGetsItsEnded) {
+    Recorder first("first", journal), second("second", journal);
+    dispatcher.addTargetedDelegate(&second, 1, false);
+    dispatcher.addTargetedDelegate(&first, 0, false);
+    first.onEnded = [&] { dispatcher.removeDelegate(&second); };
+    touchAt(TouchPhase::Began);
+    touchAt(TouchPhase::Ended);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first:began", "second:began", "first:ended", "second:ended"}));
+    EXPECT_FALSE(dispatcher.isRegistered(&second));
+    EXPECT_EQ(dispatcher.handlerCount(), 1u);
+    dispatcher.removeDelegate(&first);
+}
+
+// A handler's destructor leaves the director's dispatcher, so this case uses that one.
+TEST_F(TouchDispatcherTest, AHandlerDestroyedDuringADispatchIsNotCalledAgain) {
+    engine::TouchDispatcher& shared = engine::Director::shared().getTouchDispatcher();
+    auto doomed = std::make_unique<Recorder>("doomed", journal);
+    Recorder killer("killer", journal, false);
+    shared.addTargetedDelegate(doomed.get(), 1, false);
+    shared.addTargetedDelegate(&killer, 0, false);
+    killer.onBegan = [&] { doomed.reset(); };
+    shared.dispatch(TouchPhase::Began, 0, {10, 10});
+    EXPECT_EQ(journal, (std::vector<std::string>{"killer:began"}));
+    EXPECT_EQ(shared.handlerCount(), 1u);
+    shared.removeDelegate(&killer);
+}
+
+// A priority or swallowing change re-registers the handler; the touch it holds stays its own,
+// whether the change comes between events or from inside its own call-back.
+TEST_F(TouchDispatcherTest, ReRegisteringKeepsTheClaimedTouch) {
+    for (bool fromItsOwnBegan : {false, true}) {
+        SCOPED_TRACE(fromItsOwnBegan ? "inside began" : "between events");
+        journal.clear();
+        Recorder holder("holder", journal);
+        dispatcher.addTargetedDelegate(&holder, 0, true);
+        if (fromItsOwnBegan) holder.onBegan = [&] { dispatcher.addTargetedDelegate(&holder, -5, false); };
+        touchAt(TouchPhase::Began);
+        if (!fromItsOwnBegan) dispatcher.addTargetedDelegate(&holder, -5, false);
+        touchAt(TouchPhase::Moved);
+        touchAt(TouchPhase::Ended);
+        EXPECT_EQ(journal, (std::vector<std::string>{"holder:began", "holder:moved", "holder:ended"}));
+        EXPECT_FALSE(dispatcher.hasActiveTouches());
+        dispatcher.removeDelegate(&holder);
+    }
 }
 
 TEST_F(TouchDispatcherTest, CancelAllEndsClaimedTouches) {

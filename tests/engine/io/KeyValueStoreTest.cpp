@@ -137,8 +137,9 @@ TEST_F(KeyValueStoreTest, SharedStoreLivesInTheWritableDirectoryAndCommitsAtFram
     unsetenv("PEGLOOM_DATA_DIR");
 }
 
-// A real store with one of its pages overwritten.
-std::string damagedDatabase(const std::string& path) {
+// A real store with one of its 4096-byte pages overwritten (page 2 is the root of the entries, an
+// inner page; later ones are leaves).
+std::string damagedDatabase(const std::string& path, int page = 2) {
     {
         KeyValueStore store(path);
         for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(100, 'x'));
@@ -149,7 +150,7 @@ std::string damagedDatabase(const std::string& path) {
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::string bytes = contents(path);
-    bytes.replace(4096 + 8, 2000, 2000, '\x5a');
+    bytes.replace(4096 * (page - 1) + 8, 2000, 2000, '\x5a');
     return bytes;
 }
 
@@ -170,7 +171,6 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideForAFreshStore) {
             KeyValueStore store(file);
             ASSERT_EQ(log.lines.size(), 1u);
             EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << log.lines[0];
-            EXPECT_EQ(store.getString("key1", "none"), "none");
             store.setInteger("fresh", 1);
         }
         std::vector<std::string> aside;
@@ -185,6 +185,60 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideForAFreshStore) {
         EXPECT_EQ(reopened.getInteger("fresh"), 1);
         EXPECT_TRUE(log.lines.empty());
     }
+}
+
+TEST_F(KeyValueStoreTest, ADamagedPageLosesOnlyTheEntriesOnIt) {
+    for (int page : {2, 6}) {
+        SCOPED_TRACE(page == 2 ? "the root page" : "a leaf page");
+        TemporaryDirectory run;
+        std::string file = run.path + "pegloom.sqlite";
+        std::ofstream(file, std::ios::binary) << damagedDatabase(run.path + "source.sqlite", page);
+        int kept = 0;
+        {
+            LogCapture log;
+            KeyValueStore store(file);
+            ASSERT_EQ(log.lines.size(), 1u);
+            for (int i = 0; i < 400; ++i) {
+                std::string value = store.getString("key" + std::to_string(i), "lost");
+                if (value == "lost") continue;
+                EXPECT_EQ(value, std::string(100, 'x')) << "key" << i;
+                ++kept;
+            }
+            EXPECT_NE(log.lines[0].find("starting with the " + std::to_string(kept) + " entries"),
+                      std::string::npos)
+                << log.lines[0];
+        }
+        // One page holds a few dozen of these entries; everything else is carried over, and committed.
+        EXPECT_GE(kept, 300);
+        EXPECT_EQ(committedRows(file), kept);
+    }
+}
+
+// The shared store commits at the end of each frame, but those commits sit in the write-ahead log
+// until it is checkpointed: going to the background and closing fold them into the main file.
+TEST_F(KeyValueStoreTest, TheMainFileAloneHoldsEveryCommitAfterBackgroundAndClose) {
+    KeyValueStore::closeShared();
+    setenv("PEGLOOM_DATA_DIR", dir.path.c_str(), 1);
+    engine::FileUtils::shared().setWritablePath("");
+    TemporaryDirectory copies;
+    auto copyOfMainFile = [&](const std::string& name) {
+        fs::copy_file(dir.path + "pegloom.sqlite", copies.path + name);
+        return KeyValueStore(copies.path + name).getInteger("stage", -1);
+    };
+
+    KeyValueStore::shared().setInteger("stage", 1);
+    KeyValueStore::endFrame();
+    KeyValueStore::checkpointShared();
+    EXPECT_EQ(copyOfMainFile("background.sqlite"), 1);
+
+    KeyValueStore::shared().setInteger("stage", 2);
+    KeyValueStore::endFrame();
+    KeyValueStore::closeShared();
+    EXPECT_FALSE(fs::exists(dir.path + "pegloom.sqlite-wal"));
+    EXPECT_EQ(copyOfMainFile("closed.sqlite"), 2);
+    // Used again after closing: opened again.
+    EXPECT_EQ(KeyValueStore::shared().getInteger("stage"), 2);
+    unsetenv("PEGLOOM_DATA_DIR");
 }
 
 TEST_F(KeyValueStoreTest, UnopenableStoreKeepsValuesInMemory) {

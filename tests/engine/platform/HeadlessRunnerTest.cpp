@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -232,6 +234,36 @@ TEST_F(HeadlessRunnerTest, OutputThatCannotBeWrittenStopsTheRunWithExitCode1) {
     }
     EXPECT_NE(errors_.str().find("No such file or directory"), std::string::npos) << errors_.str();
     EXPECT_TRUE(std::filesystem::is_empty(files_.path)) << "a failed output leaves nothing behind";
+}
+
+// Output paths may be links, which are written through; anything but a regular file (a device,
+// a pipe, a directory) is refused instead of being replaced by one.
+TEST_F(HeadlessRunnerTest, OutputFollowsLinksAndRefusesWhatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    const std::string target = files_.path + "real.log";
+    fs::create_symlink("real.log", files_.path + "link.log");
+    ASSERT_EQ(run("log " + files_.path + "link.log"), HeadlessRunner::kExitOk) << errors_.str();
+    EXPECT_TRUE(fs::is_symlink(files_.path + "link.log"));
+    EXPECT_TRUE(fs::is_regular_file(target));
+    EXPECT_EQ(engine::FileUtils::shared().readText(target),
+              engine::FileUtils::shared().readText(files_.path + "link.log"));
+
+    ASSERT_EQ(mkfifo((files_.path + "pipe").c_str(), 0600), 0);
+    fs::create_directory(files_.path + "folder");
+    fs::create_symlink("pipe", files_.path + "to-pipe");
+    for (const char* name : {"pipe", "folder", "to-pipe"})
+        for (const char* command : {"dump", "log", "shot"}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            errors_.str("");
+            EXPECT_EQ(run(std::string(command) + " " + files_.path + name), HeadlessRunner::kExitFailed);
+            EXPECT_NE(errors_.str().find("it exists and is not a regular file"), std::string::npos)
+                << errors_.str();
+        }
+    EXPECT_EQ(fs::status(files_.path + "pipe").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(files_.path + "folder"));
+    EXPECT_TRUE(fs::is_symlink(files_.path + "to-pipe"));
+    // Nothing was left behind beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(files_.path), fs::directory_iterator()), 5);
 }
 
 TEST_F(HeadlessRunnerTest, ShotFailureCarriesTheRenderersReason) {

@@ -65,6 +65,10 @@ TEST(ScriptParser, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     EXPECT_EQ(result.script[1], command(Kind::Tap, 6, {10, 20}));
     EXPECT_EQ(result.script[2], command(Kind::Quit, 7));
     EXPECT_TRUE(ScriptParser::parse("").ok());
+    // An editor's UTF-8 byte-order mark in front of the first line.
+    result = ScriptParser::parse("\xEF\xBB\xBFwait 4.5\n");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.script, (engine::Script{command(Kind::Wait, 1, {}, 4.5)}));
 }
 
 TEST(ScriptParser, NamesTheFirstMalformedLine) {
@@ -91,6 +95,15 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"dump", "script:1: \"dump\" needs a file name"},
         {"shot   # comment only", "script:1: \"shot\" needs a file name"},
         {"wait 1\r\nlog\r\ntap x", "script:2: \"log\" needs a file name"},
+        // Game time is bounded, per wait and in all, so no script runs for ever.
+        {"wait 1e9", "script:1: the script waits more than a day (86400 s) in all"},
+        {"wait 86400\nwait 0.01", "script:2: the script waits more than a day (86400 s) in all"},
+        // Words quoted back are cut short, and bytes a terminal would act on are escaped.
+        {"\x1b[2J\x07\xff 1", "script:1: unknown command \"\\x1B[2J\\x07\\xFF\""},
+        {"tap 1 99999999999999999999999999999999999999999999999999999999999999999999999",
+         "script:1: \"999999999999999999999999999999999999999999999999999999999999...\" is not a number"},
+        // A byte-order mark is only allowed in front of the first line.
+        {"wait 1\n\xEF\xBB\xBFwait 1", "script:2: unknown command \"\\xEF\\xBB\\xBFwait\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -172,6 +172,19 @@ TEST_F(MenuTest, MovingSlidesThePressAcrossItemsAndOffThemAll) {
     EXPECT_EQ(clicks.senders[0], a);
 }
 
+TEST_F(MenuTest, APriorityChangeDuringAPressKeepsThePress) {
+    MenuItem* item = addItem({0, 0});
+    touch(TouchPhase::Began, kCx, kCy);
+    menu->setTouchPriority(-200);
+    touch(TouchPhase::Ended, kCx, kCy);
+    EXPECT_FALSE(item->isSelected());
+    ASSERT_EQ(clicks.senders.size(), 1u);
+    // Not stuck tracking a lost touch: the next tap is taken too.
+    touch(TouchPhase::Began, kCx, kCy);
+    touch(TouchPhase::Ended, kCx, kCy);
+    EXPECT_EQ(clicks.senders.size(), 2u);
+}
+
 TEST_F(MenuTest, ASecondTouchWhileTrackingIsRefused) {
     addItem({0, 0});
     touch(TouchPhase::Began, kCx, kCy, 1);
