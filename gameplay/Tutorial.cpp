@@ -186,10 +186,12 @@ void Tutorial::goPage() {
     overlay->setPosition(0, 0);
     overlay->setShader(true);
     addChild(overlay, kOverlayZ, kOverlayTag);
+    // Page 3 shifts the veil 10 units left; it is 20 wider there so the right edge stays veiled.
+    const float shift = page_ == 3 ? 10 : 0;
     engine::Sprite* backdrop = pixel(kVeil);
-    backdrop->setScaleX(visible.width);
+    backdrop->setScaleX(visible.width + 2 * shift);
     backdrop->setScaleY(visible.height);
-    backdrop->setPosition(page_ == 3 ? c.x - 10 : c.x, c.y);
+    backdrop->setPosition(c.x - shift, c.y);
     overlay->addChild(backdrop);
     addShapes(overlay, hadRing, ringAt);
 

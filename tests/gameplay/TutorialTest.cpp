@@ -101,6 +101,14 @@ TEST_F(TutorialTest, SixPagesForwardAndBackWithTheirTextsBoxesAndButtons) {
         EXPECT_EQ(tutorial->getPage(), page);
         EXPECT_EQ(text()->getString(), GameData::sharedGameData()->getStaticText("tutorial_" + std::to_string(page)));
         EXPECT_EQ(tutorial->getChildByTag(Tutorial::kTextBoxTag)->getPosition(), ends[page - 1]);
+        // The veil covers the whole screen on every page.
+        engine::Node* veil = nullptr;
+        for (engine::Node* child : overlay()->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getColor() == engine::Color3B{200, 0, 0})
+                veil = veil ? veil : sprite;
+        ASSERT_TRUE(veil);
+        EXPECT_LE(veil->getPositionX() - veil->getScaleX() / 2, 0);
+        EXPECT_GE(veil->getPositionX() + veil->getScaleX() / 2, kW);
     }
     EXPECT_EQ(buttonScales(), (std::vector<float>{1, 1, 0}));
     // The hidden next button is out of reach; a direct press only clicks.
