@@ -26,7 +26,7 @@ LANGUAGES = {"en": (1, (WIDTH / 3, 262.5)), "my": (2, (WIDTH * 2 / 3, 262.5)),
 FIRST_BOX = (628.3, 686.7)
 HINT_TOOL = (CX - 12, CY - 318)
 DIAGONAL = [(CX - 96 + 144 * i, CY + 146 - 144 * i) for i in range(3)]
-README = {"en": ["menu", "settings", "tutorial-4", "selection"], "th": ["tutorial-1", "result"]}
+README = {"en": ["menu", "settings", "tutorial-4"], "th": ["tutorial-1", "result"]}
 
 
 def tap(point):
