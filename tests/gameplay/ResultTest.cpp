@@ -30,8 +30,8 @@ namespace {
 
 using board_testing::BoardFixture;
 
-// Pack 0 and pack 1 end on four-part chapters: 17 in pack 0 (18 chapters), 17 and 18 in pack 1.
-constexpr int kFreeFourPart = 17;
+// The first four-part chapters of pack 0 and pack 1; both packs end on four-part chapters.
+constexpr int kFreeFirstFourPart = 17;
 constexpr int kAnimalFirstFourPart = 17;
 
 class Result : public BoardFixture, protected testing_support::RecordingHostFixture {
@@ -183,7 +183,8 @@ TEST_F(Result, NextStageBuildsTheBoardOfTheNextChapter) {
 }
 
 TEST_F(Result, NextStageFollowsTheFourPartRules) {
-    const int last = kFreeFourPart;
+    const int first = kFreeFirstFourPart;
+    const int last = PLMapData::sharedInstance()->getCount(0) - 1;
     const int animal = kAnimalFirstFourPart;
     const struct {
         const char* what;
@@ -192,7 +193,7 @@ TEST_F(Result, NextStageFollowsTheFourPartRules) {
         bool moves;
         int nextChapter, nextPiece;
     } cases[] = {
-        {"single before a four-part chapter", 0, 16, 0, {}, true, last, 0},
+        {"single before a four-part chapter", 0, first - 1, 0, {}, true, first, 0},
         {"piece 2 goes on to piece 3, whatever is passed", 0, last, 2, {}, true, last, 3},
         {"piece 3 with all passed: the next chapter", 1, animal, 3, {0, 1, 2}, true, animal + 1, 0},
         {"piece 3 with piece 1 open: back to piece 1", 1, animal, 3, {0, 2}, true, animal, 1},
