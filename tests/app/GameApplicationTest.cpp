@@ -151,8 +151,9 @@ TEST_F(GameApplicationTest, ConstructionRegistersTheGameSounds) {
     GameApplication app;
     for (const char* name : {"broken", "click", "countdown", "drop", "hints"}) Sound::playSFX(name);
     Sound::playBGM("menu");
+    // The recorder first takes over the volume of the backend it replaced.
     EXPECT_EQ(audio->entries(),
-              (std::vector<std::string>{"music volume 0.1", "effect sound/broken.mp3",
+              (std::vector<std::string>{"music volume 1", "music volume 0.1", "effect sound/broken.mp3",
                                         "effect sound/click.wav", "effect sound/countdown.wav",
                                         "effect sound/drop.wav", "effect sound/hints.wav",
                                         "music play sound/music_bg.mp3 loop", "music volume 0.1"}));
