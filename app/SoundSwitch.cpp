@@ -7,9 +7,10 @@
 #include "progress/PLGameConfig.h"
 
 engine::MenuItemToggle* SoundSwitch::create(const engine::Callback<void(engine::Ref*)>& callback) {
-    engine::MenuItemToggle* toggle = engine::MenuItemToggle::create(
-        {Common::createFrameItem("button_sound-a.png", ""), Common::createFrameItem("button_sound-b.png", "")},
-        callback);
+    engine::MenuItemToggle* toggle =
+        engine::MenuItemToggle::create({Common::createFrameItem("button_sound-a.png", ""),
+                                        Common::createFrameItem("button_sound-b.png", "")},
+                                       callback);
     if (toggle) toggle->setSelectedIndex(Sound::isBGMOn() ? kOnIndex : 1);
     return toggle;
 }

@@ -78,12 +78,17 @@ TextBox textBoxOf(int page) {
     const auto fb = static_cast<float>(b);
     const auto half = static_cast<float>(b / 2);
     switch (page) {
-    case 1: return {{w - 50, 170}, {500, 170}, {c.x, -120}, {c.x, c.y}};
-    case 2: return {{fb, 300}, {fb - 20, 300}, {w + half, c.y}, {w - half - 50, c.y + 80}};
-    case 3: return {{380, 310}, {360, 310}, {-200, c.y + 80}, {210, c.y + 80}};
-    case 4:
-    case 5: return {{350, 200}, {330, 200}, {-200, c.y - 50}, {200, c.y - 50}};
-    default: return {{270, 250}, {250, 250}, {w + 150, c.y - 150}, {w - 150, c.y - 150}};
+        case 1:
+            return {{w - 50, 170}, {500, 170}, {c.x, -120}, {c.x, c.y}};
+        case 2:
+            return {{fb, 300}, {fb - 20, 300}, {w + half, c.y}, {w - half - 50, c.y + 80}};
+        case 3:
+            return {{380, 310}, {360, 310}, {-200, c.y + 80}, {210, c.y + 80}};
+        case 4:
+        case 5:
+            return {{350, 200}, {330, 200}, {-200, c.y - 50}, {200, c.y - 50}};
+        default:
+            return {{270, 250}, {250, 250}, {w + 150, c.y - 150}, {w - 150, c.y - 150}};
     }
 }
 
@@ -128,7 +133,8 @@ bool Tutorial::init() {
     };
     for (const auto& button : buttons) {
         const std::string frame = button.frame;
-        engine::MenuItem* item = Common::createFrameItem(frame + ".png", frame + "_a.png", {this, button.callback});
+        engine::MenuItem* item =
+            Common::createFrameItem(frame + ".png", frame + "_a.png", {this, button.callback});
         if (!item) continue;
         item->setPosition(button.x, kButtonY);
         item->setScale(0);
@@ -160,7 +166,8 @@ void Tutorial::onBack(engine::Ref*) {
 
 void Tutorial::onHome(engine::Ref*) {
     Sound::playSFX("click");
-    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU, SceneManager::TRANSIT_CROSS_FADE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_CROSS_FADE);
 }
 
 void Tutorial::onBackKey() {
@@ -206,7 +213,7 @@ void Tutorial::addShapes(ShaderLayer* overlay, bool hadRing, const Vec2& ringAt)
     // A shape that grows from `from` to full size.
     const auto grow = [](engine::Node* shape, float scaleX, float scaleY, float fromX, float fromY) {
         shape->setScaleX(fromX);
-    shape->setScaleY(fromY);
+        shape->setScaleY(fromY);
         shape->runAction(engine::ScaleTo::create(kGrow, scaleX, scaleY));
     };
     // The marker ring: glides from where it stood when there was one, else grows in place.
@@ -231,52 +238,53 @@ void Tutorial::addShapes(ShaderLayer* overlay, bool hadRing, const Vec2& ringAt)
     };
 
     switch (page_) {
-    case 2: {
-        engine::Sprite* rows = pixel(kWindow);
-        rows->setPosition(c.x - 215, c.y + 15);
-        grow(rows, 80, 450, 0, 0);
-        overlay->addChild(rows);
-        engine::Sprite* columns = pixel(kWindow);
-        columns->setPosition(c.x + 40, c.y + 270);
-        grow(columns, 430, 80, 0, 0);
-        overlay->addChild(columns);
-        break;
-    }
-    case 3: {
-        engine::Node* bar = gradientBar();
-        bar->setPosition(c.x + 168, c.y + 64);
-        grow(bar, 1, 1, 0, 1);
-        overlay->addChild(bar);
-        break;
-    }
-    case 4:
-        marker({c.x + 64, c.y + 134}, {c.x - 6, c.y + 172});
-        highlight({c.x - 183, c.y - 315});
-        break;
-    case 5:
-        marker(ringAt, {c.x + 64, c.y + 134});
-        highlight({c.x + 160, c.y - 324});
-        break;
-    case 6: {
-        marker({c.x + 66, c.y + 136}, {c.x - 78, c.y + 64});
-        engine::Sprite* band = pixel(kWindow);
-        band->setPosition(c.x, c.y + 64);
-        band->setScaleX(w);
-    band->setScaleY(0);
-        band->runAction(engine::Sequence::create(engine::DelayTime::create(kShapeDelay),
-                                                 engine::ScaleTo::create(kGrow, w, 50)));
-        overlay->addChild(band);
-        engine::Node* bar = gradientBar();
-        bar->setPosition(c.x - 78, c.y + 64);
-        bar->setScaleX(0);
-    bar->setScaleY(1);
-        bar->runAction(engine::Sequence::create(engine::DelayTime::create(kShapeDelay),
-                                                engine::ScaleTo::create(kGrow, 1, 1)));
-        overlay->addChild(bar);
-        highlight({c.x - 12, c.y - 318});
-        break;
-    }
-    default: break;
+        case 2: {
+            engine::Sprite* rows = pixel(kWindow);
+            rows->setPosition(c.x - 215, c.y + 15);
+            grow(rows, 80, 450, 0, 0);
+            overlay->addChild(rows);
+            engine::Sprite* columns = pixel(kWindow);
+            columns->setPosition(c.x + 40, c.y + 270);
+            grow(columns, 430, 80, 0, 0);
+            overlay->addChild(columns);
+            break;
+        }
+        case 3: {
+            engine::Node* bar = gradientBar();
+            bar->setPosition(c.x + 168, c.y + 64);
+            grow(bar, 1, 1, 0, 1);
+            overlay->addChild(bar);
+            break;
+        }
+        case 4:
+            marker({c.x + 64, c.y + 134}, {c.x - 6, c.y + 172});
+            highlight({c.x - 183, c.y - 315});
+            break;
+        case 5:
+            marker(ringAt, {c.x + 64, c.y + 134});
+            highlight({c.x + 160, c.y - 324});
+            break;
+        case 6: {
+            marker({c.x + 66, c.y + 136}, {c.x - 78, c.y + 64});
+            engine::Sprite* band = pixel(kWindow);
+            band->setPosition(c.x, c.y + 64);
+            band->setScaleX(w);
+            band->setScaleY(0);
+            band->runAction(engine::Sequence::create(engine::DelayTime::create(kShapeDelay),
+                                                     engine::ScaleTo::create(kGrow, w, 50)));
+            overlay->addChild(band);
+            engine::Node* bar = gradientBar();
+            bar->setPosition(c.x - 78, c.y + 64);
+            bar->setScaleX(0);
+            bar->setScaleY(1);
+            bar->runAction(engine::Sequence::create(engine::DelayTime::create(kShapeDelay),
+                                                    engine::ScaleTo::create(kGrow, 1, 1)));
+            overlay->addChild(bar);
+            highlight({c.x - 12, c.y - 318});
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -291,8 +299,8 @@ void Tutorial::addTextBox() {
     }
     const std::string key = "tutorial_" + std::to_string(page_);
     engine::LabelTTF* label =
-        engine::LabelTTF::create(GameData::sharedGameData()->getStaticText(key), kTextFont, kTextSize, box.label,
-                                 engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+        engine::LabelTTF::create(GameData::sharedGameData()->getStaticText(key), kTextFont, kTextSize,
+                                 box.label, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setFontFillColor(kText);
     node->addChild(label);
     node->setPosition(box.start);

@@ -38,7 +38,8 @@ constexpr int kEasingFromFile = 10000;
 constexpr int kNoScene = -1;
 
 engine::FiniteTimeAction* growIn(float delay) {
-    return engine::Sequence::create(engine::DelayTime::create(delay), engine::ScaleTo::create(7 * kFrame, 1.2f),
+    return engine::Sequence::create(engine::DelayTime::create(delay),
+                                    engine::ScaleTo::create(7 * kFrame, 1.2f),
                                     engine::ScaleTo::create(2 * kFrame, 1));
 }
 
@@ -82,13 +83,13 @@ bool MainMenu::init() {
         // Pressed while it rolls; the end of the roll lets go.
         ball->selected();
         ball->setScale(1);
-        ball->runAction(engine::Sequence::create(
-            engine::DelayTime::create(25 * kFrame),
-            engine::Spawn::create(engine::MoveTo::create(7 * kFrame, kBallRolled),
-                                  engine::RotateBy::create(7 * kFrame, -390)),
-            engine::Spawn::create(engine::MoveTo::create(2 * kFrame, kBallSettled),
-                                  engine::RotateBy::create(2 * kFrame, 30)),
-            engine::CallFuncN::create(this, &MainMenu::ballActionComplete)));
+        ball->runAction(
+            engine::Sequence::create(engine::DelayTime::create(25 * kFrame),
+                                     engine::Spawn::create(engine::MoveTo::create(7 * kFrame, kBallRolled),
+                                                           engine::RotateBy::create(7 * kFrame, -390)),
+                                     engine::Spawn::create(engine::MoveTo::create(2 * kFrame, kBallSettled),
+                                                           engine::RotateBy::create(2 * kFrame, 30)),
+                                     engine::CallFuncN::create(this, &MainMenu::ballActionComplete)));
     }
     const struct {
         const char* name;
@@ -158,8 +159,8 @@ void MainMenu::press(engine::Ref* sender, int scene) {
         button->runAction(pressAnimation());
         return;
     }
-    button->runAction(
-        engine::Sequence::create(pressAnimation(), engine::CallFuncND::create(this, &MainMenu::goScene, number)));
+    button->runAction(engine::Sequence::create(pressAnimation(),
+                                               engine::CallFuncND::create(this, &MainMenu::goScene, number)));
 }
 
 void MainMenu::onPuzzle(engine::Ref* sender) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/Common.h"
-#include "app/SoundSwitch.h"
 #include "app/Sound.h"
+#include "app/SoundSwitch.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/gfx/Sprite.h"
@@ -56,17 +56,19 @@ bool SettingLayer::init() {
         addChild(background, 0, kBackgroundTag);
     }
 
-    engine::MenuItem* sound = placed(SoundSwitch::create({this, &SettingLayer::onSoundOnOff}), kBottomCentre, -q - 20, 0);
+    engine::MenuItem* sound =
+        placed(SoundSwitch::create({this, &SettingLayer::onSoundOnOff}), kBottomCentre, -q - 20, 0);
     const int language = PLGameConfig::getLanguageTag();
     const std::string normal = languageFrame(language, "a");
     const std::string pressed = languageFrame(language, "b");
     engine::log("bura: %s, burb:%s", normal.c_str(), pressed.c_str());
-    engine::MenuItem* languageButton =
-        placed(Common::createFrameItem(normal, pressed, {this, &SettingLayer::onLanguage}), {0.65f, 0.1f}, 0, 0);
+    engine::MenuItem* languageButton = placed(
+        Common::createFrameItem(normal, pressed, {this, &SettingLayer::onLanguage}), {0.65f, 0.1f}, 0, 0);
     if (languageButton) languageButton->setTag(kLanguageButtonTag);
-    engine::MenuItem* moreGames = placed(Common::createFrameItem("button_moregames.png", "button_moregames_a.png",
-                                                                 {this, &SettingLayer::onMoreGame}),
-                                         kBottomCentre, q + 20, 0);
+    engine::MenuItem* moreGames =
+        placed(Common::createFrameItem("button_moregames.png", "button_moregames_a.png",
+                                       {this, &SettingLayer::onMoreGame}),
+               kBottomCentre, q + 20, 0);
     std::vector<engine::MenuItem*> items;
     for (engine::MenuItem* item : {sound, languageButton, moreGames}) {
         if (!item) continue;
@@ -84,7 +86,8 @@ bool SettingLayer::init() {
     std::vector<engine::MenuItem*> choices;
     for (int n = 1; n <= kLanguageCount; ++n) {
         const std::string frame = languageFrame(n, "c");
-        engine::MenuItem* choice = Common::createFrameItem(frame, frame, {this, &SettingLayer::onLanguageTag});
+        engine::MenuItem* choice =
+            Common::createFrameItem(frame, frame, {this, &SettingLayer::onLanguageTag});
         if (!choice) continue;
         choice->setTag(n);
         choice->setAnchorPoint(kBottomCentre);
@@ -117,7 +120,8 @@ void SettingLayer::onLanguage(engine::Ref*) {
 void SettingLayer::switchMenuItem(bool showLanguages) {
     for (const engine::RefPtr<engine::MenuItem>& item : mainItems_) {
         item->stopAllActions();
-        item->runAction(engine::MoveTo::create(kSwitchDuration, {item->getPositionX(), showLanguages ? kHiddenY : 0}));
+        item->runAction(
+            engine::MoveTo::create(kSwitchDuration, {item->getPositionX(), showLanguages ? kHiddenY : 0}));
     }
     if (engine::Node* languages = getChildByTag(kLanguageMenuTag)) {
         languages->stopAllActions();
@@ -143,5 +147,6 @@ void SettingLayer::onMoreGame(engine::Ref*) {
 
 void SettingLayer::onResume(engine::Ref*) {
     runAction(engine::Sequence::create(
-        engine::MoveTo::create(kCloseDuration, {0, -Common::getVisibleSize().height}), engine::RemoveSelf::create()));
+        engine::MoveTo::create(kCloseDuration, {0, -Common::getVisibleSize().height}),
+        engine::RemoveSelf::create()));
 }

@@ -14,7 +14,8 @@ Audio& Audio::shared() {
 Audio::Audio() : backend_(std::make_unique<SilentAudioBackend>()) {}
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
-    std::unique_ptr<AudioBackend> next = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    std::unique_ptr<AudioBackend> next =
+        backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     // The old backend still answers for the state the player set: a volume chosen before the
     // platform's sound device opened must not jump to the new device's default.
     next->setMusicVolume(backend_->musicVolume());

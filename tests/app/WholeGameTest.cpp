@@ -58,7 +58,8 @@ std::string tap(Vec2 point) {
 Vec2 boxCentre(int chapter) {
     const float s = PLSelectionMenu::gridSpacing(kVisible);
     const Vec2 origin = PLSelectionMenu::gridOrigin(kVisible);
-    return {origin.x + static_cast<float>(chapter % 3) * s, kVisible.height - origin.y - static_cast<float>(chapter / 3) * s};
+    return {origin.x + static_cast<float>(chapter % 3) * s,
+            kVisible.height - origin.y - static_cast<float>(chapter / 3) * s};
 }
 
 const Json* findBy(const Json& node, const std::function<bool(const Json&)>& matches) {
@@ -84,8 +85,8 @@ protected:
     // One launch with the test's data directory; fails the test when the program does not end well.
     void launch(const std::string& script) {
         std::ofstream(work_.path + "run.txt") << script;
-        const testing_support::ProcessResult result =
-            testing_support::runPegloom({"--headless", "--data", data_.path, "--script", "run.txt"}, work_.path);
+        const testing_support::ProcessResult result = testing_support::runPegloom(
+            {"--headless", "--data", data_.path, "--script", "run.txt"}, work_.path);
         ASSERT_EQ(result.exitCode, 0) << result.err;
     }
 
@@ -99,17 +100,20 @@ protected:
     }
     // The screen on show: the class of the running scene's layer (or of the incoming one).
     std::string screen() const {
-        const Json* layer =
-            findBy(dump_["scene"], [](const Json& node) { return node.HasMember("tag") && node["tag"].GetInt() == 100; });
+        const Json* layer = findBy(dump_["scene"], [](const Json& node) {
+            return node.HasMember("tag") && node["tag"].GetInt() == 100;
+        });
         return layer ? layer->operator[]("class").GetString() : "none";
     }
     // The tutorial's page text.
     std::string tutorialText() const {
         const Json* box = findBy(dump_["scene"], [](const Json& node) {
-            return node.HasMember("tag") && node["tag"].GetInt() == 1002 && std::string(node["class"].GetString()) == "Node";
+            return node.HasMember("tag") && node["tag"].GetInt() == 1002 &&
+                   std::string(node["class"].GetString()) == "Node";
         });
         if (!box) return "";
-        const Json* label = findBy(*box, [](const Json& node) { return std::string(node["class"].GetString()) == "LabelTTF"; });
+        const Json* label = findBy(
+            *box, [](const Json& node) { return std::string(node["class"].GetString()) == "LabelTTF"; });
         return label ? label->operator[]("text").GetString() : "";
     }
     unsigned soundSwitchIndex() const {
@@ -121,7 +125,8 @@ protected:
         const Json* inner = findClass("PieceMenu");
         if (!inner || static_cast<rapidjson::SizeType>(chapter) >= (*inner)["children"].Size()) return "?";
         std::string shown;
-        for (const Json& child : (*inner)["children"][static_cast<rapidjson::SizeType>(chapter)]["children"].GetArray()) {
+        for (const Json& child :
+             (*inner)["children"][static_cast<rapidjson::SizeType>(chapter)]["children"].GetArray()) {
             const std::string frame = child.HasMember("frame") ? child["frame"].GetString() : "";
             if (!child["visible"].GetBool()) continue;
             if (frame == "icon_lock.png") shown += "lock";
@@ -142,19 +147,23 @@ protected:
 
 TEST_F(WholeGame, FromLaunchThroughAPuzzleAndBackAndASecondLaunchSeesTheSolve) {
     // Chapter 0 of the free pack is a 3 x 3 plus: a hint on each hole of the diagonal solves it.
-    std::string script = std::string(kToMainMenu) + "dump menu.json\n" + tap(kPuzzleButton) + "wait 3\ndump selection.json\n" +
-                         tap(boxCentre(0)) + "wait 4.5\ndump board.json\n";
+    std::string script = std::string(kToMainMenu) + "dump menu.json\n" + tap(kPuzzleButton) +
+                         "wait 3\ndump selection.json\n" + tap(boxCentre(0)) + "wait 4.5\ndump board.json\n";
     const float scale = BoardGeometry::scaleFor(3);
     const Vec2 hintTool(kCentre.x - 12, kCentre.y - 318);
-    for (int i = 0; i < 3; ++i) script += tap(hintTool) + tap(BoardGeometry::holePosition(kCentre, scale, i, i));
+    for (int i = 0; i < 3; ++i)
+        script += tap(hintTool) + tap(BoardGeometry::holePosition(kCentre, scale, i, i));
     script += "wait 10\ndump result.json\n" + tap(kResultMenu) + "wait 2\ndump back.json\n";
     launch(script);
 
     const struct {
         const char* dump;
         const char* screen;
-    } screens[] = {{"menu.json", "MainMenu"}, {"selection.json", "Selection"}, {"board.json", "MainGame"},
-                   {"result.json", "MainGame"}, {"back.json", "MainMenu"}};
+    } screens[] = {{"menu.json", "MainMenu"},
+                   {"selection.json", "Selection"},
+                   {"board.json", "MainGame"},
+                   {"result.json", "MainGame"},
+                   {"back.json", "MainMenu"}};
     for (const auto& shown : screens) {
         SCOPED_TRACE(shown.dump);
         load(shown.dump);
@@ -172,7 +181,8 @@ TEST_F(WholeGame, FromLaunchThroughAPuzzleAndBackAndASecondLaunchSeesTheSolve) {
 }
 
 TEST_F(WholeGame, TheSoundSwitchMutesAndARestartKeepsIt) {
-    launch(std::string(kToMainMenu) + tap(kSettingsButton) + "wait 1\n" + tap(kSoundSwitch) + "wait 0.5\ndump off.json\n");
+    launch(std::string(kToMainMenu) + tap(kSettingsButton) + "wait 1\n" + tap(kSoundSwitch) +
+           "wait 0.5\ndump off.json\n");
     load("off.json");
     EXPECT_EQ(soundSwitchIndex(), 1u);
     EXPECT_FALSE(engine::KeyValueStore(data_.path + "pegloom.sqlite").getBool("SoundOnKey", true));
@@ -194,16 +204,16 @@ TEST_F(WholeGame, EachLanguageChoiceSpeaksOnTheNextScreenAndSurvivesARestart) {
         SCOPED_TRACE(language.language);
         const std::string expected = text(language.texts, "tutorial_1");
         ASSERT_FALSE(expected.empty());
-        launch(std::string(kToMainMenu) + tap(kSettingsButton) + "wait 1\n" + tap(kLanguageButton) + "wait 0.5\n" +
-               tap(languageChoice(language.language)) + "wait 2\ndump menu.json\n" + tap(kTutorialButton) +
-               "wait 3\ndump tutorial.json\n");
+        launch(std::string(kToMainMenu) + tap(kSettingsButton) + "wait 1\n" + tap(kLanguageButton) +
+               "wait 0.5\n" + tap(languageChoice(language.language)) + "wait 2\ndump menu.json\n" +
+               tap(kTutorialButton) + "wait 3\ndump tutorial.json\n");
         load("menu.json");
         EXPECT_EQ(screen(), "MainMenu");
         load("tutorial.json");
         EXPECT_EQ(tutorialText(), expected);
 
-        launch(std::string(kToMainMenu) + tap(kTutorialButton) + "wait 3\ndump again.json\n" + tap(kTutorialHome) +
-               "wait 1\n" + tap(kSettingsButton) + "wait 1\ndump settings.json\n");
+        launch(std::string(kToMainMenu) + tap(kTutorialButton) + "wait 3\ndump again.json\n" +
+               tap(kTutorialHome) + "wait 1\n" + tap(kSettingsButton) + "wait 1\ndump settings.json\n");
         load("again.json");
         EXPECT_EQ(tutorialText(), expected);
         load("settings.json");
@@ -221,11 +231,14 @@ TEST_F(WholeGame, EachLanguageChoiceSpeaksOnTheNextScreenAndSurvivesARestart) {
 
 TEST_F(WholeGame, TheTutorialsSixPagesForwardAndBackAndHome) {
     std::string script = std::string(kToMainMenu) + tap(kTutorialButton) + "wait 3\ndump page1.json\n";
-    for (int page = 2; page <= 6; ++page) script += tap(kTutorialNext) + "wait 2\ndump page" + std::to_string(page) + ".json\n";
+    for (int page = 2; page <= 6; ++page)
+        script += tap(kTutorialNext) + "wait 2\ndump page" + std::to_string(page) + ".json\n";
     // Next on the last page is hidden: nothing changes.
     script += tap(kTutorialNext) + "wait 2\ndump still6.json\n";
-    for (int page = 5; page >= 1; --page) script += tap(kTutorialBack) + "wait 2\ndump back" + std::to_string(page) + ".json\n";
-    script += tap(kTutorialBack) + "wait 2\ndump still1.json\n" + tap(kTutorialHome) + "wait 1\ndump home.json\n";
+    for (int page = 5; page >= 1; --page)
+        script += tap(kTutorialBack) + "wait 2\ndump back" + std::to_string(page) + ".json\n";
+    script +=
+        tap(kTutorialBack) + "wait 2\ndump still1.json\n" + tap(kTutorialHome) + "wait 1\ndump home.json\n";
     launch(script);
 
     const auto expectPage = [&](const std::string& dump, int page) {

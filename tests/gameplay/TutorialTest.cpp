@@ -34,7 +34,9 @@ protected:
         ASSERT_TRUE(tutorial);
         step(2.5f);
     }
-    engine::Node* button(int tag) const { return tutorial->getChildByTag(Tutorial::kMenuTag)->getChildByTag(tag); }
+    engine::Node* button(int tag) const {
+        return tutorial->getChildByTag(Tutorial::kMenuTag)->getChildByTag(tag);
+    }
     void press(int tag) {
         tap(button(tag)->getPositionX(), button(tag)->getPositionY());
         step(2);
@@ -87,24 +89,23 @@ TEST_F(TutorialTest, BlackUntilPageOneThenTheVeilTheTextAndTheButtons) {
 TEST_F(TutorialTest, SixPagesForwardAndBackWithTheirTextsBoxesAndButtons) {
     open();
     const int b = static_cast<int>(kW * 0.5f + 110);
-    const Vec2 ends[] = {{kCx, kCy},
-                         {kW - static_cast<float>(b / 2) - 50, kCy + 80},
-                         {210, kCy + 80},
-                         {200, kCy - 50},
-                         {200, kCy - 50},
-                         {kW - 150, kCy - 150}};
+    const Vec2 ends[] = {{kCx, kCy},      {kW - static_cast<float>(b / 2) - 50, kCy + 80},
+                         {210, kCy + 80}, {200, kCy - 50},
+                         {200, kCy - 50}, {kW - 150, kCy - 150}};
     for (int page = 2; page <= 6; ++page) {
         SCOPED_TRACE(page);
         const int clicksBefore = clicks();
         press(Tutorial::kNextTag);
         EXPECT_EQ(clicks(), clicksBefore + 1);
         EXPECT_EQ(tutorial->getPage(), page);
-        EXPECT_EQ(text()->getString(), GameData::sharedGameData()->getStaticText("tutorial_" + std::to_string(page)));
+        EXPECT_EQ(text()->getString(),
+                  GameData::sharedGameData()->getStaticText("tutorial_" + std::to_string(page)));
         EXPECT_EQ(tutorial->getChildByTag(Tutorial::kTextBoxTag)->getPosition(), ends[page - 1]);
         // The veil covers the whole screen on every page.
         engine::Node* veil = nullptr;
         for (engine::Node* child : overlay()->getChildren())
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getColor() == engine::Color3B{200, 0, 0})
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                sprite && sprite->getColor() == engine::Color3B{200, 0, 0})
                 veil = veil ? veil : sprite;
         ASSERT_TRUE(veil);
         EXPECT_LE(veil->getPositionX() - veil->getScaleX() / 2, 0);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureAnimation.h"
 #include "engine/core/RefInteger.h"
 #include "engine/core/RefString.h"
-#include "engine/anim/ArmatureAnimation.h"
 #include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -31,7 +31,8 @@ class MainMenuTest : public TitleScreenFixture {
 protected:
     void open() {
         standInsBut({3});
-        SceneManager::sharedSceneManager()->registerScene(new SceneHandler<MainMenu>(SceneManager::SCENE_MAIN_MENU));
+        SceneManager::sharedSceneManager()->registerScene(
+            new SceneHandler<MainMenu>(SceneManager::SCENE_MAIN_MENU));
         menu = show<MainMenu>();
         ASSERT_TRUE(menu);
         for (engine::Node* child : menu->getChildren())
@@ -210,9 +211,10 @@ TEST_F(MainMenuTest, TheSettingsButtonOpensAFreshPopupEachTime) {
     menu->onSetting(item(2));
     engine::Node* second = menu->getChildByTag(MainMenu::kSettingTag);
     EXPECT_NE(first, second);
-    EXPECT_EQ(std::count_if(menu->getChildren().begin(), menu->getChildren().end(),
-                            [](engine::Node* child) { return dynamic_cast<SettingLayer*>(child) != nullptr; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(menu->getChildren().begin(), menu->getChildren().end(),
+                      [](engine::Node* child) { return dynamic_cast<SettingLayer*>(child) != nullptr; }),
+        1);
 }
 
 TEST_F(MainMenuTest, GoSceneTakesOnlyASceneNumber) {

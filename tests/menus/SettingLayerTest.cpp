@@ -39,7 +39,9 @@ protected:
         scene()->addChild(popup, MainMenu::kSettingZ, MainMenu::kSettingTag);
         step(0.5f);
     }
-    engine::Menu* buttons() const { return dynamic_cast<engine::Menu*>(popup->getChildByTag(SettingLayer::kMainMenuTag)); }
+    engine::Menu* buttons() const {
+        return dynamic_cast<engine::Menu*>(popup->getChildByTag(SettingLayer::kMainMenuTag));
+    }
     engine::Menu* languages() const {
         return dynamic_cast<engine::Menu*>(popup->getChildByTag(SettingLayer::kLanguageMenuTag));
     }
@@ -96,7 +98,8 @@ TEST_F(SettingLayerTest, PanelButtonsAndLanguageChoicesStandWhereTheyBelong) {
 
     ASSERT_TRUE(languages());
     EXPECT_EQ(languages()->getPositionY(), -220);
-    const char* choices[] = {"button-langen-c.png", "button-langmy-c.png", "button-langth-c.png", "button-langid-c.png"};
+    const char* choices[] = {"button-langen-c.png", "button-langmy-c.png", "button-langth-c.png",
+                             "button-langid-c.png"};
     ASSERT_EQ(popup->getLanguageItems().size(), 4u);
     for (int n = 1; n <= 4; ++n) {
         engine::MenuItem* choice = popup->getLanguageItems()[static_cast<size_t>(n - 1)].get();
@@ -115,8 +118,9 @@ TEST_F(SettingLayerTest, TheLanguageButtonShowsTheStoredLanguage) {
     LogCapture log;
     open();
     EXPECT_EQ(frameOf(popup->getMainItems()[1].get()), "button-langth-a.png");
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "bura: button-langth-a.png, burb:button-langth-b.png"),
-              log.lines.end());
+    EXPECT_NE(
+        std::find(log.lines.begin(), log.lines.end(), "bura: button-langth-a.png, burb:button-langth-b.png"),
+        log.lines.end());
 }
 
 TEST_F(SettingLayerTest, WithSoundOffTheSwitchShowsItAndOneTapTurnsBothOnWithAClick) {
