@@ -74,8 +74,8 @@ TEST_F(GameApplicationTest, EveryScreenIsRegisteredUnderItsNumber) {
     const struct {
         int id;
         const char* screen;
-    } registered[] = {{0, "HelloWorld"}, {1, "SplashMenu"}, {2, "Loading"},
-                      {4, "MainGame"},   {5, "Setting"},    {7, "Preload"}};
+    } registered[] = {{0, "HelloWorld"}, {1, "SplashMenu"}, {2, "Loading"}, {3, "MainMenu"}, {4, "MainGame"},
+                      {5, "Setting"},    {6, "Selection"},  {7, "Preload"}, {8, "Tutorial"}};
     for (const auto& expected : registered) {
         SCOPED_TRACE(expected.id);
         engine::RefPtr<engine::Scene> scene = scenes->createScene(expected.id);

@@ -82,6 +82,8 @@ TEST_F(ChapterMenu, EveryChapterHasABoxOfItsKindOnPagesOfNine) {
         EXPECT_EQ(menu->getSelectedChapter(), 0);
         menu->removeFromParent();
     }
+    EXPECT_FALSE(PLSelectionMenu::create(-1));
+    EXPECT_FALSE(PLSelectionMenu::create(PLMapData::kPackCount));
 }
 
 TEST_F(ChapterMenu, APackWithoutChaptersGivesAnEmptyGrid) {
