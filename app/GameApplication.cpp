@@ -4,12 +4,15 @@
 #include "app/SceneManager.h"
 #include "app/Setting.h"
 #include "app/Sound.h"
+#include "app/SoundSwitch.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/View.h"
 #include "engine/io/Log.h"
 #include "gameplay/MainGame.h"
+#include "gameplay/Tutorial.h"
 #include "menus/Loading.h"
+#include "menus/MainMenu.h"
 #include "menus/Preload.h"
 #include "menus/Selection.h"
 #include "menus/SplashMenu.h"
@@ -24,16 +27,17 @@ namespace {
 constexpr float kDesignHeight = 1024;
 
 void registerScenes() {
-    // In the order 1, 2, 0, 3, 5, 6, 4, 7, 8; the main menu (3) and tutorial (8) screens are not
-    // built yet.
+    // In the order 1, 2, 0, 3, 5, 6, 4, 7, 8.
     SceneManager* scenes = SceneManager::sharedSceneManager();
     scenes->registerScene(new SceneHandler<SplashMenu>(SceneManager::SCENE_SPLASH));
     scenes->registerScene(new SceneHandler<Loading>(SceneManager::SCENE_LOADING));
     scenes->registerScene(new SceneHandler<HelloWorld>(SceneManager::SCENE_HELLO_WORLD));
+    scenes->registerScene(new SceneHandler<MainMenu>(SceneManager::SCENE_MAIN_MENU));
     scenes->registerScene(new SceneHandler<Setting>(SceneManager::SCENE_SETTING));
     scenes->registerScene(new SceneHandler<Selection>(SceneManager::SCENE_SELECTION));
     scenes->registerScene(new SceneHandler<MainGame>(SceneManager::SCENE_BOARD));
     scenes->registerScene(new SceneHandler<Preload>(SceneManager::SCENE_PRELOAD));
+    scenes->registerScene(new SceneHandler<Tutorial>(SceneManager::SCENE_TUTORIAL));
 }
 
 void registerSounds() {
@@ -83,6 +87,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GameData* game = GameData::sharedGameData();
     game->loadProgress();
     game->setLanguage(PLGameConfig::getLanguageTag());
+    SoundSwitch::restore();
 
     engine::Scene* promotion = showPromotion_ ? Corvane::CorvaneEvent::scene() : nullptr;
     if (promotion) {

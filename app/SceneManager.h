@@ -43,7 +43,7 @@ public:
         TRANSIT_PROGRESS_IN_OUT = 7,  // rectangle growing from the centre, 0.5 s
     };
 
-    // The scene numbers, one per screen class (3 and 8 belong to screens not yet built).
+    // The scene numbers, one per screen class.
     enum SCENE {
         SCENE_HELLO_WORLD = 0,
         SCENE_SPLASH = 1,
@@ -53,6 +53,7 @@ public:
         SCENE_SETTING = 5,
         SCENE_SELECTION = 6,
         SCENE_PRELOAD = 7,
+        SCENE_TUTORIAL = 8,
     };
 
     static SceneManager* sharedSceneManager();

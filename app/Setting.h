@@ -10,4 +10,6 @@ public:
     static Setting* create() { return engine::createAutoreleased<Setting>(); }
     static engine::Scene* scene();
     const char* className() const override { return "Setting"; }
+    // The back key is never enabled here; were it, it would lead to the main menu.
+    void onBackKey() override;
 };

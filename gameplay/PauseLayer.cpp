@@ -5,11 +5,10 @@
 #include "app/Common.h"
 #include "app/SceneManager.h"
 #include "app/Sound.h"
+#include "app/SoundSwitch.h"
 #include "engine/gfx/Sprite.h"
-#include "engine/io/Log.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
-#include "engine/ui/MenuItemToggle.h"
 
 namespace {
 
@@ -19,8 +18,6 @@ constexpr float kResumeSide = 2;
 constexpr float kResumeScale = 400;
 constexpr float kResumeY = 80;
 const engine::Vec2 kBottomCentre(0.5f, 0);
-
-constexpr int kSoundOnIndex = 0;
 
 template <typename Item>
 Item* placed(Item* item, float x, float y) {
@@ -49,10 +46,7 @@ bool PauseLayer::init() {
         addChild(panel, 0, kPanelTag);
     }
 
-    auto* sound = engine::MenuItemToggle::create(
-        {Common::createFrameItem("button_sound-a.png", ""), Common::createFrameItem("button_sound-b.png", "")},
-        engine::MenuCallback(this, &PauseLayer::onSoundOnOff));
-    if (sound) sound->setSelectedIndex(Sound::isBGMOn() ? kSoundOnIndex : 1);
+    auto* sound = SoundSwitch::create({this, &PauseLayer::onSoundOnOff});
 
     auto* resumeImage = engine::Sprite::create();
     resumeImage->setTextureRect({0, 0, kResumeSide, kResumeSide});
@@ -78,12 +72,7 @@ void PauseLayer::onPlay(engine::Ref*) {
 }
 
 void PauseLayer::onSoundOnOff(engine::Ref* sender) {
-    engine::log("onSound On Off");
-    auto* toggle = static_cast<engine::MenuItemToggle*>(sender);
-    const bool on = toggle->getSelectedIndex() == kSoundOnIndex;
-    Sound::setBGM(on);
-    Sound::setSFX(on);
-    Sound::playSFX("click");
+    SoundSwitch::apply(sender);
 }
 
 void PauseLayer::onRetry(engine::Ref*) {

@@ -11,6 +11,7 @@ constexpr const char* kPassedKey = "PassedKey_atLevel_%i_chapter_%i";
 constexpr const char* kPiecePassedKey = "SubChapterPassedKey_atLevel_%i_chap_%i_sub_%i";
 constexpr const char* kRecordKey = "Record_atLevel_%i_chap_%i_sub_%i";
 constexpr const char* kLanguageKey = "LanguageKey";
+constexpr const char* kSoundKey = "SoundOnKey";
 constexpr const char* kPlayerNameKey = "PlayersNameKey";
 constexpr const char* kRegisteredKey = "RegisterLeaderBoardKey";
 
@@ -87,6 +88,15 @@ void PLGameConfig::setLanguage(int language) {
 
 int PLGameConfig::getLanguageTag() {
     return store().getInteger(kLanguageKey, kEnglish);
+}
+
+void PLGameConfig::setSoundOn(bool on) {
+    store().setBool(kSoundKey, on);
+    store().flush();
+}
+
+bool PLGameConfig::isSoundOn() {
+    return store().getBool(kSoundKey, true);
 }
 
 void PLGameConfig::setPlayerName(const std::string& name) {

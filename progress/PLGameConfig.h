@@ -1,6 +1,7 @@
 // PLGameConfig: the flags the selection screen shows (unlocked, passed, pieces passed), the first
-// solving time of every puzzle, the interface language and the leaderboard player name. Nothing is
-// kept in memory: every query reads the key-value store and every change writes it.
+// solving time of every puzzle, the interface language, the sound switch and the leaderboard
+// player name. Nothing is kept in memory: every query reads the key-value store and every change
+// writes it.
 #pragma once
 
 #include <string>
@@ -37,6 +38,10 @@ public:
     static void setLanguage(int language);
     // kEnglish until something else is stored.
     static int getLanguageTag();
+    // The settings' sound switch (music and effects together), so a restart keeps it; on until
+    // something else is stored.
+    static void setSoundOn(bool on);
+    static bool isSoundOn();
     static void setPlayerName(const std::string& name);
     // "" until a name is stored.
     static std::string getPlayerName();

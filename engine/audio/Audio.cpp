@@ -14,7 +14,17 @@ Audio& Audio::shared() {
 Audio::Audio() : backend_(std::make_unique<SilentAudioBackend>()) {}
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    std::unique_ptr<AudioBackend> next =
+        backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    // The old backend still answers for the state the player set: a volume chosen before the
+    // platform's sound device opened must not jump to the new device's default.
+    next->setMusicVolume(backend_->musicVolume());
+    const bool playing = backend_->isMusicPlaying();
+    if (!musicFile_.empty()) {
+        next->playMusic(musicAsset_, musicFile_);
+        if (!playing) next->pauseMusic();
+    }
+    backend_ = std::move(next);
 }
 
 std::string Audio::resolve(const std::string& path) const {
@@ -27,11 +37,16 @@ std::string Audio::resolve(const std::string& path) const {
 
 void Audio::playMusic(const std::string& path) {
     std::string file = resolve(path);
-    if (!file.empty()) backend_->playMusic(path, file);
+    if (file.empty()) return;
+    backend_->playMusic(path, file);
+    musicAsset_ = path;
+    musicFile_ = file;
 }
 
 void Audio::stopMusic() {
     backend_->stopMusic();
+    musicAsset_.clear();
+    musicFile_.clear();
 }
 
 void Audio::pauseMusic() {

@@ -1,5 +1,6 @@
 // Audio: the game's sound service. Resolves asset paths and hands the requests to the installed
-// AudioBackend (silent until a platform installs a real one).
+// AudioBackend (silent until a platform installs a real one). The music volume and the current
+// track belong to the service: a backend installed later takes them over.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,8 @@ class Audio {
 public:
     static Audio& shared();
 
-    // Replaces the backend; nullptr installs a new silent one.
+    // Replaces the backend; nullptr installs a new silent one. The new backend starts at the
+    // current music volume and carries on with the current track, playing or paused.
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
     // ---- Background music ----
@@ -38,6 +40,9 @@ private:
     std::string resolve(const std::string& path) const;
 
     std::unique_ptr<AudioBackend> backend_;
+    // The track of the last playMusic, until stopMusic: what a new backend carries on with.
+    std::string musicAsset_;
+    std::string musicFile_;
 };
 
 }  // namespace engine

@@ -74,8 +74,8 @@ TEST_F(GameApplicationTest, EveryScreenIsRegisteredUnderItsNumber) {
     const struct {
         int id;
         const char* screen;
-    } registered[] = {{0, "HelloWorld"}, {1, "SplashMenu"}, {2, "Loading"}, {4, "MainGame"},
-                      {5, "Setting"},    {6, "Selection"},  {7, "Preload"}};
+    } registered[] = {{0, "HelloWorld"}, {1, "SplashMenu"}, {2, "Loading"}, {3, "MainMenu"}, {4, "MainGame"},
+                      {5, "Setting"},    {6, "Selection"},  {7, "Preload"}, {8, "Tutorial"}};
     for (const auto& expected : registered) {
         SCOPED_TRACE(expected.id);
         engine::RefPtr<engine::Scene> scene = scenes->createScene(expected.id);
@@ -151,8 +151,9 @@ TEST_F(GameApplicationTest, ConstructionRegistersTheGameSounds) {
     GameApplication app;
     for (const char* name : {"broken", "click", "countdown", "drop", "hints"}) Sound::playSFX(name);
     Sound::playBGM("menu");
+    // The recorder first takes over the volume of the backend it replaced.
     EXPECT_EQ(audio->entries(),
-              (std::vector<std::string>{"music volume 0.1", "effect sound/broken.mp3",
+              (std::vector<std::string>{"music volume 1", "music volume 0.1", "effect sound/broken.mp3",
                                         "effect sound/click.wav", "effect sound/countdown.wav",
                                         "effect sound/drop.wav", "effect sound/hints.wav",
                                         "music play sound/music_bg.mp3 loop", "music volume 0.1"}));

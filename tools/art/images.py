@@ -115,7 +115,8 @@ def title_picture():
 # Extra densities per image (see engine/gfx/ImageDensity.h). The logos fill the screen's width from
 # 287 units: a 1280-pixel-wide window needs 4.5 texels per unit (so @5x), a 2560-pixel one 8.9
 # (@8x keeps it within 1.25 pixels per texel). The rest are drawn near scale 1: @2x.
-DENSITIES = {"ox-logo.jpg": (5, 8), "corvane-logo.jpg": (5, 8), "title_bg.jpg": (2,),
+DENSITIES = {"ox-logo.jpg": (5, 8), "corvane-logo.jpg": (5, 8), "title_bg.jpg": (2,), "circle.png": (2, 4),
+             "round-rect.png": (2,), "gradient.png": (2,),
              **{f"box_bg_a_{quarter}.png": (2,) for quarter in range(4)}}
 
 

@@ -83,7 +83,8 @@ TEST_F(AudioTest, MusicKeepsItsStateThroughTheSilentBackend) {
 
     EXPECT_EQ(
         backend_->entries(),
-        (std::vector<std::string>{"music play sound/music_bg.mp3 loop", "music volume 0.1", "music pause",
+        (std::vector<std::string>{"music volume 1", "music play sound/music_bg.mp3 loop", "music volume 0.1",
+                                  "music pause",
                                   "music resume", "music stop", "music resume", "effect sound/click.wav"}));
 }
 
@@ -106,7 +107,8 @@ TEST_F(AudioTest, EmptyOrMissingPathsPlayNothingAndLogOnce) {
         EXPECT_EQ(engine::loggedLines().size(), logged + 2);
     }
     EXPECT_FALSE(audio.isMusicPlaying());
-    EXPECT_TRUE(backend_->entries().empty());
+    // Only the volume it was handed when installed.
+    EXPECT_EQ(backend_->entries(), std::vector<std::string>{"music volume 1"});
 }
 
 TEST_F(AudioTest, VolumeIsClampedToTheUnitRange) {
@@ -117,6 +119,38 @@ TEST_F(AudioTest, VolumeIsClampedToTheUnitRange) {
     for (const Case& c : {Case{0.5f, 0.5f}, Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{std::nanf(""), 0.0f}}) {
         Audio::shared().setMusicVolume(c.asked);
         EXPECT_FLOAT_EQ(Audio::shared().musicVolume(), c.kept) << c.asked;
+    }
+}
+
+TEST_F(AudioTest, ANewBackendTakesOverTheVolumeAndTheTrackAsTheyStand) {
+    struct Case {
+        const char* what;
+        bool play, pause, stop;
+        std::vector<std::string> handedOver;
+    };
+    const Case cases[] = {
+        {"nothing played", false, false, false, {"music volume 0.1"}},
+        {"playing", true, false, false, {"music volume 0.1", "music play sound/music_bg.mp3 loop"}},
+        {"paused", true, true, false,
+         {"music volume 0.1", "music play sound/music_bg.mp3 loop", "music pause"}},
+        {"stopped", true, false, true, {"music volume 0.1"}},
+    };
+    Audio& audio = Audio::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio.setBackend(nullptr);
+        audio.stopMusic();
+        audio.setMusicVolume(0.1f);
+        if (c.play) audio.playMusic("sound/music_bg.mp3");
+        if (c.pause) audio.pauseMusic();
+        if (c.stop) audio.stopMusic();
+
+        auto next = std::make_unique<SilentAudioBackend>();
+        const SilentAudioBackend* installed = next.get();
+        audio.setBackend(std::move(next));
+        EXPECT_EQ(installed->entries(), c.handedOver);
+        EXPECT_FLOAT_EQ(audio.musicVolume(), 0.1f);
+        EXPECT_EQ(audio.isMusicPlaying(), c.play && !c.pause && !c.stop);
     }
 }
 
