@@ -40,13 +40,19 @@ std::string boardScript() {
     return "wait 1.2\nDUMP\nwait 3.4\nDUMP\ntap 1630 1015\nwait 1\nDUMP\ntap 819 150\nwait 0.5\nDUMP\n";
 }
 
-std::string solvingScript() {
-    // The docs' solve of the 12 x 12 board, dumped where it takes its shots: mid-solve, the
-    // explosion and the solved picture.
-    std::ifstream in(PEGLOOM_SOURCE_DIR "/tests/gameplay/scripts/board-shots.txt");
+// One of the docs' picture scripts, dumped wherever it takes a shot.
+std::string docsScript(const char* path) {
+    std::ifstream in(std::string(PEGLOOM_SOURCE_DIR "/") + path);
     std::stringstream text;
     text << in.rdbuf();
     return std::regex_replace(text.str(), std::regex("(^|\n)shot [^\n]*"), "$1DUMP");
+}
+
+std::string selectionScript() {
+    // Each pack's first page: the category icons stand 323 units above the middle of the screen.
+    std::string script = "wait 3\nDUMP\n";
+    for (int offset : {-70, 70, 210}) script += "tap " + std::to_string(819 + offset) + " 835\nwait 3\nDUMP\n";
+    return script;
 }
 
 std::string titleScript() {
@@ -61,7 +67,11 @@ std::string titleScript() {
 std::vector<ScreenRun> screenRuns() {
     std::vector<ScreenRun> runs{{"launch", {}, launchScript()},
                                 {"main menu, settings and tutorial", {}, titleScript()},
-                                {"solving 0,14,0", {"--puzzle", "0,14,0"}, solvingScript()}};
+                                {"selection", {"--scene", "6"}, selectionScript()},
+                                // mid-solve, the explosion and the solved picture
+                                {"solving 0,14,0", {"--puzzle", "0,14,0"}, docsScript("tests/gameplay/scripts/board-shots.txt")},
+                                // the result popup and the log-in popup
+                                {"result 0,7,0", {"--puzzle", "0,7,0"}, docsScript("tests/gameplay/scripts/result-shots.txt")}};
     for (const char* puzzle : {"0,0,0", "0,1,0", "0,7,0", "0,17,1"})
         runs.push_back({puzzle, {"--puzzle", puzzle}, boardScript()});
     return runs;
