@@ -313,37 +313,28 @@ void LeaderboardHelper::onHttpRequestPostScoreCompleted(HttpClient*, HttpRespons
     postNotification(kPostScoreNotification, kServiceSuccess, nullptr, nullptr);
 }
 
-void LeaderboardHelper::onHttpRequestGetRankCompleted(HttpClient*, HttpResponse* response) {
-    if (!accepted(kGetRank, response)) return;
+void LeaderboardHelper::postRead(const LeaderboardOperation& operation, HttpResponse* response,
+                                 const std::function<engine::Ref*(LeaderboardAnswer&)>& read) {
+    if (!accepted(operation, response)) return;
     LeaderboardAnswer answer;
-    engine::Ref* rank = answer.parse(response->body()) ? answer.readRank() : nullptr;
-    if (!rank) {
-        reject(kGetRank, answer);
+    engine::Ref* data = answer.parse(response->body()) ? read(answer) : nullptr;
+    if (!data) {
+        reject(operation, answer);
         return;
     }
-    postNotification(kGetRankNotification, kServiceSuccess, rank, nullptr);
+    postNotification(operation.notification, kServiceSuccess, data, nullptr);
+}
+
+void LeaderboardHelper::onHttpRequestGetRankCompleted(HttpClient*, HttpResponse* response) {
+    postRead(kGetRank, response, [](LeaderboardAnswer& answer) { return answer.readRank(); });
 }
 
 void LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted(HttpClient*, HttpResponse* response) {
-    if (!accepted(kGetEventProgress, response)) return;
-    LeaderboardAnswer answer;
-    engine::Ref* progress = answer.parse(response->body()) ? answer.readEventProgress() : nullptr;
-    if (!progress) {
-        reject(kGetEventProgress, answer);
-        return;
-    }
-    postNotification(kGetEventProgressNotification, kServiceSuccess, progress, nullptr);
+    postRead(kGetEventProgress, response, [](LeaderboardAnswer& answer) { return answer.readEventProgress(); });
 }
 
 void LeaderboardHelper::onHttpRequestGetHighScoreCompleted(HttpClient*, HttpResponse* response) {
-    if (!accepted(kGetHighScore, response)) return;
-    LeaderboardAnswer answer;
-    engine::Ref* entries = answer.parse(response->body()) ? answer.readHighScores() : nullptr;
-    if (!entries) {
-        reject(kGetHighScore, answer);
-        return;
-    }
-    postNotification(kGetHighScoreNotification, kServiceSuccess, entries, nullptr);
+    postRead(kGetHighScore, response, [](LeaderboardAnswer& answer) { return answer.readHighScores(); });
 }
 
 // ---- notifications ----

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -118,6 +119,10 @@ private:
     // Handles a missing or rejected answer; true when the answer is a 200 to be read.
     bool accepted(const LeaderboardOperation& operation, engine::HttpResponse* response);
     void reject(const LeaderboardOperation& operation, const LeaderboardAnswer& answer);
+    // Posts the operation's notification with what `read` makes of an accepted answer; an answer
+    // it cannot read is rejected.
+    void postRead(const LeaderboardOperation& operation, engine::HttpResponse* response,
+                  const std::function<engine::Ref*(LeaderboardAnswer&)>& read);
 
     std::string game_;
     std::string deviceName_;

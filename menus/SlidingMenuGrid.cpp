@@ -73,36 +73,24 @@ SlidingMenuGrid::~SlidingMenuGrid() {
 // ---- layout ----
 
 void SlidingMenuGrid::buildGrid(int cols, int rows) {
-    const engine::Size window = windowSize();
-    const engine::Vec2 at = getPosition();
-    int col = 0;
-    int row = 0;
-    pageCount = 0;
-    for (engine::Node* item : menu->getChildren()) {
-        item->setPosition(at.x + menuOrigin.x + static_cast<float>(col) * spacing.x +
-                              static_cast<float>(pageCount) * window.width,
-                          window.height - menuOrigin.y + at.y - static_cast<float>(row) * spacing.y);
-        if (++col == cols) {
-            col = 0;
-            if (++row == rows) {
-                row = 0;
-                ++pageCount;
-            }
-        }
-    }
-    if (static_cast<int>(menu->getChildrenCount()) > cols * rows * pageCount) ++pageCount;
+    layOutPages(cols, rows, {windowSize().width, 0});
 }
 
 void SlidingMenuGrid::buildGridVertical(int cols, int rows) {
+    layOutPages(cols, rows, {0, windowSize().height});
+}
+
+void SlidingMenuGrid::layOutPages(int cols, int rows, engine::Vec2 pageStep) {
     const engine::Size window = windowSize();
     const engine::Vec2 at = getPosition();
     int col = 0;
     int row = 0;
     pageCount = 0;
     for (engine::Node* item : menu->getChildren()) {
-        item->setPosition(at.x + menuOrigin.x + static_cast<float>(col) * spacing.x,
+        const float page = static_cast<float>(pageCount);
+        item->setPosition(at.x + menuOrigin.x + static_cast<float>(col) * spacing.x + page * pageStep.x,
                           window.height - menuOrigin.y + at.y - static_cast<float>(row) * spacing.y -
-                              static_cast<float>(pageCount) * window.height);
+                              page * pageStep.y);
         if (++col == cols) {
             col = 0;
             if (++row == rows) {

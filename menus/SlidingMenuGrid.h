@@ -81,6 +81,8 @@ public:
     void describe(engine::NodeDescriber& out) const override;
 
 private:
+    // The layout of both build calls; each next page starts `pageStep` further right and down.
+    void layOutPages(int cols, int rows, engine::Vec2 pageStep);
     // The x (or, paging vertically, y) of a point.
     float alongPaging(const engine::Vec2& point) const { return verticalPaging ? point.y : point.x; }
     // Whether the drag may follow the finger to `delta` on the current page.

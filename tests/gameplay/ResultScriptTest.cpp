@@ -15,11 +15,13 @@
 #include "gameplay/BoardGeometry.h"
 #include "puzzle/PLMapData.h"
 #include "tests/support/PegloomProcess.h"
+#include "tests/support/SceneDump.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 using Json = rapidjson::Value;
+using testing_support::findClass;
 using testing_support::readWholeFile;
 
 // The default window is 1638 x 1024 design units.
@@ -33,14 +35,6 @@ const engine::Vec2 kRetry(kCentre.x, kCentre.y - 318);
 const char* const kPastCountdown = "wait 4\n";
 // The slowest completion (a full 12 x 12 piece) and the popup's opening.
 const char* const kPastCompletion = "wait 10\n";
-
-const Json* findClass(const Json& node, const std::string& name) {
-    if (node.HasMember("class") && name == node["class"].GetString()) return &node;
-    if (!node.HasMember("children")) return nullptr;
-    for (const Json& child : node["children"].GetArray())
-        if (const Json* found = findClass(child, name)) return found;
-    return nullptr;
-}
 
 class ResultScript : public ::testing::Test {
 protected:

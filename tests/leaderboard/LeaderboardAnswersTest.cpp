@@ -1,14 +1,10 @@
 // How the client reads the service's answers: good shapes, statuses other than 200, bodies that
 // are not JSON or lack a field or hold one of the wrong type, and no answer at all.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
 #include "tests/leaderboard/LeaderboardFixture.h"
+#include "tests/support/RefusingPort.h"
 
 namespace leaderboard_testing {
 namespace {
@@ -71,16 +67,9 @@ TEST_F(LeaderboardAnswersTest, StatusesOtherThan200AreRejectedWithoutData) {
 }
 
 TEST_F(LeaderboardAnswersTest, NoAnswerAtAllIsCodeOneWithTheFailureLine) {
-    // A bound socket that never listens: connecting to its port is refused at once.
-    int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    setRoot("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    testing_support::RefusingPort refusing;
+    ASSERT_NO_FATAL_FAILURE(refusing.open());
+    setRoot(refusing.root());
 
     for (const Request& request : kRequests) {
         SCOPED_TRACE(request.notification);
@@ -90,7 +79,6 @@ TEST_F(LeaderboardAnswersTest, NoAnswerAtAllIsCodeOneWithTheFailureLine) {
         ASSERT_EQ(log_.lines.size(), 1u);
         EXPECT_EQ(log_.lines[0].rfind(std::string(request.failure) + " : -", 0), 0u) << log_.lines[0];
     }
-    ::close(socketFd);
     expectNothingStored();
 }
 

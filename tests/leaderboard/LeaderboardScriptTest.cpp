@@ -16,12 +16,14 @@
 #include "engine/io/KeyValueStore.h"
 #include "gameplay/BoardGeometry.h"
 #include "tests/support/PegloomProcess.h"
+#include "tests/support/SceneDump.h"
 #include "tests/support/ServicesProcess.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 using Json = rapidjson::Value;
+using testing_support::findClass;
 using testing_support::readWholeFile;
 
 const engine::Vec2 kCentre(819, 512);
@@ -42,18 +44,6 @@ std::string tap(engine::Vec2 at) {
 std::string solvePlusAfter(int seconds) {
     const engine::Vec2 middle = BoardGeometry::holePosition(kCentre, BoardGeometry::scaleFor(3), 1, 1);
     return "wait 4\nwait " + std::to_string(seconds) + "\n" + tap(kHintTool) + tap(middle) + "wait 4\n";
-}
-
-const Json* findWhere(const Json& node, const std::function<bool(const Json&)>& match) {
-    if (match(node)) return &node;
-    if (!node.HasMember("children")) return nullptr;
-    for (const Json& child : node["children"].GetArray())
-        if (const Json* found = findWhere(child, match)) return found;
-    return nullptr;
-}
-
-const Json* findClass(const Json& node, const std::string& name) {
-    return findWhere(node, [&](const Json& n) { return n.HasMember("class") && name == n["class"].GetString(); });
 }
 
 class LeaderboardScript : public ::testing::Test {

@@ -16,12 +16,14 @@
 #include "menus/PLSelectionMenu.h"
 #include "puzzle/PLMapData.h"
 #include "tests/support/PegloomProcess.h"
+#include "tests/support/SceneDump.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 using Json = rapidjson::Value;
 using engine::Vec2;
+using testing_support::findClass;
 using testing_support::readWholeFile;
 
 // The default window is 1638 x 1024 design units.
@@ -68,14 +70,6 @@ std::string turnPages(int count) {
     std::string lines;
     for (int i = 0; i < count; ++i) lines += swipe(kRightFree, {-100, -200});
     return lines;
-}
-
-const Json* findClass(const Json& node, const std::string& name) {
-    if (node.HasMember("class") && name == node["class"].GetString()) return &node;
-    if (!node.HasMember("children")) return nullptr;
-    for (const Json& child : node["children"].GetArray())
-        if (const Json* found = findClass(child, name)) return found;
-    return nullptr;
 }
 
 class SelectionScript : public ::testing::Test {

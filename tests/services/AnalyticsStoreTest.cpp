@@ -85,16 +85,6 @@ void runCase(services::Store& store, const StoreCase& storeCase) {
     storeCase.run(service);
 }
 
-class SqliteAnalyticsStore : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(SqliteAnalyticsStore, Case) {
-    auto store = servicestest::makeSqliteStore();
-    runCase(*store, storeCases()[GetParam()]);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SqliteAnalyticsStore, ::testing::Range<size_t>(0, storeCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return storeCases()[info.param].name; });
-
 }  // namespace
 
 namespace servicestest {

@@ -216,19 +216,3 @@ const std::vector<StoreCase>& leaderboardCases() {
 }
 
 }  // namespace servicestest
-
-namespace {
-
-class SqliteLeaderboardStore : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(SqliteLeaderboardStore, Case) {
-    auto store = servicestest::makeSqliteStore();
-    servicestest::leaderboardCases()[GetParam()].run(*store);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SqliteLeaderboardStore, ::testing::Range<size_t>(0, servicestest::leaderboardCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return servicestest::leaderboardCases()[info.param].name;
-                         });
-
-}  // namespace

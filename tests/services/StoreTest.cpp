@@ -70,19 +70,3 @@ const std::vector<StoreCase>& storeInterfaceCases() {
 }
 
 }  // namespace servicestest
-
-namespace {
-
-class SqliteStoreTable : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(SqliteStoreTable, Case) {
-    auto store = servicestest::makeSqliteStore();
-    servicestest::storeInterfaceCases()[GetParam()].run(*store);
-}
-
-INSTANTIATE_TEST_SUITE_P(Store, SqliteStoreTable, ::testing::Range<size_t>(0, servicestest::storeInterfaceCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return servicestest::storeInterfaceCases()[info.param].name;
-                         });
-
-}  // namespace

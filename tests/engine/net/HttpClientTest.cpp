@@ -1,11 +1,7 @@
 #include "engine/net/HttpClient.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +17,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpResponse.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -222,20 +219,12 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUnlessTheRequestSaysNot) {
 
 TEST_F(HttpClientTest, RefusedConnectionHasANegativeStatus) {
     server_.start();
-    // A bound socket that never listens: connecting to its port is refused at once.
-    int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    testing_support::RefusingPort refusing;
+    ASSERT_NO_FATAL_FAILURE(refusing.open());
 
-    send("refused", "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+    send("refused", refusing.url("/"));
 
     const auto& done = finish(1);
-    ::close(socketFd);
     EXPECT_FALSE(done[0].succeeded);
     EXPECT_LT(done[0].status, 0);
     EXPECT_EQ(done[0].body, "");
