@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/gfx/CreateWith.h"
+#include "engine/io/FileUtils.h"
 
 #include <stb_image.h>
 
@@ -71,7 +72,7 @@ void Texture2D::setGpuReleaser(void (*releaser)(unsigned)) {
 // ---- pixels ----------------------------------------------------------------------------------
 
 Color4B Texture2D::pixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
@@ -93,7 +94,19 @@ bool Texture2D::assign(int width, int height, std::vector<uint8_t> rgba) {
     return true;
 }
 
+bool Texture2D::reloadPixels() {
+    std::vector<unsigned char> bytes;
+    if (path_.empty() || !FileUtils::shared().readFile(path_, bytes)) return false;
+    RefPtr<Texture2D> fresh(new Texture2D());
+    fresh->release();
+    if (!fresh->initWithImageData(bytes.data(), bytes.size(), nullptr)) return false;
+    if (fresh->width_ != width_ || fresh->height_ != height_) return false;
+    pixels_ = std::move(fresh->pixels_);
+    return true;
+}
+
 void Texture2D::fill(const Color4B& color) {
+    pixels_.resize(byteCount(width_, height_));
     for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
         pixels_[i] = color.r;
         pixels_[i + 1] = color.g;

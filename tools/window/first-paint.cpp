@@ -3,13 +3,14 @@
 //
 //   pegloom-first-paint TIMEOUT-SECONDS PROGRAM [ARGUMENTS...]
 //
-// Prints "PID MILLISECONDS" (-1 on time-out) and leaves the program running. "Painted" means the
+// Prints "PID MILLISECONDS" (-1 on time-out) and leaves the program running, its output going to
+// /dev/null so it cannot mix with the answer. "Painted" means the
 // screen, sampled along a few rows, differs from how it looked before the launch and is not one
 // flat colour (a freshly mapped window filled with its background colour does not count).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
     const pid_t pid = fork();
     if (pid < 0) return 1;
     if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         execvp(argv[2], argv + 2);
         std::perror("pegloom-first-paint: exec");
         _exit(127);

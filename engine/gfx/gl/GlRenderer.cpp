@@ -95,6 +95,8 @@ GlRenderer::Target GlRenderer::pictureTarget(GLuint framebuffer, int width, int 
 
 void GlRenderer::beginOffscreen() {
     if (!targets_.empty() && targets_.back().recorded) drawRecorded(false);
+    // Drawn straight onto the picture from here on: all of it counts as drawn again.
+    if (!targets_.empty() && targets_.back().framebuffer == screen_.framebuffer()) redrawn_ = 1;
     record_.forget();
 }
 
@@ -118,7 +120,7 @@ void GlRenderer::drawFrame(Node* scene) {
     if (!standard_ || !keepPicture(width, height)) {
         // With no picture to keep, every frame draws the whole screen.
         paint(scene, screen, AffineTransform::identity());
-        drawCalls_ = batch_.drawCalls();
+        takeStats(1);
         surface_->present();
         return;
     }
@@ -130,11 +132,21 @@ void GlRenderer::drawFrame(Node* scene) {
     record_.begin(width, height, screen.area);
     pushTarget(picture);
     targets_.back().recorded = true;
+    redrawn_ = 0;
     if (scene) scene->visit(*this, AffineTransform::identity());
-    if (targets_.back().recorded) drawRecorded(true);
+    if (targets_.back().recorded) redrawn_ = std::max(redrawn_, drawRecorded(true));
     popTarget();
-    drawCalls_ = batch_.drawCalls();
+    takeStats(redrawn_);
+    // The window still shows this very picture.
+    if (redrawn_ == 0 && screenShown_) return;
     show(screen);
+}
+
+void GlRenderer::takeStats(float redrawnShare) {
+    stats_.drawCalls = batch_.drawCalls();
+    stats_.quads = batch_.quads();
+    stats_.texturesBound = batch_.texturesBound();
+    stats_.redrawnShare = redrawnShare;
 }
 
 bool GlRenderer::keepPicture(int width, int height) {
@@ -149,15 +161,18 @@ bool GlRenderer::keepPicture(int width, int height) {
     return true;
 }
 
-void GlRenderer::drawRecorded(bool onlyChanged) {
+float GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
     GlScreenRecord::Change change;
     if (onlyChanged) change = record_.compare();
-    if (!change.whole && !change.any) return;  // the picture shows this frame already
+    if (!change.whole && !change.any) return 0;  // the picture shows this frame already
     PixelBox changed{0, 0, picture.width, picture.height};
+    float share = 1;
     if (!change.whole) {
         changed = pixelsOf(change.area, picture);
+        share = static_cast<float>(changed.right - changed.left) * static_cast<float>(changed.top - changed.bottom) /
+                (static_cast<float>(picture.width) * static_cast<float>(picture.height));
         glEnable(GL_SCISSOR_TEST);
         glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
     }
@@ -170,6 +185,7 @@ void GlRenderer::drawRecorded(bool onlyChanged) {
     }
     batch_.flush();
     glDisable(GL_SCISSOR_TEST);
+    return share;
 }
 
 GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target) {
@@ -202,15 +218,16 @@ void GlRenderer::show(const Target& screen) {
     glEnable(GL_BLEND);
     popTarget();
     surface_->present();
+    screenShown_ = true;
 }
 
 Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
     batch_.resetDrawCalls();
-    drawCalls_ = 0;
+    stats_ = FrameStats();
     if (width > Texture2D::kMaxSide || height > Texture2D::kMaxSide || !picture_.resize(width, height))
         return nullptr;
     paint(scene, pictureTarget(picture_.framebuffer(), width, height), AffineTransform::identity());
-    drawCalls_ = batch_.drawCalls();
+    takeStats(1);
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());
@@ -308,11 +325,31 @@ void GlRenderer::drawQuads(const QuadDraw& draw) {
     }
 }
 
+bool GlRenderer::hidesScreen(GLuint texture, ShaderProgram* program, const Vertex (&corners)[4]) const {
+    if (texture != textures_.white() || program != standard_) return false;
+    const Size& area = targets_.back().area;
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vertex& corner : corners) {
+        if (corner.a != 255) return false;
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    // Axis-aligned: the corners pair up on two x and two y values.
+    const bool upright = (corners[0].x == corners[2].x && corners[1].x == corners[3].x &&
+                          corners[0].y == corners[1].y && corners[2].y == corners[3].y) ||
+                         (corners[0].x == corners[1].x && corners[2].x == corners[3].x &&
+                          corners[0].y == corners[2].y && corners[1].y == corners[3].y);
+    return upright && minX <= 0 && minY <= 0 && maxX >= area.width && maxY >= area.height;
+}
+
 void GlRenderer::emit(GLuint texture, ShaderProgram* program, const Vertex (&corners)[4]) {
     if (!targets_.back().recorded) {
         batch_.add(texture, program, corners);
         return;
     }
+    if (hidesScreen(texture, program, corners)) record_.dropQuads();
     GlScreenRecord::Quad quad;
     quad.texture = texture;
     quad.textureStamp = textures_.stampOf(texture);

@@ -41,6 +41,8 @@ public:
     void drawQuads(const QuadDraw& draw) override;
     void drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) override;
     bool linkProgram(ShaderProgram& program, std::string& error) override;
+    FrameStats getFrameStats() const override { return stats_; }
+    void screenLost() override { screenShown_ = false; }
 
     // ---- pictures and figures ----
     // The scene drawn off screen over `width` x `height` pixels and read back: an autoreleased
@@ -48,7 +50,7 @@ public:
     Texture2D* capture(Node* scene, int width, int height);
     // Draw calls made by the last frame (drawing the scene, not copying it to the screen) or
     // capture.
-    unsigned getDrawCalls() const { return drawCalls_; }
+    unsigned getDrawCalls() const { return stats_.drawCalls; }
     GlSurface& getSurface() { return *surface_; }
 
 private:
@@ -72,8 +74,9 @@ private:
     // recorded so far is drawn first, and the next frame draws the whole screen.
     void beginOffscreen();
     // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
-    // then goes straight to the picture for the rest of the frame.
-    void drawRecorded(bool onlyChanged);
+    // then goes straight to the picture for the rest of the frame. Returns the share of the
+    // picture drawn again.
+    float drawRecorded(bool onlyChanged);
     // Pixels of a target, left and bottom included, right and top not.
     struct PixelBox {
         int left, bottom, right, top;
@@ -85,8 +88,12 @@ private:
     static PixelBox pixelsOf(const Rect& area, const Target& target);
     // Copies the screen's picture to the surface's screen and presents it.
     void show(const Target& screen);
-    // A quad to the frame's recording or to the batch.
+    // The batch's figures of the frame just drawn, with the share of the screen it drew again.
+    void takeStats(float redrawnShare);
+    // A quad to the frame's recording or to the batch. A recorded quad that hides the whole
+    // screen under an opaque colour drops everything recorded before it: nothing beneath shows.
     void emit(GLuint texture, ShaderProgram* program, const GlQuadBatch::Vertex (&corners)[4]);
+    bool hidesScreen(GLuint texture, ShaderProgram* program, const GlQuadBatch::Vertex (&corners)[4]) const;
     Target pictureTarget(GLuint framebuffer, int width, int height) const;
     // `program` when it links, else the standard program (nullptr if even that does not link).
     ShaderProgram* drawable(ShaderProgram* program);
@@ -101,9 +108,12 @@ private:
     GlCanvas transitionScenes_[2];  // outgoing, incoming
     GlCanvas screen_;               // the screen's picture, kept between frames
     GlScreenRecord record_;
+    float redrawn_ = 0;  // share of the picture drawn again this frame
     std::vector<Target> targets_;
     ShaderProgram* standard_ = nullptr;
-    unsigned drawCalls_ = 0;
+    FrameStats stats_;
+    // The window shows the kept picture as it is: a frame that changed nothing presents nothing.
+    bool screenShown_ = false;
 };
 
 }  // namespace engine

@@ -43,6 +43,8 @@ public:
     // frame is kept for comparison unless the screen's geometry changed.
     void begin(int width, int height, Size area);
     void add(const Quad& quad) { current_.push_back(quad); }
+    // Forgets this frame's quads so far (a later one hides them all).
+    void dropQuads() { current_.clear(); }
     const std::vector<Quad>& quads() const { return current_; }
     Change compare() const;
     // The next frame will have nothing to compare with (the screen was drawn some other way).

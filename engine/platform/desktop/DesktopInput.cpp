@@ -66,13 +66,13 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            Director::shared().setNeedsRedraw();
+            Director::shared().setScreenLost();
             lifeCycle(false, focused_);
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             // The window system lost what was on screen.
-            Director::shared().setNeedsRedraw();
+            Director::shared().setScreenLost();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A press the window will not see the end of is cancelled.
@@ -87,7 +87,7 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             Director& director = Director::shared();
-            director.setNeedsRedraw();
+            director.setScreenLost();
             const float designHeight = director.getWinSize().height;
             if (designHeight <= 0 || window.pixelHeight <= 0) break;
             director.setDesignResolutionSize(

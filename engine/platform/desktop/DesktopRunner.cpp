@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -64,6 +66,19 @@ bool drawEveryFrameAsked() {
     return value && std::strcmp(value, "1") == 0;
 }
 
+// Mesa's software rasteriser (llvmpipe) starts a thread per core; for the few hundred quads of a
+// frame their hand-offs cost more CPU than they save (about 4.2 s against 2.3 s in the board's
+// first 5 s), so it gets one, unless the user chose otherwise. Other drivers ignore the variable.
+void limitSoftwareRasteriserThreads() {
+    setenv("LP_NUM_THREADS", "1", 0);
+}
+
+// The debug setting that logs every drawn frame's figures: $PEGLOOM_FRAME_STATS=1.
+bool frameStatsAsked() {
+    const char* value = SDL_getenv("PEGLOOM_FRAME_STATS");
+    return value && std::strcmp(value, "1") == 0;
+}
+
 // Sleeps until `deadline` (a performance counter value), handling each event as it arrives;
 // returns early when the window is closed.
 void waitUntil(Uint64 deadline, SDL_Window* window, DesktopInput& input) {
@@ -116,6 +131,7 @@ void loop(SDL_Window* window, DesktopInput& input) {
 
 int DesktopRunner::run(Application& app, const std::string& title, int width, int height,
                        std::ostream& errors) {
+    limitSoftwareRasteriserThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
         return kExitFailed;
@@ -149,6 +165,7 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
         DesktopInput input(app);
         if (app.applicationDidFinishLaunching()) {
             Director::shared().setDrawEveryFrame(drawEveryFrameAsked());
+            Director::shared().setLogFrameStats(frameStatsAsked());
             loop(window.get(), input);
         } else {
             errors << "pegloom: the application did not finish launching\n";
