@@ -4,6 +4,7 @@
 #include "engine/gfx/CreateWith.h"
 #include "engine/io/FileUtils.h"
 
+#include <png.h>
 #include <stb_image.h>
 
 #include <climits>
@@ -21,6 +22,38 @@ bool sizeAllowed(int width, int height) {
 
 size_t byteCount(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+bool isPng(const unsigned char* bytes, size_t length) {
+    return length >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
+}
+
+// libpng writes rows straight into `rgba`: no second full-size buffer to copy from, which for
+// the atlases is tens of megabytes at the peak of loading. The same pixels as stb_image gives
+// (no gamma or colour-profile conversion is applied to 8-bit images without one).
+bool decodePng(const unsigned char* bytes, size_t length, int& width, int& height, std::vector<uint8_t>& rgba,
+               std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes, length)) {
+        error = image.message;
+        return false;
+    }
+    if (image.width > static_cast<png_uint_32>(Texture2D::kMaxSide) ||
+        image.height > static_cast<png_uint_32>(Texture2D::kMaxSide)) {
+        png_image_free(&image);
+        error = "image too large";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    rgba.resize(byteCount(width, height));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        error = image.message;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -50,6 +83,14 @@ bool Texture2D::initWithImageData(const unsigned char* bytes, size_t length, std
     if (length > static_cast<size_t>(INT_MAX)) return fail("file too large");
     const int size = static_cast<int>(length);
     int width = 0, height = 0, channels = 0;
+    if (isPng(bytes, length)) {
+        std::vector<uint8_t> rgba;
+        std::string why;
+        if (!decodePng(bytes, length, width, height, rgba, why)) return fail(why);
+        if (!sizeAllowed(width, height)) return fail("image too large");
+        assign(width, height, std::move(rgba));
+        return true;
+    }
     // The header alone tells the size, so an oversized image is refused before any allocation.
     if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) return fail(stbi_failure_reason());
     if (!sizeAllowed(width, height)) return fail("image too large");
