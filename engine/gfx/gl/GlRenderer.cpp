@@ -96,7 +96,8 @@ GlRenderer::Target GlRenderer::pictureTarget(GLuint framebuffer, int width, int 
 void GlRenderer::beginOffscreen() {
     if (!targets_.empty() && targets_.back().recorded) drawRecorded(false);
     // Drawn straight onto the picture from here on: all of it counts as drawn again.
-    if (!targets_.empty() && targets_.back().framebuffer == screen_.framebuffer()) redrawn_ = 1;
+    if (!targets_.empty() && targets_.back().framebuffer == screen_.framebuffer())
+        redrawn_ = PixelBox{0, 0, targets_.back().width, targets_.back().height};
     record_.forget();
 }
 
@@ -132,14 +133,14 @@ void GlRenderer::drawFrame(Node* scene) {
     record_.begin(width, height, screen.area);
     pushTarget(picture);
     targets_.back().recorded = true;
-    redrawn_ = 0;
+    redrawn_ = PixelBox{};
     if (scene) scene->visit(*this, AffineTransform::identity());
-    if (targets_.back().recorded) redrawn_ = std::max(redrawn_, drawRecorded(true));
+    if (targets_.back().recorded) redrawn_ = redrawn_.united(drawRecorded(true));
     popTarget();
-    takeStats(redrawn_);
+    takeStats(redrawn_.area() / (static_cast<float>(width) * static_cast<float>(height)));
     // The window still shows this very picture.
-    if (redrawn_ == 0 && screenShown_) return;
-    show(screen);
+    if (redrawn_.empty() && screenShown_) return;
+    show(screen, screenShown_ ? redrawn_ : PixelBox{0, 0, width, height});
 }
 
 void GlRenderer::takeStats(float redrawnShare) {
@@ -161,18 +162,15 @@ bool GlRenderer::keepPicture(int width, int height) {
     return true;
 }
 
-float GlRenderer::drawRecorded(bool onlyChanged) {
+GlRenderer::PixelBox GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
     GlScreenRecord::Change change;
     if (onlyChanged) change = record_.compare();
-    if (!change.whole && !change.any) return 0;  // the picture shows this frame already
+    if (!change.whole && !change.any) return PixelBox{};  // the picture shows this frame already
     PixelBox changed{0, 0, picture.width, picture.height};
-    float share = 1;
     if (!change.whole) {
         changed = pixelsOf(change.area, picture);
-        share = static_cast<float>(changed.right - changed.left) * static_cast<float>(changed.top - changed.bottom) /
-                (static_cast<float>(picture.width) * static_cast<float>(picture.height));
         glEnable(GL_SCISSOR_TEST);
         glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
     }
@@ -185,7 +183,7 @@ float GlRenderer::drawRecorded(bool onlyChanged) {
     }
     batch_.flush();
     glDisable(GL_SCISSOR_TEST);
-    return share;
+    return changed;
 }
 
 GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target) {
@@ -201,8 +199,16 @@ GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target
     return box;
 }
 
-void GlRenderer::show(const Target& screen) {
+void GlRenderer::show(const Target& screen, const PixelBox& part) {
     pushTarget(screen);
+    // Only the part that changed is copied and shown where the window can show a part; the rest
+    // of the window keeps what it shows.
+    const bool whole = part.left == 0 && part.bottom == 0 && part.right == screen.width && part.top == screen.height;
+    const bool partly = !whole && surface_->canPresentPart();
+    if (partly) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+    }
     const Size& area = screen.area;
     const Color4B white{255, 255, 255, 255};
     // The picture's rows run from the bottom, as the screen's do.
@@ -216,8 +222,13 @@ void GlRenderer::show(const Target& screen) {
     batch_.add(screen_.texture(), standard_, corners);
     batch_.flush();
     glEnable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     popTarget();
-    surface_->present();
+    if (partly) {
+        surface_->presentPart(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+    } else {
+        surface_->present();
+    }
     screenShown_ = true;
 }
 

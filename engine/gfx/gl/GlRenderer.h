@@ -12,6 +12,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,21 +74,29 @@ private:
     // Off-screen drawing (render textures, transitions, screenshots) starts here: what the frame
     // recorded so far is drawn first, and the next frame draws the whole screen.
     void beginOffscreen();
-    // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
-    // then goes straight to the picture for the rest of the frame. Returns the share of the
-    // picture drawn again.
-    float drawRecorded(bool onlyChanged);
     // Pixels of a target, left and bottom included, right and top not.
     struct PixelBox {
-        int left, bottom, right, top;
+        int left = 0, bottom = 0, right = 0, top = 0;
+        bool empty() const { return right <= left || top <= bottom; }
+        float area() const { return empty() ? 0 : static_cast<float>(right - left) * static_cast<float>(top - bottom); }
         bool overlaps(const PixelBox& other) const {
             return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
         }
+        PixelBox united(const PixelBox& other) const {
+            if (empty()) return other;
+            if (other.empty()) return *this;
+            return {std::min(left, other.left), std::min(bottom, other.bottom), std::max(right, other.right),
+                    std::max(top, other.top)};
+        }
     };
+    // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
+    // then goes straight to the picture for the rest of the frame. Returns the pixels drawn again.
+    PixelBox drawRecorded(bool onlyChanged);
     // Every pixel `area` (design units) touches on `target`, and one more on every side.
     static PixelBox pixelsOf(const Rect& area, const Target& target);
-    // Copies the screen's picture to the surface's screen and presents it.
-    void show(const Target& screen);
+    // Copies `part` of the screen's picture to the surface's screen and presents it (all of the
+    // picture where the surface cannot show a part).
+    void show(const Target& screen, const PixelBox& part);
     // The batch's figures of the frame just drawn, with the share of the screen it drew again.
     void takeStats(float redrawnShare);
     // A quad to the frame's recording or to the batch. A recorded quad that hides the whole
@@ -108,7 +117,7 @@ private:
     GlCanvas transitionScenes_[2];  // outgoing, incoming
     GlCanvas screen_;               // the screen's picture, kept between frames
     GlScreenRecord record_;
-    float redrawn_ = 0;  // share of the picture drawn again this frame
+    PixelBox redrawn_;  // the picture's pixels drawn again this frame
     std::vector<Target> targets_;
     ShaderProgram* standard_ = nullptr;
     FrameStats stats_;
