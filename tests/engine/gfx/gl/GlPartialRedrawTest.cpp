@@ -40,20 +40,28 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
 };
 
-// The off-screen surface, counting the frames it is asked to show.
+// The off-screen surface, counting the frames it is asked to show, whole or (when `parts` is
+// given) in part.
 class CountingSurface : public GlSurface {
 public:
-    CountingSurface(std::unique_ptr<OffscreenSurface> surface, int& presents)
-        : surface_(std::move(surface)), presents_(presents) {}
+    CountingSurface(std::unique_ptr<OffscreenSurface> surface, int& presents, std::vector<Rect>* parts)
+        : surface_(std::move(surface)), presents_(presents), parts_(parts) {}
     int screenWidth() const override { return surface_->screenWidth(); }
     int screenHeight() const override { return surface_->screenHeight(); }
     unsigned screenFramebuffer() const override { return surface_->screenFramebuffer(); }
     void present() override { ++presents_; }
+    bool canPresentPart() const override { return parts_ != nullptr; }
+    void presentPart(int x, int y, int width, int height) override {
+        ++presents_;
+        parts_->push_back(Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                               static_cast<float>(height)));
+    }
     bool isDesktopGl() const override { return surface_->isDesktopGl(); }
 
 private:
     std::unique_ptr<OffscreenSurface> surface_;
     int& presents_;
+    std::vector<Rect>* parts_;
 };
 
 // Overlapping, partly see-through sprites and a label on a coloured layer, drawn on an off-screen
@@ -66,7 +74,7 @@ protected:
         std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::create(kWidth, kHeight, error);
         if (!surface) GTEST_SKIP() << "no EGL context can be made here, so no pixels to look at: " << error;
         view_ = std::make_unique<ScreenView>(
-            std::make_unique<GlRenderer>(std::make_unique<CountingSurface>(std::move(surface), presents_)));
+            std::make_unique<GlRenderer>(std::make_unique<CountingSurface>(std::move(surface), presents_, &parts_)));
         View::setCurrent(view_.get());
         Director& director = Director::shared();
         director.setView(view_.get());
@@ -118,6 +126,7 @@ protected:
     }
 
     int presents_ = 0;
+    std::vector<Rect> parts_;  // the parts shown alone
     std::unique_ptr<ScreenView> view_;
     RefPtr<Scene> scene_;
     std::vector<Sprite*> sprites_;
@@ -250,6 +259,24 @@ TEST_F(GlPartialRedrawTest, AFileImageLeavesItsPixelsToTheGpuAndIsReadAgainForAN
     EXPECT_TRUE(whole == drawn);
     EXPECT_EQ(TextureCache::shared().textureForKey(path), texture);
     TextureCache::shared().removeAllTextures();
+}
+
+TEST_F(GlPartialRedrawTest, ASmallChangeShowsOnlyItsPartAndALostScreenAllOfIt) {
+    EXPECT_TRUE(parts_.empty()) << "the first frame shows the whole screen";
+    label_->setString("12:35");
+    gl().drawFrame(scene_.get());
+    ASSERT_EQ(parts_.size(), 1u);
+    const Rect part = parts_.back();
+    EXPECT_GT(part.size.width * part.size.height, 0);
+    EXPECT_LT(part.size.width * part.size.height, kWidth * kHeight / 4.0f);
+    EXPECT_GE(part.maxY(), 85) << "around the label near the top";
+
+    gl().screenLost();
+    label_->setString("12:36");
+    const int shown = presents_;
+    gl().drawFrame(scene_.get());
+    EXPECT_EQ(presents_, shown + 1);
+    EXPECT_EQ(parts_.size(), 1u) << "shown whole";
 }
 
 }  // namespace
