@@ -6,6 +6,7 @@
 #include "app/Sound.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/io/Log.h"
 #include "gameplay/MainGame.h"
 #include "menus/Loading.h"
@@ -54,6 +55,10 @@ GameApplication::GameApplication() {
 
 void GameApplication::startOnPuzzle(int pack, int chapter, int piece) {
     startPuzzle_ = StartPuzzle{pack, chapter, piece};
+    // The board is the first screen: its atlases (Common::loadInGame's and its own) decode while
+    // the window and the GL driver start, instead of one after the other once they have.
+    for (const char* atlas : {"ingame2.png", "ui_en/ui_en.png", "gameplay.png"})
+        engine::TextureCache::shared().prefetch(atlas);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -46,19 +47,39 @@ DesktopInput::Window metricsOf(SDL_Window* window) {
     return metrics;
 }
 
-void installAudio() {
-    std::string error;
-    std::unique_ptr<SdlMixerAudioBackend> audio;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-    } else {
-        audio = SdlMixerAudioBackend::open(error);
-        // Nothing will play, and the audio subsystem would keep watching for devices.
-        if (!audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// Opening the sound device (finding a sound server, or finding there is none) takes a good
+// tenth of a second, so it runs on a thread of its own while the window and the GL driver start;
+// install() hands the result to the game on the main thread.
+class AudioOpening {
+public:
+    AudioOpening() : thread_([this] { open(); }) {}
+    ~AudioOpening() { discard(); }
+    // Without a game to play it, before SDL is shut down.
+    void discard() {
+        if (thread_.joinable()) thread_.join();
+        audio_.reset();
     }
-    if (!audio) log("no sound device, so the game plays silently: %s", error.c_str());
-    Audio::shared().setBackend(std::move(audio));
-}
+    void install() {
+        thread_.join();
+        if (!audio_) log("no sound device, so the game plays silently: %s", error_.c_str());
+        Audio::shared().setBackend(std::move(audio_));
+    }
+
+private:
+    void open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error_ = SDL_GetError();
+            return;
+        }
+        audio_ = SdlMixerAudioBackend::open(error_);
+        // Nothing will play, and the audio subsystem would keep watching for devices.
+        if (!audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    std::unique_ptr<SdlMixerAudioBackend> audio_;
+    std::string error_;
+    std::thread thread_;
+};
 
 // The debug setting that draws every frame, changed or not: $PEGLOOM_DRAW_EVERY_FRAME=1.
 bool drawEveryFrameAsked() {
@@ -141,6 +162,7 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
         SDL_Quit();
         return kExitFailed;
     }
+    AudioOpening audio;
     SdlWindowSurface::prepareAttributes();
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -150,12 +172,13 @@ int DesktopRunner::run(Application& app, const std::string& title, int width, in
         window ? SdlWindowSurface::create(window.get(), error) : nullptr;
     if (!surface) {
         errors << "pegloom: no window with OpenGL: " << (window ? error : SDL_GetError()) << "\n";
+        audio.discard();
         window.reset();
         SDL_Quit();
         return kExitFailed;
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
-    installAudio();
+    audio.install();
     HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>());
 
     int exitCode = kExitOk;
