@@ -1,8 +1,9 @@
 // GlScreenRecord: the quads one frame draws on the screen, in order, kept until the next frame so
 // that frame can tell which part of the screen it changes. Two frames agree on a run of quads at
 // the start and one at the end; only the quads between them (of either frame) can make a pixel
-// differ, so the next frame needs drawing only over their bounds, and drawing all its quads
-// through a scissor there gives the same pixels as drawing the whole screen.
+// differ, and when both frames have as many of them, only those that differ pair by pair. The
+// next frame needs drawing only over their bounds, and drawing all its quads through a scissor
+// there gives the same pixels as drawing the whole screen.
 #pragma once
 
 #include <GLES2/gl2.h>
