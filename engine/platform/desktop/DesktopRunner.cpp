@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -49,23 +48,35 @@ DesktopInput::Window metricsOf(SDL_Window* window) {
 
 // Opening the sound device (finding a sound server, or finding there is none) takes a good
 // tenth of a second, so it runs on a thread of its own while the window and the GL driver start;
-// install() hands the result to the game on the main thread.
+// install() hands the result to the game on the main thread. An SDL thread, so that SDL frees
+// what it keeps per thread (its error text) when the thread ends.
 class AudioOpening {
 public:
-    AudioOpening() : thread_([this] { open(); }) {}
+    AudioOpening() {
+        thread_ = SDL_CreateThread(&AudioOpening::run, "SDLAudioOpen", this);
+        if (!thread_) open();  // no thread to be had: open it here
+    }
     ~AudioOpening() { discard(); }
     // Without a game to play it, before SDL is shut down.
     void discard() {
-        if (thread_.joinable()) thread_.join();
+        wait();
         audio_.reset();
     }
     void install() {
-        thread_.join();
+        wait();
         if (!audio_) log("no sound device, so the game plays silently: %s", error_.c_str());
         Audio::shared().setBackend(std::move(audio_));
     }
 
 private:
+    static int run(void* opening) {
+        static_cast<AudioOpening*>(opening)->open();
+        return 0;
+    }
+    void wait() {
+        if (thread_) SDL_WaitThread(thread_, nullptr);
+        thread_ = nullptr;
+    }
     void open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error_ = SDL_GetError();
@@ -78,7 +89,7 @@ private:
 
     std::unique_ptr<SdlMixerAudioBackend> audio_;
     std::string error_;
-    std::thread thread_;
+    SDL_Thread* thread_ = nullptr;
 };
 
 // The debug setting that draws every frame, changed or not: $PEGLOOM_DRAW_EVERY_FRAME=1.
