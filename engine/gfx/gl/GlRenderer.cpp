@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/Director.h"
@@ -37,6 +38,11 @@ int pixelWithin(float value, int limit) {
     if (value >= static_cast<float>(limit)) return limit;
     return static_cast<int>(value);
 }
+
+// A frame draws again at most this many separate parts of the screen...
+constexpr size_t kMostParts = 3;
+// ...and never takes more draw calls for them than this (every screen's whole frame fits in it).
+constexpr unsigned kMostDrawCalls = 15;
 
 Vertex vertex(Vec2 position, Vec2 texCoord, const Color4B& color) {
     return {position.x, position.y, color.r, color.g, color.b, color.a, texCoord.x, texCoord.y};
@@ -97,7 +103,7 @@ void GlRenderer::beginOffscreen() {
     if (!targets_.empty() && targets_.back().recorded) drawRecorded(false);
     // Drawn straight onto the picture from here on: all of it counts as drawn again.
     if (!targets_.empty() && targets_.back().framebuffer == screen_.framebuffer())
-        redrawn_ = PixelBox{0, 0, targets_.back().width, targets_.back().height};
+        redrawn_ = {PixelBox{0, 0, targets_.back().width, targets_.back().height}};
     record_.forget();
 }
 
@@ -133,14 +139,16 @@ void GlRenderer::drawFrame(Node* scene) {
     record_.begin(width, height, screen.area);
     pushTarget(picture);
     targets_.back().recorded = true;
-    redrawn_ = PixelBox{};
+    redrawn_.clear();
     if (scene) scene->visit(*this, AffineTransform::identity());
-    if (targets_.back().recorded) redrawn_ = redrawn_.united(drawRecorded(true));
+    if (targets_.back().recorded) redrawn_ = drawRecorded(true);
     popTarget();
-    takeStats(redrawn_.area() / (static_cast<float>(width) * static_cast<float>(height)));
+    float redrawnArea = 0;
+    for (const PixelBox& part : redrawn_) redrawnArea += part.area();
+    takeStats(redrawnArea / (static_cast<float>(width) * static_cast<float>(height)));
     // The window still shows this very picture.
     if (redrawn_.empty() && screenShown_) return;
-    show(screen, screenShown_ ? redrawn_ : PixelBox{0, 0, width, height});
+    show(screen, screenShown_ ? redrawn_ : Parts{PixelBox{0, 0, width, height}});
 }
 
 void GlRenderer::takeStats(float redrawnShare) {
@@ -162,28 +170,87 @@ bool GlRenderer::keepPicture(int width, int height) {
     return true;
 }
 
-GlRenderer::PixelBox GlRenderer::drawRecorded(bool onlyChanged) {
+GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
     GlScreenRecord::Change change;
     if (onlyChanged) change = record_.compare();
-    if (!change.whole && !change.any) return PixelBox{};  // the picture shows this frame already
-    PixelBox changed{0, 0, picture.width, picture.height};
-    if (!change.whole) {
-        changed = pixelsOf(change.area, picture);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
+    if (!change.whole && !change.any) return {};  // the picture shows this frame already
+    const Parts parts = change.whole ? Parts{PixelBox{0, 0, picture.width, picture.height}} : partsOf(change, picture);
+    for (const PixelBox& part : parts) {
+        if (!change.whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const GlScreenRecord::Quad& quad : record_.quads()) {
+            // A quad wholly outside the scissor would draw nothing.
+            if (change.whole || pixelsOf(quad.bounds(), picture).overlaps(part))
+                batch_.add(quad.texture, quad.program, quad.corners);
+        }
+        batch_.flush();
     }
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    for (const GlScreenRecord::Quad& quad : record_.quads()) {
-        // A quad wholly outside the scissor would draw nothing.
-        if (change.whole || pixelsOf(quad.bounds(), picture).overlaps(changed))
-            batch_.add(quad.texture, quad.program, quad.corners);
-    }
-    batch_.flush();
     glDisable(GL_SCISSOR_TEST);
-    return changed;
+    return parts;
+}
+
+GlRenderer::Parts GlRenderer::partsOf(const GlScreenRecord::Change& change, const Target& picture) const {
+    Parts parts;
+    // Adds `box`, merged with every part it overlaps; past the limit the two parts whose union
+    // adds the fewest pixels become one.
+    std::function<void(PixelBox)> insert = [&](PixelBox box) {
+        for (auto it = parts.begin(); it != parts.end();) {
+            if (it->overlaps(box)) {
+                box = box.united(*it);
+                parts.erase(it);
+                it = parts.begin();
+            } else {
+                ++it;
+            }
+        }
+        parts.push_back(box);
+        if (parts.size() <= kMostParts) return;
+        size_t first = 0, second = 1;
+        float leastAdded = -1;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const float added = parts[i].united(parts[j]).area() - parts[i].area() - parts[j].area();
+                if (leastAdded < 0 || added < leastAdded) {
+                    leastAdded = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        const PixelBox merged = parts[first].united(parts[second]);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(second));
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(first));
+        insert(merged);
+    };
+    for (const Rect& bounds : change.parts) {
+        const PixelBox box = pixelsOf(bounds, picture);
+        if (!box.empty()) insert(box);
+    }
+    if (parts.size() > 1 && drawCallsOver(parts, picture) > kMostDrawCalls) {
+        PixelBox all;
+        for (const PixelBox& part : parts) all = all.united(part);
+        return {all};
+    }
+    return parts;
+}
+
+unsigned GlRenderer::drawCallsOver(const Parts& parts, const Target& picture) const {
+    unsigned calls = 0;
+    for (const PixelBox& part : parts) {
+        const GlScreenRecord::Quad* last = nullptr;
+        for (const GlScreenRecord::Quad& quad : record_.quads()) {
+            if (!pixelsOf(quad.bounds(), picture).overlaps(part)) continue;
+            if (!last || last->texture != quad.texture || last->program != quad.program) ++calls;
+            last = &quad;
+        }
+    }
+    return calls;
 }
 
 GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target) {
@@ -199,16 +266,14 @@ GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target
     return box;
 }
 
-void GlRenderer::show(const Target& screen, const PixelBox& part) {
+void GlRenderer::show(const Target& screen, const Parts& parts) {
     pushTarget(screen);
-    // Only the part that changed is copied and shown where the window can show a part; the rest
+    // Only the parts that changed are copied and shown where the window can show a part; the rest
     // of the window keeps what it shows.
-    const bool whole = part.left == 0 && part.bottom == 0 && part.right == screen.width && part.top == screen.height;
-    const bool partly = !whole && surface_->canPresentPart();
-    if (partly) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
-    }
+    const PixelBox whole{0, 0, screen.width, screen.height};
+    const bool partly = surface_->canPresentPart() &&
+                        !(parts.size() == 1 && parts[0].left == 0 && parts[0].bottom == 0 &&
+                          parts[0].right == whole.right && parts[0].top == whole.top);
     const Size& area = screen.area;
     const Color4B white{255, 255, 255, 255};
     // The picture's rows run from the bottom, as the screen's do.
@@ -219,13 +284,20 @@ void GlRenderer::show(const Target& screen, const PixelBox& part) {
         vertex({area.width, area.height}, {1, 1}, white),
     };
     glDisable(GL_BLEND);
-    batch_.add(screen_.texture(), standard_, corners);
-    batch_.flush();
+    for (const PixelBox& part : partly ? parts : Parts{whole}) {
+        if (partly) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+        }
+        batch_.add(screen_.texture(), standard_, corners);
+        batch_.flush();
+    }
     glEnable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     popTarget();
     if (partly) {
-        surface_->presentPart(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+        for (const PixelBox& part : parts)
+            surface_->presentPart(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
     } else {
         surface_->present();
     }

@@ -89,14 +89,22 @@ private:
                     std::max(top, other.top)};
         }
     };
-    // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
-    // then goes straight to the picture for the rest of the frame. Returns the pixels drawn again.
-    PixelBox drawRecorded(bool onlyChanged);
+    using Parts = std::vector<PixelBox>;
+    // Draws the recorded quads on the screen's picture, all or only over the parts where they
+    // changed; drawing then goes straight to the picture for the rest of the frame. Returns the
+    // parts drawn again.
+    Parts drawRecorded(bool onlyChanged);
+    // Where a frame changed, as a few boxes of pixels: each changed quad's box, those that overlap
+    // merged, and the closest merged until no more than a few are left; one box uniting them
+    // where drawing them apart would take more draw calls than a whole frame may.
+    Parts partsOf(const GlScreenRecord::Change& change, const Target& picture) const;
+    // Draw calls the recorded quads take when drawn over each of `parts` in turn.
+    unsigned drawCallsOver(const Parts& parts, const Target& picture) const;
     // Every pixel `area` (design units) touches on `target`, and one more on every side.
     static PixelBox pixelsOf(const Rect& area, const Target& target);
-    // Copies `part` of the screen's picture to the surface's screen and presents it (all of the
-    // picture where the surface cannot show a part).
-    void show(const Target& screen, const PixelBox& part);
+    // Copies `parts` of the screen's picture to the surface's screen and presents them (all of
+    // the picture where the surface cannot show a part).
+    void show(const Target& screen, const Parts& parts);
     // The batch's figures of the frame just drawn, with the share of the screen it drew again.
     void takeStats(float redrawnShare);
     // A quad to the frame's recording or to the batch. A recorded quad that hides the whole
@@ -117,7 +125,7 @@ private:
     GlCanvas transitionScenes_[2];  // outgoing, incoming
     GlCanvas screen_;               // the screen's picture, kept between frames
     GlScreenRecord record_;
-    PixelBox redrawn_;  // the picture's pixels drawn again this frame
+    Parts redrawn_;  // the picture's pixels drawn again this frame
     std::vector<Target> targets_;
     ShaderProgram* standard_ = nullptr;
     FrameStats stats_;

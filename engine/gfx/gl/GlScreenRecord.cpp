@@ -65,6 +65,7 @@ GlScreenRecord::Change GlScreenRecord::compare() const {
         const Rect bounds = quad.bounds();
         change.area = change.any ? unite(change.area, bounds) : bounds;
         change.any = true;
+        change.parts.push_back(bounds);
     };
     for (size_t i = head; i + tail < current_.size() || i + tail < last_.size(); ++i) {
         const bool inLast = i + tail < last_.size();

@@ -38,6 +38,7 @@ public:
         bool whole = true;  // there is no frame before to compare with
         bool any = true;
         Rect area;  // design units; set when some but not the whole screen changed
+        std::vector<Rect> parts;  // the bounds of every quad that differs; `area` unites them
     };
 
     // Starts recording a frame of `width` x `height` pixels showing `area` design units; the last

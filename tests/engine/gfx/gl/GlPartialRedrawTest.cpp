@@ -279,5 +279,31 @@ TEST_F(GlPartialRedrawTest, ASmallChangeShowsOnlyItsPartAndALostScreenAllOfIt) {
     EXPECT_EQ(parts_.size(), 1u) << "shown whole";
 }
 
+TEST_F(GlPartialRedrawTest, ChangesFarApartAreDrawnAndShownAsSeparatePartsAtMostThree) {
+    // The label near the top and the first sprite near the bottom left.
+    label_->setString("10:00");
+    sprites_[0]->setOpacity(60);
+    const auto [partly, whole] = drawnBothWays();
+    EXPECT_TRUE(partly == whole);
+    ASSERT_EQ(parts_.size(), 2u);
+    const Rect& a = parts_[0];
+    const Rect& b = parts_[1];
+    EXPECT_FALSE(a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY())
+        << "apart";
+
+    // Many small changes all over: never more than three parts, the same pixels.
+    for (int i = 0; i < 8; ++i) {
+        Sprite* dot = Sprite::createWithTexture(testing_support::solid(3, 3, {255, 255, 0, 255}));
+        dot->setPosition(10.0f + 19 * i, i % 2 ? 10.0f : 90.0f);
+        scene_->addChild(dot, 20);
+    }
+    parts_.clear();
+    const auto [scattered, scatteredWhole] = drawnBothWays();
+    EXPECT_TRUE(scattered == scatteredWhole);
+    EXPECT_GE(parts_.size(), 1u);
+    EXPECT_LE(parts_.size(), 3u);
+    EXPECT_LE(gl().getFrameStats().drawCalls, 15u);
+}
+
 }  // namespace
 }  // namespace engine
