@@ -1,10 +1,12 @@
 // GlRenderer: draws the node tree with OpenGL ES 2 (or desktop OpenGL 2.1) into the surface's
 // screen, into render textures and into off-screen pictures. Nodes hand it quads; it transforms
 // them on the CPU and batches consecutive quads of one texture and program into one draw call.
-// Frames are drawn into a picture of the screen the renderer keeps, and only over the part where
-// this frame's quads differ from the last frame's (see GlScreenRecord); the picture is then
-// copied to the screen and presented. Any off-screen drawing (render textures, transitions,
-// screenshots) makes the next frame draw the whole screen.
+// Frames are drawn into a picture of the screen the renderer keeps, and only over the few parts
+// where this frame's quads differ from the last frame's (see GlScreenRecord); those parts are then
+// copied to the screen and presented (all of it where the surface cannot show a part alone). A
+// frame that changed nothing presents nothing, and what an opaque full-screen cover hides is not
+// drawn. Any off-screen drawing (render textures, transitions, screenshots) makes the next frame
+// draw the whole screen.
 // Every colour on the GPU is premultiplied by its alpha (see ShaderProgram.h). The design area
 // (the director's window size) always covers the whole target. Textures and programs keep one GPU
 // copy each, so one renderer lives at a time.
