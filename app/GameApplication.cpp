@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/View.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/io/Log.h"
 #include "gameplay/MainGame.h"
 #include "gameplay/Tutorial.h"
@@ -62,6 +63,10 @@ GameApplication::GameApplication() {
 
 void GameApplication::startOnPuzzle(int pack, int chapter, int piece) {
     startPuzzle_ = StartPuzzle{pack, chapter, piece};
+    // The board is the first screen: its atlases (Common::loadInGame's and its own) decode while
+    // the window and the GL driver start, instead of one after the other once they have.
+    for (const char* atlas : {"ingame2.png", "ui_en/ui_en.png", "gameplay.png"})
+        engine::TextureCache::shared().prefetch(atlas);
 }
 
 void GameApplication::startOnScene(int scene) {
@@ -108,6 +113,9 @@ void GameApplication::startGame() {
             GameData::sharedGameData()->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
         SceneManager::sharedSceneManager()->changeScene(startScene_.value_or(SceneManager::SCENE_BOARD),
                                                         SceneManager::TRANSIT_NONE);
+        // The first screen took the atlases it needed; one prefetched for another density than
+        // the window turned out to want would only hold memory.
+        engine::TextureCache::shared().dropPrefetched();
     } else {
         SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_SPLASH,
                                                         SceneManager::TRANSIT_NONE);

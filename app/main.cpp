@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "app/SceneManager.h"
 #include "app/Settings.h"
+#include "engine/gfx/DeferredRenderer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
@@ -143,10 +144,11 @@ int runHeadless(const CommandLine& options) {
 
     GameApplication app;
     if (!chooseStart(options, app)) return kExitBadInput;
-    // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`.
+    // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`, and
+    // is made on the first one.
     engine::HeadlessView view(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
-        engine::createOffscreenRenderer(0, 0));
+        std::make_unique<engine::DeferredRenderer>([] { return engine::createOffscreenRenderer(0, 0); }));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
     if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
     return options.script.empty() ? runner.runFor(options.seconds) : runner.run(script);

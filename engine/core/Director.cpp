@@ -8,6 +8,7 @@
 #include "engine/core/View.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/Log.h"
 
 namespace engine {
 
@@ -52,6 +53,10 @@ Vec2 Director::convertFrameToDesign(Vec2 pixel) const {
     return {pixel.x / contentScale_, designSize_.height - pixel.y / contentScale_};
 }
 
+FrameStats Director::getFrameStats() const {
+    return view_ ? view_->getRenderer().getFrameStats() : FrameStats();
+}
+
 Renderer& Director::getRenderer() {
     static NullRenderer nullRenderer;
     return view_ ? view_->getRenderer() : nullRenderer;
@@ -75,12 +80,24 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
-    if (runningScene_) getRenderer().drawFrame(runningScene_.get());
+    if (runningScene_) {
+        getRenderer().drawFrame(runningScene_.get());
+        if (logFrameStats_) {
+            const FrameStats stats = getFrameStats();
+            log("frame %lu: %u draw calls, %u quads, %u textures, %.1f%% of the screen redrawn", frames_,
+                stats.drawCalls, stats.quads, stats.texturesBound, stats.redrawnShare * 100);
+        }
+    }
     // Cleared after drawing: what the drawing itself changed (render textures) is in the picture.
     needsRedraw_ = false;
 }
 
 // --- redrawing -------------------------------------------------------------------------------
+
+void Director::setScreenLost() {
+    needsRedraw_ = true;
+    getRenderer().screenLost();
+}
 
 void Director::nodeChanged(const Node& node) {
     if (needsRedraw_ || !node.isRunning()) return;
@@ -194,6 +211,7 @@ void Director::reset() {
     animationInterval_ = 1.0 / 60;
     needsRedraw_ = true;
     drawEveryFrame_ = false;
+    logFrameStats_ = false;
 }
 
 }  // namespace engine

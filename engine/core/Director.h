@@ -11,11 +11,11 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/gfx/Renderer.h"
 
 namespace engine {
 
 class Node;
-class Renderer;
 class Scene;
 class View;
 
@@ -51,10 +51,10 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
     // Stopped animation means the platform runs no frames until it is started again.
     void stopAnimation() { animating_ = false; }
-    // The screen may have been lost meanwhile, so the first frame back is drawn.
+    // The screen may have been lost meanwhile, so the first frame back is drawn and shown.
     void startAnimation() {
         animating_ = true;
-        needsRedraw_ = true;
+        setScreenLost();
     }
     bool isAnimating() const { return animating_; }
     // Runs one frame: input, completions, scheduler and actions, scene change, drawing (only when
@@ -72,6 +72,9 @@ public:
     // that changes the picture outside the node tree (scene changes, the window, render textures,
     // textures and programs) says so here.
     void setNeedsRedraw() { needsRedraw_ = true; }
+    // The window system lost what the screen showed (exposed, resized, restored): the next frame
+    // is drawn and shown whole, even if the picture did not change.
+    void setScreenLost();
     // A node changed how it looks; it counts only while the node is in the running scene.
     void nodeChanged(const Node& node);
     // Whether the next frame draws: something changed, a transition runs, or every frame is forced.
@@ -79,6 +82,10 @@ public:
     // Draws every frame, changed or not, and all of it (a debug setting).
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
     bool isDrawEveryFrame() const { return drawEveryFrame_; }
+    // The renderer's figures of the last drawn frame or picture (all 0 without a view).
+    FrameStats getFrameStats() const;
+    // Logs every drawn frame's figures, one line each (a debug setting).
+    void setLogFrameStats(bool log) { logFrameStats_ = log; }
 
     // --- scenes -----------------------------------------------------------------------------
     // With no running scene, the scene enters at once; otherwise it replaces the running one.
@@ -134,6 +141,7 @@ private:
     float deltaTime_ = 0;
     bool needsRedraw_ = true;
     bool drawEveryFrame_ = false;
+    bool logFrameStats_ = false;
 
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;

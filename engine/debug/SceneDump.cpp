@@ -23,6 +23,18 @@ std::string SceneDump::toJson(const Director& director) {
     dump.pair(director.getWinSize().width, director.getWinSize().height);
     writer.Key("frameSize");
     dump.pair(director.getFrameSize().width, director.getFrameSize().height);
+    writer.Key("drawStats");
+    const FrameStats stats = director.getFrameStats();
+    writer.StartObject();
+    writer.Key("drawCalls");
+    writer.Uint(stats.drawCalls);
+    writer.Key("quads");
+    writer.Uint(stats.quads);
+    writer.Key("texturesBound");
+    writer.Uint(stats.texturesBound);
+    writer.Key("redrawnShare");
+    dump.number(stats.redrawnShare);
+    writer.EndObject();
     writer.Key("scene");
     dump.node(director.getRunningScene());
     writer.EndObject();

@@ -16,7 +16,8 @@ class Director;
 
 class SceneDump : public NodeDescriber {
 public:
-    // {"frame", "time", "designSize", "frameSize", "scene": the tree or null}
+    // {"frame", "time", "designSize", "frameSize", "drawStats": the renderer's figures of the last
+    // drawn frame or picture (a `shot` draws one headless), "scene": the tree or null}
     static std::string toJson(const Director& director);
 
     void field(const char* name, const std::string& value) override;

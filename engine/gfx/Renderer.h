@@ -33,9 +33,24 @@ struct QuadDraw {
 // A node's displayed colour and opacity, as QuadDraw::color takes them.
 Color4B displayedColor4B(const Node& node);
 
+// What the last frame (or picture) cost the GPU: draw calls, quads, distinct textures bound and
+// the share of the screen's pixels drawn again (0 when the frame changed nothing, 1 for all).
+struct FrameStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+    unsigned texturesBound = 0;
+    float redrawnShare = 0;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
+
+    // ---- figures ----
+    // The last frame's figures; the null renderer draws nothing, so all are 0.
+    virtual FrameStats getFrameStats() const { return {}; }
+    // The window system lost what the screen showed: the next frame must show all of it again.
+    virtual void screenLost() {}
 
     // ---- frames ----
     // Draws the scene and presents it.

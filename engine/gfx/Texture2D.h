@@ -1,5 +1,7 @@
 // Texture2D: an image decoded to RGBA8 pixels on the CPU. The GL renderer uploads the pixels and
-// re-uploads whenever the version moves; without a GPU the pixels are all there is.
+// re-uploads whenever the version moves; without a GPU the pixels are all there is. An image
+// loaded from a file is never read back, so once uploaded the GPU holds its only copy (the atlases
+// would otherwise sit in memory twice).
 #pragma once
 
 #include <cstddef>
@@ -42,9 +44,16 @@ public:
     int getDensity() const { return density_; }
     // Values below 1 count as 1.
     void setDensity(int density) { density_ = density < 1 ? 1 : density; }
+    // Empty once handed to the GPU (takePixels).
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
-    // The colour of one texel (x from the left, y from the top); transparent black outside.
+    // The colour of one texel (x from the left, y from the top); transparent black outside, and
+    // everywhere once the pixels were handed to the GPU.
     Color4B pixelAt(int x, int y) const;
+    // The pixels, moved out for an upload that keeps no CPU copy; the size and version stay.
+    std::vector<uint8_t> takePixels() { return std::move(pixels_); }
+    // Decodes the file at getPath() again after takePixels (a new GPU context needs the pixels);
+    // false when there is no such file or it no longer decodes to the same size.
+    bool reloadPixels();
     // Replaces the whole content; the size may change (0 x 0 is allowed). `rgba` is padded or cut
     // to the size. False, leaving everything as it was, for a negative or oversized side.
     // Changing the pixels of a texture (main thread only) redraws the screen, wherever it shows.

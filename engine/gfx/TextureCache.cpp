@@ -51,6 +51,7 @@ TextureCache::TextureCache() {
 }
 
 TextureCache::~TextureCache() {
+    prefetched_.clear();  // waits for decodings still running
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -66,12 +67,40 @@ std::string TextureCache::keyFor(const std::string& path, float drawScale) const
     return ImageDensity::resolve(path, drawScale);
 }
 
+void TextureCache::prefetch(const std::string& path) {
+    const std::string key = keyFor(path);
+    if (key.empty() || textures_.count(key) || prefetched_.count(key)) return;
+    prefetched_[key] = std::async(std::launch::async, [key] {
+        Decoded decoded;
+        decoded.texture = load(key, decoded.error);
+        return decoded;
+    });
+}
+
+bool TextureCache::takePrefetched(const std::string& key, Decoded& out) {
+    auto it = prefetched_.find(key);
+    if (it == prefetched_.end()) return false;
+    out = it->second.get();
+    prefetched_.erase(it);
+    if (out.texture) textures_[key] = out.texture;
+    return true;
+}
+
+void TextureCache::dropPrefetched() {
+    prefetched_.clear();  // waits for decodings still running
+}
+
 Texture2D* TextureCache::addImage(const std::string& path, float drawScale) {
     auto cached = textures_.find(path);
     if (cached != textures_.end()) return cached->second.get();
     const std::string key = keyFor(path, drawScale);
     cached = textures_.find(key);
     if (cached != textures_.end()) return cached->second.get();
+    Decoded prefetched;
+    if (takePrefetched(key, prefetched)) {
+        if (!prefetched.texture) logFailure(path, prefetched.error);
+        return prefetched.texture.get();
+    }
     std::string error;
     RefPtr<Texture2D> texture = load(key, error);
     if (!texture) {
@@ -86,6 +115,13 @@ void TextureCache::addImageAsync(const std::string& path, const Callback<void(Te
     const unsigned long ticket = ++nextTicket_;
     waiting_[ticket] = done;
     const std::string key = keyFor(path);
+    Decoded prefetched;
+    if (takePrefetched(key, prefetched)) {
+        MainThreadQueue::shared().post([this, key, path, prefetched, ticket] {
+            finish(key, path, prefetched.texture.get(), prefetched.error, ticket);
+        });
+        return;
+    }
     auto cached = textures_.find(key);
     if (cached != textures_.end()) {
         RefPtr<Texture2D> texture = cached->second;

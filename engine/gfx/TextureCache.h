@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,6 +31,13 @@ public:
     // line; it also runs there, never at once, when the texture is already cached. Completions of
     // several loads arrive in any order.
     void addImageAsync(const std::string& path, const Callback<void(Texture2D*)>& done);
+    // Starts reading and decoding `path` at once on a thread of its own, for a texture that is
+    // needed soon (the first screen's atlases while the window and the GL driver start). A later
+    // addImage or addImageAsync of it takes that texture, waiting for the rest of the decoding.
+    void prefetch(const std::string& path);
+    // Lets go of prefetched textures nobody took (the window wanted another density than the one
+    // guessed before it opened), waiting for decodings still running.
+    void dropPrefetched();
     // Drops the pending completions whose call-back targets `target` (a node going away); their
     // decoding still finishes and fills the cache.
     void cancelAsync(const void* target);
@@ -62,6 +70,16 @@ private:
     void finish(const std::string& key, const std::string& requested, Texture2D* decoded,
                 const std::string& error, unsigned long ticket);
     std::string keyFor(const std::string& path, float drawScale = 1) const;
+    struct Decoded {
+        RefPtr<Texture2D> texture;  // nullptr when the load failed, with `error` saying why
+        std::string error;
+    };
+    // False when `key` was not prefetched; else waits for its decoding, gives it in `out` and
+    // caches the texture.
+    bool takePrefetched(const std::string& key, Decoded& out);
+    // Decodings started by prefetch, by key; each thread has handed its texture over by the time
+    // its future is ready, so only the main thread touches the texture afterwards.
+    std::map<std::string, std::future<Decoded>> prefetched_;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
 

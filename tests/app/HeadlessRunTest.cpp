@@ -268,4 +268,34 @@ TEST_F(HeadlessRun, PausingGreysTheBoardAndResumingRestoresIt) {
     EXPECT_GT(coloured, 100);
 }
 
+TEST_F(HeadlessRun, EveryScreenIsDrawnWithinFifteenDrawCalls) {
+    // A picture of each screen at its busiest, each followed by a dump carrying its figures.
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{}, "wait 1\nshot s.png\ndump splash.json\nwait 4\nshot s.png\ndump loading.json\n"},
+        {{"--puzzle", "0,11,0"},
+         "wait 2.4\nshot s.png\ndump countdown.json\nwait 2.4\nshot s.png\ndump board.json\n"
+         "tap 1630 1015\nwait 0.8\nshot s.png\ndump pause.json\n"},
+    };
+    for (const auto& [options, script] : runs) {
+        std::vector<std::string> args{"--headless", "--script", "-"};
+        args.insert(args.end(), options.begin(), options.end());
+        RunResult result = run(args, script);
+        if (result.exitCode == 1 && result.err.find("cannot write \"s.png\"") != std::string::npos) {
+            GTEST_SKIP() << "no pictures from this machine: " << result.err;
+        }
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    for (const char* screen : {"splash", "loading", "countdown", "board", "pause"}) {
+        SCOPED_TRACE(screen);
+        rapidjson::Document dump;
+        dump.Parse(readWholeFile(inWork(std::string(screen) + ".json")).c_str());
+        ASSERT_TRUE(dump.IsObject() && dump.HasMember("drawStats"));
+        const rapidjson::Value& stats = dump["drawStats"];
+        EXPECT_GE(stats["drawCalls"].GetInt(), 1);
+        EXPECT_LE(stats["drawCalls"].GetInt(), 15);
+        EXPECT_GE(stats["quads"].GetInt(), stats["drawCalls"].GetInt());
+        EXPECT_EQ(stats["redrawnShare"].GetInt(), 1) << "a picture draws everything";
+    }
+}
+
 }  // namespace

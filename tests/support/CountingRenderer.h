@@ -10,7 +10,9 @@ namespace testing_support {
 class CountingRenderer : public engine::NullRenderer {
 public:
     void drawFrame(engine::Node*) override { ++frames; }
+    void screenLost() override { ++screensLost; }
     int frames = 0;
+    int screensLost = 0;
 };
 
 class RedrawFixture : public DirectorFixture {

@@ -49,6 +49,12 @@ void GlQuadBatch::setProjection(const float (&matrix)[16]) {
     ++projectionSerial_;
 }
 
+void GlQuadBatch::resetDrawCalls() {
+    drawCalls_ = 0;
+    quads_ = 0;
+    textures_.clear();
+}
+
 void GlQuadBatch::flush() {
     if (vertices_.empty()) return;
     programs_.use(*program_, projection_, projectionSerial_);
@@ -70,6 +76,8 @@ void GlQuadBatch::flush() {
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    quads_ += static_cast<unsigned>(vertices_.size() / 4);
+    if (std::find(textures_.begin(), textures_.end(), texture_) == textures_.end()) textures_.push_back(texture_);
     vertices_.clear();
 }
 

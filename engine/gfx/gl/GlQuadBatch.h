@@ -34,8 +34,11 @@ public:
     // What the following quads are drawn with (column-major 4 x 4); flushes first.
     void setProjection(const float (&matrix)[16]);
 
+    // Figures since the last reset: draw calls, quads and distinct textures they used.
     unsigned drawCalls() const { return drawCalls_; }
-    void resetDrawCalls() { drawCalls_ = 0; }
+    unsigned quads() const { return quads_; }
+    unsigned texturesBound() const { return static_cast<unsigned>(textures_.size()); }
+    void resetDrawCalls();
 
 private:
     GlPrograms& programs_;
@@ -47,6 +50,8 @@ private:
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     unsigned drawCalls_ = 0;
+    unsigned quads_ = 0;
+    std::vector<GLuint> textures_;  // distinct, a handful a frame
 };
 
 }  // namespace engine

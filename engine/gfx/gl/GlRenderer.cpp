@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/Director.h"
@@ -37,6 +38,11 @@ int pixelWithin(float value, int limit) {
     if (value >= static_cast<float>(limit)) return limit;
     return static_cast<int>(value);
 }
+
+// A frame draws again at most this many separate parts of the screen...
+constexpr size_t kMostParts = 3;
+// ...and never takes more draw calls for them than this (every screen's whole frame fits in it).
+constexpr unsigned kMostDrawCalls = 15;
 
 Vertex vertex(Vec2 position, Vec2 texCoord, const Color4B& color) {
     return {position.x, position.y, color.r, color.g, color.b, color.a, texCoord.x, texCoord.y};
@@ -95,6 +101,9 @@ GlRenderer::Target GlRenderer::pictureTarget(GLuint framebuffer, int width, int 
 
 void GlRenderer::beginOffscreen() {
     if (!targets_.empty() && targets_.back().recorded) drawRecorded(false);
+    // Drawn straight onto the picture from here on: all of it counts as drawn again.
+    if (!targets_.empty() && targets_.back().framebuffer == screen_.framebuffer())
+        redrawn_ = {PixelBox{0, 0, targets_.back().width, targets_.back().height}};
     record_.forget();
 }
 
@@ -118,7 +127,7 @@ void GlRenderer::drawFrame(Node* scene) {
     if (!standard_ || !keepPicture(width, height)) {
         // With no picture to keep, every frame draws the whole screen.
         paint(scene, screen, AffineTransform::identity());
-        drawCalls_ = batch_.drawCalls();
+        takeStats(1);
         surface_->present();
         return;
     }
@@ -130,11 +139,23 @@ void GlRenderer::drawFrame(Node* scene) {
     record_.begin(width, height, screen.area);
     pushTarget(picture);
     targets_.back().recorded = true;
+    redrawn_.clear();
     if (scene) scene->visit(*this, AffineTransform::identity());
-    if (targets_.back().recorded) drawRecorded(true);
+    if (targets_.back().recorded) redrawn_ = drawRecorded(true);
     popTarget();
-    drawCalls_ = batch_.drawCalls();
-    show(screen);
+    float redrawnArea = 0;
+    for (const PixelBox& part : redrawn_) redrawnArea += part.area();
+    takeStats(redrawnArea / (static_cast<float>(width) * static_cast<float>(height)));
+    // The window still shows this very picture.
+    if (redrawn_.empty() && screenShown_) return;
+    show(screen, screenShown_ ? redrawn_ : Parts{PixelBox{0, 0, width, height}});
+}
+
+void GlRenderer::takeStats(float redrawnShare) {
+    stats_.drawCalls = batch_.drawCalls();
+    stats_.quads = batch_.quads();
+    stats_.texturesBound = batch_.texturesBound();
+    stats_.redrawnShare = redrawnShare;
 }
 
 bool GlRenderer::keepPicture(int width, int height) {
@@ -149,27 +170,87 @@ bool GlRenderer::keepPicture(int width, int height) {
     return true;
 }
 
-void GlRenderer::drawRecorded(bool onlyChanged) {
+GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
     GlScreenRecord::Change change;
     if (onlyChanged) change = record_.compare();
-    if (!change.whole && !change.any) return;  // the picture shows this frame already
-    PixelBox changed{0, 0, picture.width, picture.height};
-    if (!change.whole) {
-        changed = pixelsOf(change.area, picture);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
+    if (!change.whole && !change.any) return {};  // the picture shows this frame already
+    const Parts parts = change.whole ? Parts{PixelBox{0, 0, picture.width, picture.height}} : partsOf(change, picture);
+    for (const PixelBox& part : parts) {
+        if (!change.whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const GlScreenRecord::Quad& quad : record_.quads()) {
+            // A quad wholly outside the scissor would draw nothing.
+            if (change.whole || pixelsOf(quad.bounds(), picture).overlaps(part))
+                batch_.add(quad.texture, quad.program, quad.corners);
+        }
+        batch_.flush();
     }
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    for (const GlScreenRecord::Quad& quad : record_.quads()) {
-        // A quad wholly outside the scissor would draw nothing.
-        if (change.whole || pixelsOf(quad.bounds(), picture).overlaps(changed))
-            batch_.add(quad.texture, quad.program, quad.corners);
-    }
-    batch_.flush();
     glDisable(GL_SCISSOR_TEST);
+    return parts;
+}
+
+GlRenderer::Parts GlRenderer::partsOf(const GlScreenRecord::Change& change, const Target& picture) const {
+    Parts parts;
+    // Adds `box`, merged with every part it overlaps; past the limit the two parts whose union
+    // adds the fewest pixels become one.
+    std::function<void(PixelBox)> insert = [&](PixelBox box) {
+        for (auto it = parts.begin(); it != parts.end();) {
+            if (it->overlaps(box)) {
+                box = box.united(*it);
+                parts.erase(it);
+                it = parts.begin();
+            } else {
+                ++it;
+            }
+        }
+        parts.push_back(box);
+        if (parts.size() <= kMostParts) return;
+        size_t first = 0, second = 1;
+        float leastAdded = -1;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const float added = parts[i].united(parts[j]).area() - parts[i].area() - parts[j].area();
+                if (leastAdded < 0 || added < leastAdded) {
+                    leastAdded = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        const PixelBox merged = parts[first].united(parts[second]);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(second));
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(first));
+        insert(merged);
+    };
+    for (const Rect& bounds : change.parts) {
+        const PixelBox box = pixelsOf(bounds, picture);
+        if (!box.empty()) insert(box);
+    }
+    if (parts.size() > 1 && drawCallsOver(parts, picture) > kMostDrawCalls) {
+        PixelBox all;
+        for (const PixelBox& part : parts) all = all.united(part);
+        return {all};
+    }
+    return parts;
+}
+
+unsigned GlRenderer::drawCallsOver(const Parts& parts, const Target& picture) const {
+    unsigned calls = 0;
+    for (const PixelBox& part : parts) {
+        const GlScreenRecord::Quad* last = nullptr;
+        for (const GlScreenRecord::Quad& quad : record_.quads()) {
+            if (!pixelsOf(quad.bounds(), picture).overlaps(part)) continue;
+            if (!last || last->texture != quad.texture || last->program != quad.program) ++calls;
+            last = &quad;
+        }
+    }
+    return calls;
 }
 
 GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target) {
@@ -185,8 +266,14 @@ GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target
     return box;
 }
 
-void GlRenderer::show(const Target& screen) {
+void GlRenderer::show(const Target& screen, const Parts& parts) {
     pushTarget(screen);
+    // Only the parts that changed are copied and shown where the window can show a part; the rest
+    // of the window keeps what it shows.
+    const PixelBox whole{0, 0, screen.width, screen.height};
+    const bool partly = surface_->canPresentPart() &&
+                        !(parts.size() == 1 && parts[0].left == 0 && parts[0].bottom == 0 &&
+                          parts[0].right == whole.right && parts[0].top == whole.top);
     const Size& area = screen.area;
     const Color4B white{255, 255, 255, 255};
     // The picture's rows run from the bottom, as the screen's do.
@@ -197,20 +284,33 @@ void GlRenderer::show(const Target& screen) {
         vertex({area.width, area.height}, {1, 1}, white),
     };
     glDisable(GL_BLEND);
-    batch_.add(screen_.texture(), standard_, corners);
-    batch_.flush();
+    for (const PixelBox& part : partly ? parts : Parts{whole}) {
+        if (partly) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+        }
+        batch_.add(screen_.texture(), standard_, corners);
+        batch_.flush();
+    }
     glEnable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     popTarget();
-    surface_->present();
+    if (partly) {
+        for (const PixelBox& part : parts)
+            surface_->presentPart(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+    } else {
+        surface_->present();
+    }
+    screenShown_ = true;
 }
 
 Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
     batch_.resetDrawCalls();
-    drawCalls_ = 0;
+    stats_ = FrameStats();
     if (width > Texture2D::kMaxSide || height > Texture2D::kMaxSide || !picture_.resize(width, height))
         return nullptr;
     paint(scene, pictureTarget(picture_.framebuffer(), width, height), AffineTransform::identity());
-    drawCalls_ = batch_.drawCalls();
+    takeStats(1);
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());
@@ -315,11 +415,31 @@ void GlRenderer::drawQuads(const QuadDraw& draw) {
     }
 }
 
+bool GlRenderer::hidesScreen(GLuint texture, ShaderProgram* program, const Vertex (&corners)[4]) const {
+    if (texture != textures_.white() || program != standard_) return false;
+    const Size& area = targets_.back().area;
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vertex& corner : corners) {
+        if (corner.a != 255) return false;
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    // Axis-aligned: the corners pair up on two x and two y values.
+    const bool upright = (corners[0].x == corners[2].x && corners[1].x == corners[3].x &&
+                          corners[0].y == corners[1].y && corners[2].y == corners[3].y) ||
+                         (corners[0].x == corners[1].x && corners[2].x == corners[3].x &&
+                          corners[0].y == corners[2].y && corners[1].y == corners[3].y);
+    return upright && minX <= 0 && minY <= 0 && maxX >= area.width && maxY >= area.height;
+}
+
 void GlRenderer::emit(GLuint texture, ShaderProgram* program, const Vertex (&corners)[4]) {
     if (!targets_.back().recorded) {
         batch_.add(texture, program, corners);
         return;
     }
+    if (hidesScreen(texture, program, corners)) record_.dropQuads();
     GlScreenRecord::Quad quad;
     quad.texture = texture;
     quad.textureStamp = textures_.stampOf(texture);

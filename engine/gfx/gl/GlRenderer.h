@@ -1,10 +1,12 @@
 // GlRenderer: draws the node tree with OpenGL ES 2 (or desktop OpenGL 2.1) into the surface's
 // screen, into render textures and into off-screen pictures. Nodes hand it quads; it transforms
 // them on the CPU and batches consecutive quads of one texture and program into one draw call.
-// Frames are drawn into a picture of the screen the renderer keeps, and only over the part where
-// this frame's quads differ from the last frame's (see GlScreenRecord); the picture is then
-// copied to the screen and presented. Any off-screen drawing (render textures, transitions,
-// screenshots) makes the next frame draw the whole screen.
+// Frames are drawn into a picture of the screen the renderer keeps, and only over the few parts
+// where this frame's quads differ from the last frame's (see GlScreenRecord); those parts are then
+// copied to the screen and presented (all of it where the surface cannot show a part alone). A
+// frame that changed nothing presents nothing, and what an opaque full-screen cover hides is not
+// drawn. Any off-screen drawing (render textures, transitions, screenshots) makes the next frame
+// draw the whole screen.
 // Every colour on the GPU is premultiplied by its alpha (see ShaderProgram.h). The design area
 // (the director's window size) always covers the whole target. Textures and programs keep one GPU
 // copy each, so one renderer lives at a time.
@@ -12,6 +14,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,8 @@ public:
     void drawQuads(const QuadDraw& draw) override;
     void drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) override;
     bool linkProgram(ShaderProgram& program, std::string& error) override;
+    FrameStats getFrameStats() const override { return stats_; }
+    void screenLost() override { screenShown_ = false; }
 
     // ---- pictures and figures ----
     // The scene drawn off screen over `width` x `height` pixels and read back: an autoreleased
@@ -49,7 +54,7 @@ public:
     Texture2D* capture(Node* scene, int width, int height);
     // Draw calls made by the last frame (drawing the scene, not copying it to the screen) or
     // capture.
-    unsigned getDrawCalls() const { return drawCalls_; }
+    unsigned getDrawCalls() const { return stats_.drawCalls; }
     GlSurface& getSurface() { return *surface_; }
 
 private:
@@ -75,22 +80,43 @@ private:
     // Off-screen drawing (render textures, transitions, screenshots) starts here: what the frame
     // recorded so far is drawn first, and the next frame draws the whole screen.
     void beginOffscreen();
-    // Draws the recorded quads on the screen's picture, all or only where they changed; drawing
-    // then goes straight to the picture for the rest of the frame.
-    void drawRecorded(bool onlyChanged);
     // Pixels of a target, left and bottom included, right and top not.
     struct PixelBox {
-        int left, bottom, right, top;
+        int left = 0, bottom = 0, right = 0, top = 0;
+        bool empty() const { return right <= left || top <= bottom; }
+        float area() const { return empty() ? 0 : static_cast<float>(right - left) * static_cast<float>(top - bottom); }
         bool overlaps(const PixelBox& other) const {
             return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
         }
+        PixelBox united(const PixelBox& other) const {
+            if (empty()) return other;
+            if (other.empty()) return *this;
+            return {std::min(left, other.left), std::min(bottom, other.bottom), std::max(right, other.right),
+                    std::max(top, other.top)};
+        }
     };
+    using Parts = std::vector<PixelBox>;
+    // Draws the recorded quads on the screen's picture, all or only over the parts where they
+    // changed; drawing then goes straight to the picture for the rest of the frame. Returns the
+    // parts drawn again.
+    Parts drawRecorded(bool onlyChanged);
+    // Where a frame changed, as a few boxes of pixels: each changed quad's box, those that overlap
+    // merged, and the closest merged until no more than a few are left; one box uniting them
+    // where drawing them apart would take more draw calls than a whole frame may.
+    Parts partsOf(const GlScreenRecord::Change& change, const Target& picture) const;
+    // Draw calls the recorded quads take when drawn over each of `parts` in turn.
+    unsigned drawCallsOver(const Parts& parts, const Target& picture) const;
     // Every pixel `area` (design units) touches on `target`, and one more on every side.
     static PixelBox pixelsOf(const Rect& area, const Target& target);
-    // Copies the screen's picture to the surface's screen and presents it.
-    void show(const Target& screen);
-    // A quad to the frame's recording or to the batch.
+    // Copies `parts` of the screen's picture to the surface's screen and presents them (all of
+    // the picture where the surface cannot show a part).
+    void show(const Target& screen, const Parts& parts);
+    // The batch's figures of the frame just drawn, with the share of the screen it drew again.
+    void takeStats(float redrawnShare);
+    // A quad to the frame's recording or to the batch. A recorded quad that hides the whole
+    // screen under an opaque colour drops everything recorded before it: nothing beneath shows.
     void emit(GLuint texture, ShaderProgram* program, const GlQuadBatch::Vertex (&corners)[4]);
+    bool hidesScreen(GLuint texture, ShaderProgram* program, const GlQuadBatch::Vertex (&corners)[4]) const;
     Target pictureTarget(GLuint framebuffer, int width, int height) const;
     // `program` when it links, else the standard program (nullptr if even that does not link).
     ShaderProgram* drawable(ShaderProgram* program);
@@ -105,9 +131,12 @@ private:
     GlCanvas transitionScenes_[2];  // outgoing, incoming
     GlCanvas screen_;               // the screen's picture, kept between frames
     GlScreenRecord record_;
+    Parts redrawn_;  // the picture's pixels drawn again this frame
     std::vector<Target> targets_;
     ShaderProgram* standard_ = nullptr;
-    unsigned drawCalls_ = 0;
+    FrameStats stats_;
+    // The window shows the kept picture as it is: a frame that changed nothing presents nothing.
+    bool screenShown_ = false;
 };
 
 }  // namespace engine

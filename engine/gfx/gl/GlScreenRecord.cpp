@@ -57,12 +57,22 @@ GlScreenRecord::Change GlScreenRecord::compare() const {
     size_t tail = 0;
     while (tail < shorter - head && last_[last_.size() - 1 - tail] == current_[current_.size() - 1 - tail])
         ++tail;
-    for (const std::vector<Quad>* frame : {&last_, &current_}) {
-        for (size_t i = head; i + tail < frame->size(); ++i) {
-            const Rect bounds = (*frame)[i].bounds();
-            change.area = change.any ? unite(change.area, bounds) : bounds;
-            change.any = true;
-        }
+    // With as many quads between the runs in both frames, a quad that is the same in both at the
+    // same place of the order draws the same over the same pixels beneath: only the pairs that
+    // differ count. Otherwise every quad between the runs may have moved in the order.
+    const bool paired = last_.size() == current_.size();
+    auto include = [&change](const Quad& quad) {
+        const Rect bounds = quad.bounds();
+        change.area = change.any ? unite(change.area, bounds) : bounds;
+        change.any = true;
+        change.parts.push_back(bounds);
+    };
+    for (size_t i = head; i + tail < current_.size() || i + tail < last_.size(); ++i) {
+        const bool inLast = i + tail < last_.size();
+        const bool inCurrent = i + tail < current_.size();
+        if (paired && last_[i] == current_[i]) continue;
+        if (inLast) include(last_[i]);
+        if (inCurrent) include(current_[i]);
     }
     return change;
 }

@@ -1,8 +1,9 @@
 // GlScreenRecord: the quads one frame draws on the screen, in order, kept until the next frame so
 // that frame can tell which part of the screen it changes. Two frames agree on a run of quads at
 // the start and one at the end; only the quads between them (of either frame) can make a pixel
-// differ, so the next frame needs drawing only over their bounds, and drawing all its quads
-// through a scissor there gives the same pixels as drawing the whole screen.
+// differ, and when both frames have as many of them, only those that differ pair by pair. The
+// next frame needs drawing only over their bounds, and drawing all its quads through a scissor
+// there gives the same pixels as drawing the whole screen.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -37,12 +38,15 @@ public:
         bool whole = true;  // there is no frame before to compare with
         bool any = true;
         Rect area;  // design units; set when some but not the whole screen changed
+        std::vector<Rect> parts;  // the bounds of every quad that differs; `area` unites them
     };
 
     // Starts recording a frame of `width` x `height` pixels showing `area` design units; the last
     // frame is kept for comparison unless the screen's geometry changed.
     void begin(int width, int height, Size area);
     void add(const Quad& quad) { current_.push_back(quad); }
+    // Forgets this frame's quads so far (a later one hides them all).
+    void dropQuads() { current_.clear(); }
     const std::vector<Quad>& quads() const { return current_; }
     Change compare() const;
     // The next frame will have nothing to compare with (the screen was drawn some other way).

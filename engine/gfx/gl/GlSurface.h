@@ -16,6 +16,14 @@ public:
     virtual unsigned screenFramebuffer() const = 0;
     // Shows the frame just drawn on the screen.
     virtual void present() = 0;
+    // Whether presentPart works: the screen keeps what it shows outside the part.
+    virtual bool canPresentPart() const { return false; }
+    // Shows only that part of the frame just drawn (pixels from the bottom-left corner); the rest
+    // of the screen keeps showing what it did.
+    virtual void presentPart(int x, int y, int width, int height) {
+        (void)x, (void)y, (void)width, (void)height;
+        present();
+    }
     // A desktop OpenGL 2.1 context rather than OpenGL ES 2: program sources need translating.
     virtual bool isDesktopGl() const = 0;
 };

@@ -10,14 +10,12 @@ namespace {
 
 GlTextures* live = nullptr;
 
-std::vector<uint8_t> premultiplied(const std::vector<uint8_t>& rgba) {
-    std::vector<uint8_t> out(rgba.size());
+void premultiply(std::vector<uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
-        for (size_t c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
-        out[i + 3] = static_cast<uint8_t>(a);
+        if (a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
     }
-    return out;
 }
 
 }  // namespace
@@ -68,6 +66,7 @@ GLuint GlTextures::nameFor(Texture2D& texture) {
     auto it = entries_.find(copy.name);
     const bool known = it != entries_.end() && it->second.owner == &texture;
     if (known && copy.version == texture.getVersion()) return copy.name;
+    if (texture.getPixels().empty() && !texture.reloadPixels()) return 0;
     if (known) {
         glBindTexture(GL_TEXTURE_2D, copy.name);
     } else {
@@ -75,7 +74,10 @@ GLuint GlTextures::nameFor(Texture2D& texture) {
         entries_[copy.name] = Entry{&texture, 0, 0};
     }
     entries_[copy.name].stamp = ++uploads_;
-    const std::vector<uint8_t> texels = premultiplied(texture.getPixels());
+    // A file's image is never read back or changed in place: the GPU copy can be the only one.
+    std::vector<uint8_t> texels =
+        texture.getPath().empty() ? texture.getPixels() : texture.takePixels();
+    premultiply(texels);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texels.data());
     copy.version = texture.getVersion();

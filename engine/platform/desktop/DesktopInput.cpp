@@ -67,13 +67,13 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            Director::shared().setNeedsRedraw();
+            Director::shared().setScreenLost();
             lifeCycle(false, focused_);
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             // The window system lost what was on screen.
-            Director::shared().setNeedsRedraw();
+            Director::shared().setScreenLost();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A press the window will not see the end of is cancelled.
@@ -89,7 +89,7 @@ void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& windo
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             resized_ = true;
             Director& director = Director::shared();
-            director.setNeedsRedraw();
+            director.setScreenLost();
             director.keepDesignHeight(
                 Size(static_cast<float>(window.pixelWidth), static_cast<float>(window.pixelHeight)));
             break;

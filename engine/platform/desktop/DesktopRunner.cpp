@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -42,23 +44,68 @@ DesktopInput::Window metricsOf(SDL_Window* window) {
     return metrics;
 }
 
-void installAudio() {
-    std::string error;
-    std::unique_ptr<SdlMixerAudioBackend> audio;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-    } else {
-        audio = SdlMixerAudioBackend::open(error);
-        // Nothing will play, and the audio subsystem would keep watching for devices.
-        if (!audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// Opening the sound device (finding a sound server, or finding there is none) takes a good
+// tenth of a second, so it runs on a thread of its own while the window and the GL driver start;
+// install() hands the result to the game on the main thread. An SDL thread, so that SDL frees
+// what it keeps per thread (its error text) when the thread ends.
+class AudioOpening {
+public:
+    AudioOpening() {
+        thread_ = SDL_CreateThread(&AudioOpening::run, "SDLAudioOpen", this);
+        if (!thread_) open();  // no thread to be had: open it here
     }
-    if (!audio) log("no sound device, so the game plays silently: %s", error.c_str());
-    Audio::shared().setBackend(std::move(audio));
-}
+    ~AudioOpening() { discard(); }
+    // Without a game to play it, before SDL is shut down.
+    void discard() {
+        wait();
+        audio_.reset();
+    }
+    void install() {
+        wait();
+        if (!audio_) log("no sound device, so the game plays silently: %s", error_.c_str());
+        Audio::shared().setBackend(std::move(audio_));
+    }
+
+private:
+    static int run(void* opening) {
+        static_cast<AudioOpening*>(opening)->open();
+        return 0;
+    }
+    void wait() {
+        if (thread_) SDL_WaitThread(thread_, nullptr);
+        thread_ = nullptr;
+    }
+    void open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error_ = SDL_GetError();
+            return;
+        }
+        audio_ = SdlMixerAudioBackend::open(error_);
+        // Nothing will play, and the audio subsystem would keep watching for devices.
+        if (!audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    std::unique_ptr<SdlMixerAudioBackend> audio_;
+    std::string error_;
+    SDL_Thread* thread_ = nullptr;
+};
 
 // The debug setting that draws every frame, changed or not: $PEGLOOM_DRAW_EVERY_FRAME=1.
 bool drawEveryFrameAsked() {
     const char* value = SDL_getenv("PEGLOOM_DRAW_EVERY_FRAME");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+// Mesa's software rasteriser (llvmpipe) starts a thread per core; for the few hundred quads of a
+// frame their hand-offs cost more CPU than they save (about 4.2 s against 2.3 s in the board's
+// first 5 s), so it gets one, unless the user chose otherwise. Other drivers ignore the variable.
+void limitSoftwareRasteriserThreads() {
+    setenv("LP_NUM_THREADS", "1", 0);
+}
+
+// The debug setting that logs every drawn frame's figures: $PEGLOOM_FRAME_STATS=1.
+bool frameStatsAsked() {
+    const char* value = SDL_getenv("PEGLOOM_FRAME_STATS");
     return value && std::strcmp(value, "1") == 0;
 }
 
@@ -117,6 +164,7 @@ void loop(DesktopWindow& desktopWindow, DesktopInput& input) {
 
 int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors,
                        const std::string& bundleId) {
+    limitSoftwareRasteriserThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
         return kExitFailed;
@@ -126,6 +174,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         SDL_Quit();
         return kExitFailed;
     }
+    AudioOpening audio;
     SdlWindowSurface::prepareAttributes();
     std::string error;
     std::unique_ptr<DesktopWindow> window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
@@ -133,12 +182,13 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         window ? SdlWindowSurface::create(window->get(), error) : nullptr;
     if (!surface) {
         errors << "pegloom: no window with OpenGL: " << error << "\n";
+        audio.discard();
         window.reset();
         SDL_Quit();
         return kExitFailed;
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
-    installAudio();
+    audio.install();
     HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
 
     int exitCode = kExitOk;
@@ -148,6 +198,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         DesktopInput input(app);
         if (app.applicationDidFinishLaunching()) {
             Director::shared().setDrawEveryFrame(drawEveryFrameAsked());
+            Director::shared().setLogFrameStats(frameStatsAsked());
             loop(*window, input);
         } else {
             errors << "pegloom: the application did not finish launching\n";

@@ -81,6 +81,16 @@ TEST_F(RedrawTest, DrawingBetweenFramesAlwaysDrawsAndCountsAsTheLastFrame) {
     EXPECT_EQ(framesOver(3), 0) << "the change was drawn already";
 }
 
+TEST_F(RedrawTest, ALostScreenIsDrawnOnceMoreAndTheRendererIsTold) {
+    director().setScreenLost();
+    EXPECT_EQ(counting_.renderer.screensLost, 1);
+    EXPECT_EQ(framesOver(3), 1);
+    director().stopAnimation();
+    director().startAnimation();  // back from the background: the screen may be gone
+    EXPECT_EQ(counting_.renderer.screensLost, 2);
+    EXPECT_EQ(framesOver(3), 1);
+}
+
 TEST_F(RedrawTest, DrawingEveryFrameIsADebugSetting) {
     director().setDrawEveryFrame(true);
     EXPECT_EQ(framesOver(5), 5);

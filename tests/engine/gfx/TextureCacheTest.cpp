@@ -129,5 +129,43 @@ TEST_F(TextureCacheTest, RemoveAllTexturesLeavesTexturesThatSpritesHold) {
     EXPECT_NE(cache.addImage(dir.path + "red.png"), held) << "a new load makes a new texture";
 }
 
+TEST_F(TextureCacheTest, APrefetchedImageIsTheOneTheNextLoadGives) {
+    cache.prefetch(dir.path + "red.png");
+    cache.prefetch(dir.path + "red.png");  // once is enough
+    Texture2D* red = cache.addImage(dir.path + "red.png");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->pixelAt(3, 1), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(cache.addImage(dir.path + "red.png"), red);
+
+    Delivery blue;
+    cache.prefetch(dir.path + "blue.png");
+    cache.addImageAsync(dir.path + "blue.png", into(blue));
+    EXPECT_FALSE(blue.arrived) << "still delivered on the main thread's turn";
+    MainThreadQueue::shared().runPending();
+    ASSERT_TRUE(blue.arrived);
+    ASSERT_NE(blue.texture, nullptr);
+    EXPECT_EQ(blue.texture->getPixelsWide(), 3);
+    EXPECT_EQ(cache.textureForKey(dir.path + "blue.png"), blue.texture);
+}
+
+TEST_F(TextureCacheTest, APrefetchThatFailsGivesNullAndOneLogLine) {
+    for (const char* name : {"absent.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        cache.prefetch(dir.path + name);
+        EXPECT_EQ(cache.addImage(dir.path + name), nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+
+        Delivery late;
+        cache.prefetch(dir.path + name);
+        cache.addImageAsync(dir.path + name, into(late));
+        cache.waitForWorker();  // a missing file is never prefetched: the worker answers
+        MainThreadQueue::shared().runPending();
+        EXPECT_TRUE(late.arrived);
+        EXPECT_EQ(late.texture, nullptr);
+        EXPECT_EQ(log.lines.size(), 2u);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,172 @@
+// The largest part of opening the board as the first screen: reading and decoding its three
+// atlases (ingame2, ui_en, gameplay; 9.7 million texels) and uploading them to the GPU (Mesa's
+// software rasteriser, off screen).
+// - BM_AtlasesDecodedOneAfterAnother: read and decode each in turn on this thread, as a screen
+//   that loads them when it is built does.
+// - BM_AtlasesPrefetched: the texture cache decodes the three at once on threads of their own
+//   (what the first board does while the window opens), then the board's loads take them.
+// - BM_StbImageBaseline: the same files decoded by stb_image into its own buffers and copied
+//   once into a vector, the decoder and copy the game used before.
+// - BM_AtlasesUploaded: the three decoded atlases premultiplied and uploaded by the renderer;
+//   BM_UploadBaseline: the same pixels handed to glTexImage2D as they are.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <stb_image.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/gfx/gl/GlRenderer.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/egl/OffscreenSurface.h"
+
+namespace {
+
+const char* const kAtlases[] = {"ingame2.png", "ui_en/ui_en.png", "gameplay.png"};
+
+void useAssets() {
+    static const bool once = [] {
+        engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
+        return true;
+    }();
+    (void)once;
+}
+
+std::vector<unsigned char> readAsset(const std::string& name) {
+    std::vector<unsigned char> bytes;
+    engine::FileUtils::shared().readFile(engine::FileUtils::shared().fullPath(name), bytes);
+    return bytes;
+}
+
+void BM_AtlasesDecodedOneAfterAnother(benchmark::State& state) {
+    useAssets();
+    for (auto _ : state) {
+        for (const char* atlas : kAtlases) {
+            const std::vector<unsigned char> bytes = readAsset(atlas);
+            engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
+            texture->release();
+            benchmark::DoNotOptimize(texture->initWithImageData(bytes.data(), bytes.size(), nullptr));
+        }
+    }
+}
+BENCHMARK(BM_AtlasesDecodedOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AtlasesPrefetched(benchmark::State& state) {
+    useAssets();
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    for (auto _ : state) {
+        for (const char* atlas : kAtlases) cache.prefetch(atlas);
+        for (const char* atlas : kAtlases) benchmark::DoNotOptimize(cache.addImage(atlas));
+        state.PauseTiming();
+        cache.removeAllTextures();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AtlasesPrefetched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StbImageBaseline(benchmark::State& state) {
+    useAssets();
+    for (auto _ : state) {
+        for (const char* atlas : kAtlases) {
+            const std::vector<unsigned char> bytes = readAsset(atlas);
+            int width = 0, height = 0, channels = 0;
+            std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
+                stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
+                stbi_image_free);
+            const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+            std::vector<uint8_t> pixels(decoded.get(), decoded.get() + size);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+}
+BENCHMARK(BM_StbImageBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- uploads ---------------------------------------------------------------------------------
+
+class BenchView : public engine::View {
+public:
+    explicit BenchView(std::unique_ptr<engine::GlRenderer> renderer) : renderer_(std::move(renderer)) {}
+    engine::Size getFrameSize() const override { return engine::Size(64, 64); }
+    engine::Renderer& getRenderer() override { return *renderer_; }
+    engine::GlRenderer& gl() { return *renderer_; }
+
+private:
+    std::unique_ptr<engine::GlRenderer> renderer_;
+};
+
+BenchView* view() {
+    static std::unique_ptr<BenchView> made = [] {
+        std::string error;
+        auto surface = engine::OffscreenSurface::create(64, 64, error);
+        if (!surface) return std::unique_ptr<BenchView>();
+        auto view = std::make_unique<BenchView>(std::make_unique<engine::GlRenderer>(std::move(surface)));
+        engine::Director::shared().setView(view.get());
+        engine::Director::shared().setDesignResolutionSize(64, 64, engine::ResolutionPolicy::FixedHeight);
+        engine::Director::shared().setDrawEveryFrame(true);
+        return view;
+    }();
+    return made.get();
+}
+
+// The three atlases decoded, as textures made in memory (so the renderer keeps their pixels and
+// every round uploads the same).
+std::vector<engine::RefPtr<engine::Texture2D>> decodedAtlases() {
+    useAssets();
+    std::vector<engine::RefPtr<engine::Texture2D>> textures;
+    for (const char* atlas : kAtlases) {
+        const std::vector<unsigned char> bytes = readAsset(atlas);
+        textures.emplace_back(engine::Texture2D::createWithImageData(bytes.data(), bytes.size()));
+    }
+    return textures;
+}
+
+void BM_AtlasesUploaded(benchmark::State& state) {
+    BenchView* bench = view();
+    if (!bench) {
+        state.SkipWithError("no EGL context");
+        return;
+    }
+    const std::vector<engine::RefPtr<engine::Texture2D>> textures = decodedAtlases();
+    engine::RefPtr<engine::Scene> scene(engine::Scene::create());
+    for (const auto& texture : textures) scene->addChild(engine::Sprite::createWithTexture(texture.get()));
+    for (auto _ : state) {
+        // A new version makes the renderer upload each atlas again on the next frame.
+        state.PauseTiming();
+        for (const auto& texture : textures) texture->setPixels(texture->getPixelsWide(), texture->getPixelsHigh(),
+                                                               std::vector<uint8_t>(texture->getPixels()));
+        state.ResumeTiming();
+        bench->gl().drawFrame(scene.get());
+        glFinish();
+    }
+}
+BENCHMARK(BM_AtlasesUploaded)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UploadBaseline(benchmark::State& state) {
+    if (!view()) {
+        state.SkipWithError("no EGL context");
+        return;
+    }
+    const std::vector<engine::RefPtr<engine::Texture2D>> textures = decodedAtlases();
+    GLuint names[3] = {};
+    glGenTextures(3, names);
+    for (auto _ : state) {
+        for (size_t i = 0; i < textures.size(); ++i) {
+            glBindTexture(GL_TEXTURE_2D, names[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textures[i]->getPixelsWide(), textures[i]->getPixelsHigh(), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, textures[i]->getPixels().data());
+        }
+        glFinish();
+    }
+    glDeleteTextures(3, names);
+}
+BENCHMARK(BM_UploadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
