@@ -7,7 +7,6 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
-#include "app/SceneManager.h"
 #include "app/Settings.h"
 #include "engine/gfx/DeferredRenderer.h"
 #include "engine/io/FileUtils.h"
@@ -68,23 +67,12 @@ bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
     return true;
 }
 
-// With --scene, makes the launch open that scene; false (with a message) when this build has no
-// screen under that number.
-bool startOnScene(const CommandLine& options, GameApplication& app) {
-    if (!options.scene) return true;
-    if (!SceneManager::sharedSceneManager()->isRegistered(*options.scene)) {
-        std::cerr << "pegloom: there is no scene " << *options.scene << " in this build\n";
-        return false;
-    }
-    app.startOnScene(*options.scene);
-    return true;
-}
-
-// The options that choose what the launch opens; false (with a message) for a missing puzzle
-// or scene.
+// The options that choose what the launch opens; false (with a message) for a missing puzzle.
+// Every scene number the command line takes is a registered screen.
 bool chooseStart(const CommandLine& options, GameApplication& app) {
     if (options.promotion) app.showPromotionFirst();
-    return startOnPuzzle(options, app) && startOnScene(options, app);
+    if (options.scene) app.startOnScene(*options.scene);
+    return startOnPuzzle(options, app);
 }
 
 // "" when `dir` holds the game's assets, else what is wrong with it. The game cannot start

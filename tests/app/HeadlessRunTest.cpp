@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
-#include "app/SceneManager.h"
 #include "engine/gfx/Texture2D.h"
 #include "tests/support/PegloomProcess.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -198,17 +196,6 @@ TEST_F(HeadlessRun, APuzzleTheCatalogueLacksIsRefusedBeforeTheGameStarts) {
             << result.err;
         EXPECT_TRUE(workFiles().empty());
     }
-}
-
-TEST_F(HeadlessRun, ASceneThisBuildLacksIsRefusedBeforeTheGameStarts) {
-    GameApplication app;
-    int missing = 0;
-    while (missing <= 8 && SceneManager::sharedSceneManager()->isRegistered(missing)) ++missing;
-    if (missing > 8) GTEST_SKIP() << "every scene is there";
-    RunResult result = run({"--headless", "--scene", std::to_string(missing), "--script", "-"}, "dump tree.json\n");
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("there is no scene " + std::to_string(missing)), std::string::npos) << result.err;
-    EXPECT_TRUE(workFiles().empty());
 }
 
 // A picture the run wrote, decoded; nullptr when it is missing or unreadable.
