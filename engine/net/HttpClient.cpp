@@ -17,7 +17,6 @@ HttpClient& HttpClient::shared() {
 HttpClient::HttpClient() {
     // Touching the queue first makes it outlive the client, so the worker can post until joined.
     MainThreadQueue::shared();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 HttpClient::~HttpClient() {
@@ -27,7 +26,7 @@ HttpClient::~HttpClient() {
     }
     wake_.notify_one();
     if (worker_.joinable()) worker_.join();
-    curl_global_cleanup();
+    if (curlStarted_) curl_global_cleanup();
 }
 
 // ---- Settings ----
@@ -52,6 +51,13 @@ std::string HttpClient::escape(const std::string& text) {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
+    // libcurl and its TLS library start on the first request, not with the client: a game that
+    // asks nothing of the network (the headless runner waits on the client every frame) never
+    // pays for them.
+    if (!curlStarted_) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        curlStarted_ = true;
+    }
     uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
     HttpJob job{request->method(), request->url(), request->body(), request->headers(),

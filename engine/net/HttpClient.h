@@ -56,6 +56,7 @@ private:
     void work();
     void complete(uint64_t id, HttpOutcome outcome);
 
+    bool curlStarted_ = false;  // main thread only
     long connectTimeout_ = 10;
     long readTimeout_ = 20;
     size_t maxBodySize_ = 4 * 1024 * 1024;
