@@ -34,8 +34,11 @@ def tap(point):
 
 
 def script(choice):
-    lines = ["wait 8", "shot menu.png", tap((CX - 123, CY - 173)) + "wait 1", "shot settings.png",
-             tap((774, 164)) + "wait 0.5", "shot languages.png", tap(choice) + "wait 2",
+    # The settings popup is shot again after the choice, so its language button shows the choice;
+    # a tap above its buttons closes it.
+    settings = tap((CX - 123, CY - 173)) + "wait 1"
+    lines = ["wait 8", "shot menu.png", settings, tap((774, 164)) + "wait 0.5", "shot languages.png",
+             tap(choice) + "wait 2", settings, "shot settings.png", tap((CX, 700)) + "wait 1",
              tap((CX + 134, CY + 46)) + "wait 3", "shot tutorial-1.png"]
     for page in range(2, 7):
         lines += [tap((CX + 200, 950)) + "wait 2", f"shot tutorial-{page}.png"]
