@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/OffscreenBenchView.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -21,7 +22,6 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/gfx/gl/GlRenderer.h"
-#include "engine/platform/egl/OffscreenSurface.h"
 
 namespace {
 
@@ -31,32 +31,8 @@ constexpr int kAtlas = 256;
 constexpr int kCell = 32;
 constexpr int kCellsPerRow = kAtlas / kCell;
 
-class BenchView : public engine::View {
-public:
-    explicit BenchView(std::unique_ptr<engine::GlRenderer> renderer) : renderer_(std::move(renderer)) {}
-    engine::Size getFrameSize() const override { return engine::Size(kScreen, kScreen); }
-    engine::Renderer& getRenderer() override { return *renderer_; }
-    engine::GlRenderer& gl() { return *renderer_; }
-
-private:
-    std::unique_ptr<engine::GlRenderer> renderer_;
-};
-
-// The view, made once for the whole run; nullptr where no GL context can be made.
-BenchView* view() {
-    static std::unique_ptr<BenchView> made = [] {
-        std::string error;
-        auto surface = engine::OffscreenSurface::create(kScreen, kScreen, error);
-        if (!surface) return std::unique_ptr<BenchView>();
-        auto view = std::make_unique<BenchView>(std::make_unique<engine::GlRenderer>(std::move(surface)));
-        engine::Director::shared().setView(view.get());
-        engine::Director::shared().setDesignResolutionSize(kScreen, kScreen,
-                                                           engine::ResolutionPolicy::FixedHeight);
-        // The same scene every time would draw nothing after the first frame: draw it all.
-        engine::Director::shared().setDrawEveryFrame(true);
-        return view;
-    }();
-    return made.get();
+OffscreenBenchView* view() {
+    return OffscreenBenchView::shared(kScreen);
 }
 
 engine::Texture2D* atlas(uint8_t shade) {
@@ -86,7 +62,7 @@ engine::RefPtr<engine::Scene> sceneOf(const std::vector<engine::Texture2D*>& atl
 }
 
 void submitFrames(benchmark::State& state, const std::vector<engine::Texture2D*>& atlases) {
-    BenchView* bench = view();
+    OffscreenBenchView* bench = view();
     if (!bench) {
         state.SkipWithError("no EGL context can be made here");
         return;
@@ -126,7 +102,7 @@ struct Vertex {
 };
 
 void BM_HandWrittenBaseline(benchmark::State& state) {
-    BenchView* bench = view();
+    OffscreenBenchView* bench = view();
     if (!bench) {
         state.SkipWithError("no EGL context can be made here");
         return;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenBenchView.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -26,7 +27,6 @@
 #include "engine/gfx/TextureCache.h"
 #include "engine/gfx/gl/GlRenderer.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/egl/OffscreenSurface.h"
 
 namespace {
 
@@ -91,29 +91,8 @@ BENCHMARK(BM_StbImageBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- uploads ---------------------------------------------------------------------------------
 
-class BenchView : public engine::View {
-public:
-    explicit BenchView(std::unique_ptr<engine::GlRenderer> renderer) : renderer_(std::move(renderer)) {}
-    engine::Size getFrameSize() const override { return engine::Size(64, 64); }
-    engine::Renderer& getRenderer() override { return *renderer_; }
-    engine::GlRenderer& gl() { return *renderer_; }
-
-private:
-    std::unique_ptr<engine::GlRenderer> renderer_;
-};
-
-BenchView* view() {
-    static std::unique_ptr<BenchView> made = [] {
-        std::string error;
-        auto surface = engine::OffscreenSurface::create(64, 64, error);
-        if (!surface) return std::unique_ptr<BenchView>();
-        auto view = std::make_unique<BenchView>(std::make_unique<engine::GlRenderer>(std::move(surface)));
-        engine::Director::shared().setView(view.get());
-        engine::Director::shared().setDesignResolutionSize(64, 64, engine::ResolutionPolicy::FixedHeight);
-        engine::Director::shared().setDrawEveryFrame(true);
-        return view;
-    }();
-    return made.get();
+OffscreenBenchView* view() {
+    return OffscreenBenchView::shared(64);
 }
 
 // The three atlases decoded, as textures made in memory (so the renderer keeps their pixels and
@@ -129,7 +108,7 @@ std::vector<engine::RefPtr<engine::Texture2D>> decodedAtlases() {
 }
 
 void BM_AtlasesUploaded(benchmark::State& state) {
-    BenchView* bench = view();
+    OffscreenBenchView* bench = view();
     if (!bench) {
         state.SkipWithError("no EGL context");
         return;
