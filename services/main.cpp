@@ -100,20 +100,18 @@ int main(int argc, char** argv) {
     std::printf("listening on http://%s:%d\n", host.c_str(), port);
     std::fflush(stdout);
 
+    // The watcher waits for a stop signal; when the server ends on its own, the main thread wakes
+    // it with one of its own.
     std::atomic<bool> finished{false};
     std::thread watcher([&] {
-        const timespec tick{0, 100 * 1000 * 1000};
-        while (!finished) {
-            const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
-            if (signal > 0) {
-                logLine(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
-                server.stop();
-                return;
-            }
-        }
+        int signal = 0;
+        if (sigwait(&stopSignals, &signal) != 0 || finished) return;
+        logLine(std::string("stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+        server.stop();
     });
     server.run();
     finished = true;
+    pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
     all.clear();
     store.reset();
