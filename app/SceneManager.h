@@ -60,7 +60,6 @@ public:
 
     // Takes ownership. A number that is already registered keeps its first factory.
     void registerScene(SceneHandlerBase* handler);
-    bool isRegistered(int id) const { return handlers_.count(id) > 0; }
     // The scene built by the factory of `id`, or nullptr when `id` is not registered.
     engine::Scene* createScene(int id);
     // Builds the scene for `id` and shows it; an `id` without a scene logs "scene %d is not there"

@@ -1,5 +1,5 @@
 // The property-list reader (texts, atlases, animations): any bytes give a dictionary, maybe empty,
-// that writes back out and reads back the same.
+// whose written form reads again without a crash.
 #include <cstdlib>
 
 #include "engine/io/PropertyList.h"

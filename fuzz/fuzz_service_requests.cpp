@@ -63,10 +63,14 @@ std::string contents(services::Store& store) {
 }
 
 // Back to the same few rows before every input, so an input answers the same however many ran.
+// The boards stay: the service keeps a board's id once it saw it committed, and a board without
+// entries answers as one that is not there.
 void reseed(services::Store& store) {
     store.write([](services::StoreSession& session) {
-        for (const auto& table : session.query("SELECT name FROM sqlite_master WHERE type = 'table'"))
-            session.query("DELETE FROM " + services::storeText(table.at(0)));
+        for (const auto& table : session.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+            const std::string name = services::storeText(table.at(0));
+            if (name != "leaderboard_boards") session.query("DELETE FROM " + name);
+        }
         session.query("INSERT INTO leaderboard_players (device_name, game, display_name, email, platform, push_device,"
                       " registered_us) VALUES (?, 'pegloom', 'Ann', '', 'android', '', 0)",
                       {std::string(kKnownDevice)});

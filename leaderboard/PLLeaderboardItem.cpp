@@ -21,10 +21,6 @@ PLLeaderboardItem* PLLeaderboardItem::create(int rank, const char* name, int sco
     return engine::createAutoreleased<PLLeaderboardItem>(rank, name, score);
 }
 
-std::string PLLeaderboardItem::formatScore(int seconds) {
-    return engine::formatString("%i:%.2i:%.2i", seconds / 3600, (seconds / 60) % 60, seconds % 60);
-}
-
 bool PLLeaderboardItem::init(int rank, const char* name, int score) {
     if (!MenuItem::init()) return false;
     rank_ = rank;
@@ -48,7 +44,7 @@ bool PLLeaderboardItem::init(int rank, const char* name, int score) {
     nameLabel->setPosition(medal->getPositionX() + 10, 0);
     addChild(nameLabel, 0, kNameTag);
 
-    const std::string time = formatScore(score);
+    const std::string time = Common::getTimeString(score);
     engine::log("PLLeaderboardItem burScore = %s", time.c_str());
     engine::LabelTTF* timeLabel = engine::LabelTTF::create(time, kFont, textSize);
     if (!timeLabel) return false;

@@ -25,9 +25,6 @@ public:
     void setScore(int score) { score_ = score; }
     int getScore() const { return score_; }
 
-    // "H:MM:SS" of a time in seconds.
-    static std::string formatScore(int seconds);
-
 private:
     int rank_ = 0;
     int score_ = 0;

@@ -167,9 +167,8 @@ bool SlidingMenuGrid::onTouchBegan(engine::Touch* touch) {
 }
 
 void SlidingMenuGrid::onTouchMoved(engine::Touch* touch) {
-    const bool onItem = GetItemWithinTouch(touch) != nullptr;
     if (selectedItem) {
-        if (onItem) return;  // a press that stays on items does not drag
+        if (GetItemWithinTouch(touch)) return;  // a press that stays on items does not drag
         // The finger has left the item; this move does not drag the grid yet.
         if (selectedItem->isEnabled()) selectedItem->unselected();
         selectedItem = nullptr;

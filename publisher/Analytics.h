@@ -43,7 +43,8 @@ public:
     void setDouble(const char* key, double value);
 
     // ---- life-cycle ----
-    // Posts every value; nothing is sent while there are none, or without package id or push id.
+    // Posts every value; nothing is sent while there are none, or without a package id or with an
+    // empty stored push id (a push id never stored goes out as "--").
     void submit();
     // Writes the values to the analytics file.
     void pause();

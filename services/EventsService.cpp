@@ -147,10 +147,6 @@ std::vector<EventsService::Entry> EventsService::entriesFor(const std::string& a
     return found;
 }
 
-std::vector<std::string> EventsService::bannerNames() const {
-    return banners_;
-}
-
 void EventsService::addRoutes(Router& router) {
     router.add("GET", "/corvanegames/events.php", [this](const httplib::Request& request, httplib::Response& response) {
         const FormFields fields(request);

@@ -46,8 +46,6 @@ public:
     static Catalog parse(const std::string& text);
     // The entries for that app and version, in file order.
     std::vector<Entry> entriesFor(const std::string& app, int64_t version) const;
-    // The names of the banners served, in name order.
-    std::vector<std::string> bannerNames() const;
 
 private:
     Catalog catalog_;

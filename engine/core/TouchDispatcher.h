@@ -53,8 +53,9 @@ private:
     std::vector<Handler>::iterator find(const TouchDelegate* delegate);
     static void deliver(Handler& handler, TouchPhase phase, Touch* touch);
 
-    // Only apply() changes this list, and never during a dispatch, so a dispatch can walk it by
-    // index while handlers register and unregister.
+    // Changed only outside a dispatch (apply, applyPending, forgetDelegate); during one, handlers
+    // are only marked gone, so a dispatch can walk it by index while handlers register and
+    // unregister.
     std::vector<Handler> handlers_;
     std::vector<Change> pending_;
     std::map<int, std::unique_ptr<Touch>> touches_;

@@ -51,7 +51,7 @@ TextureCache::TextureCache() {
 }
 
 TextureCache::~TextureCache() {
-    prefetched_.clear();  // waits for decodings still running
+    dropPrefetched();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;

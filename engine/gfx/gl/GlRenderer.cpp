@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <iterator>
 
 #include "engine/core/Director.h"
@@ -176,7 +175,15 @@ GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
     GlScreenRecord::Change change;
     if (onlyChanged) change = record_.compare();
     if (!change.whole && !change.any) return {};  // the picture shows this frame already
-    const Parts parts = change.whole ? Parts{PixelBox{0, 0, picture.width, picture.height}} : partsOf(change, picture);
+    // Each quad's pixels, worked out once for choosing the parts and for drawing them.
+    std::vector<PixelBox> quadPixels;
+    if (!change.whole) {
+        quadPixels.reserve(record_.quads().size());
+        for (const GlScreenRecord::Quad& quad : record_.quads())
+            quadPixels.push_back(pixelsOf(quad.bounds(), picture));
+    }
+    const Parts parts = change.whole ? Parts{PixelBox{0, 0, picture.width, picture.height}}
+                                     : partsOf(change, picture, quadPixels);
     for (const PixelBox& part : parts) {
         if (!change.whole) {
             glEnable(GL_SCISSOR_TEST);
@@ -184,10 +191,11 @@ GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
         }
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        for (const GlScreenRecord::Quad& quad : record_.quads()) {
+        const std::vector<GlScreenRecord::Quad>& quads = record_.quads();
+        for (size_t i = 0; i < quads.size(); ++i) {
             // A quad wholly outside the scissor would draw nothing.
-            if (change.whole || pixelsOf(quad.bounds(), picture).overlaps(part))
-                batch_.add(quad.texture, quad.program, quad.corners);
+            if (change.whole || quadPixels[i].overlaps(part))
+                batch_.add(quads[i].texture, quads[i].program, quads[i].corners);
         }
         batch_.flush();
     }
@@ -195,44 +203,44 @@ GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
     return parts;
 }
 
-GlRenderer::Parts GlRenderer::partsOf(const GlScreenRecord::Change& change, const Target& picture) const {
+GlRenderer::Parts GlRenderer::partsOf(const GlScreenRecord::Change& change, const Target& picture,
+                                      const std::vector<PixelBox>& quadPixels) const {
     Parts parts;
-    // Adds `box`, merged with every part it overlaps; past the limit the two parts whose union
-    // adds the fewest pixels become one.
-    std::function<void(PixelBox)> insert = [&](PixelBox box) {
-        for (auto it = parts.begin(); it != parts.end();) {
-            if (it->overlaps(box)) {
-                box = box.united(*it);
-                parts.erase(it);
-                it = parts.begin();
-            } else {
-                ++it;
-            }
-        }
-        parts.push_back(box);
-        if (parts.size() <= kMostParts) return;
-        size_t first = 0, second = 1;
-        float leastAdded = -1;
-        for (size_t i = 0; i < parts.size(); ++i) {
-            for (size_t j = i + 1; j < parts.size(); ++j) {
-                const float added = parts[i].united(parts[j]).area() - parts[i].area() - parts[j].area();
-                if (leastAdded < 0 || added < leastAdded) {
-                    leastAdded = added;
-                    first = i;
-                    second = j;
+    for (const Rect& bounds : change.parts) {
+        PixelBox box = pixelsOf(bounds, picture);
+        if (box.empty()) continue;
+        // Adds `box`, merged with every part it overlaps; past the limit the two parts whose union
+        // adds the fewest pixels become one, which is added the same way.
+        for (;;) {
+            for (auto it = parts.begin(); it != parts.end();) {
+                if (it->overlaps(box)) {
+                    box = box.united(*it);
+                    parts.erase(it);
+                    it = parts.begin();
+                } else {
+                    ++it;
                 }
             }
+            parts.push_back(box);
+            if (parts.size() <= kMostParts) break;
+            size_t first = 0, second = 1;
+            float leastAdded = -1;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                for (size_t j = i + 1; j < parts.size(); ++j) {
+                    const float added = parts[i].united(parts[j]).area() - parts[i].area() - parts[j].area();
+                    if (leastAdded < 0 || added < leastAdded) {
+                        leastAdded = added;
+                        first = i;
+                        second = j;
+                    }
+                }
+            }
+            box = parts[first].united(parts[second]);
+            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(second));
+            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(first));
         }
-        const PixelBox merged = parts[first].united(parts[second]);
-        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(second));
-        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(first));
-        insert(merged);
-    };
-    for (const Rect& bounds : change.parts) {
-        const PixelBox box = pixelsOf(bounds, picture);
-        if (!box.empty()) insert(box);
     }
-    if (parts.size() > 1 && drawCallsOver(parts, picture) > kMostDrawCalls) {
+    if (parts.size() > 1 && drawCallsOver(parts, quadPixels) > kMostDrawCalls) {
         PixelBox all;
         for (const PixelBox& part : parts) all = all.united(part);
         return {all};
@@ -240,14 +248,15 @@ GlRenderer::Parts GlRenderer::partsOf(const GlScreenRecord::Change& change, cons
     return parts;
 }
 
-unsigned GlRenderer::drawCallsOver(const Parts& parts, const Target& picture) const {
+unsigned GlRenderer::drawCallsOver(const Parts& parts, const std::vector<PixelBox>& quadPixels) const {
+    const std::vector<GlScreenRecord::Quad>& quads = record_.quads();
     unsigned calls = 0;
     for (const PixelBox& part : parts) {
         const GlScreenRecord::Quad* last = nullptr;
-        for (const GlScreenRecord::Quad& quad : record_.quads()) {
-            if (!pixelsOf(quad.bounds(), picture).overlaps(part)) continue;
-            if (!last || last->texture != quad.texture || last->program != quad.program) ++calls;
-            last = &quad;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            if (!quadPixels[i].overlaps(part)) continue;
+            if (!last || last->texture != quads[i].texture || last->program != quads[i].program) ++calls;
+            last = &quads[i];
         }
     }
     return calls;
@@ -271,9 +280,9 @@ void GlRenderer::show(const Target& screen, const Parts& parts) {
     // Only the parts that changed are copied and shown where the window can show a part; the rest
     // of the window keeps what it shows.
     const PixelBox whole{0, 0, screen.width, screen.height};
-    const bool partly = surface_->canPresentPart() &&
-                        !(parts.size() == 1 && parts[0].left == 0 && parts[0].bottom == 0 &&
-                          parts[0].right == whole.right && parts[0].top == whole.top);
+    const bool partly =
+        surface_->canPresentPart() && !(parts.size() == 1 && parts[0].left == 0 && parts[0].bottom == 0 &&
+                                        parts[0].right == whole.right && parts[0].top == whole.top);
     const Size& area = screen.area;
     const Color4B white{255, 255, 255, 255};
     // The picture's rows run from the bottom, as the screen's do.
@@ -335,7 +344,7 @@ bool GlRenderer::writePicture(Node* scene, const std::string& path, const Size& 
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
     if (width <= 0 || height <= 0) {
-        error = "no design size is set, so the picture has no size";
+        error = "the picture has no size (no design or frame size is set)";
         return false;
     }
     Texture2D* picture = capture(scene, width, height);

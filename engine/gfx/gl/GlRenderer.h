@@ -84,7 +84,9 @@ private:
     struct PixelBox {
         int left = 0, bottom = 0, right = 0, top = 0;
         bool empty() const { return right <= left || top <= bottom; }
-        float area() const { return empty() ? 0 : static_cast<float>(right - left) * static_cast<float>(top - bottom); }
+        float area() const {
+            return empty() ? 0 : static_cast<float>(right - left) * static_cast<float>(top - bottom);
+        }
         bool overlaps(const PixelBox& other) const {
             return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
         }
@@ -103,9 +105,11 @@ private:
     // Where a frame changed, as a few boxes of pixels: each changed quad's box, those that overlap
     // merged, and the closest merged until no more than a few are left; one box uniting them
     // where drawing them apart would take more draw calls than a whole frame may.
-    Parts partsOf(const GlScreenRecord::Change& change, const Target& picture) const;
+    // `quadPixels` holds the pixels of each recorded quad, in order.
+    Parts partsOf(const GlScreenRecord::Change& change, const Target& picture,
+                  const std::vector<PixelBox>& quadPixels) const;
     // Draw calls the recorded quads take when drawn over each of `parts` in turn.
-    unsigned drawCallsOver(const Parts& parts, const Target& picture) const;
+    unsigned drawCallsOver(const Parts& parts, const std::vector<PixelBox>& quadPixels) const;
     // Every pixel `area` (design units) touches on `target`, and one more on every side.
     static PixelBox pixelsOf(const Rect& area, const Target& target);
     // Copies `parts` of the screen's picture to the surface's screen and presents them (all of

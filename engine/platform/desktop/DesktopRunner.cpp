@@ -90,9 +90,10 @@ private:
     SDL_Thread* thread_ = nullptr;
 };
 
-// The debug setting that draws every frame, changed or not: $PEGLOOM_DRAW_EVERY_FRAME=1.
-bool drawEveryFrameAsked() {
-    const char* value = SDL_getenv("PEGLOOM_DRAW_EVERY_FRAME");
+// A debug setting turned on by "1": $PEGLOOM_DRAW_EVERY_FRAME draws every frame, changed or not;
+// $PEGLOOM_FRAME_STATS logs every drawn frame's figures.
+bool debugSettingOn(const char* variable) {
+    const char* value = SDL_getenv(variable);
     return value && std::strcmp(value, "1") == 0;
 }
 
@@ -101,12 +102,6 @@ bool drawEveryFrameAsked() {
 // first 5 s), so it gets one, unless the user chose otherwise. Other drivers ignore the variable.
 void limitSoftwareRasteriserThreads() {
     setenv("LP_NUM_THREADS", "1", 0);
-}
-
-// The debug setting that logs every drawn frame's figures: $PEGLOOM_FRAME_STATS=1.
-bool frameStatsAsked() {
-    const char* value = SDL_getenv("PEGLOOM_FRAME_STATS");
-    return value && std::strcmp(value, "1") == 0;
 }
 
 // Sleeps until `deadline` (a performance counter value), handling each event as it arrives;
@@ -197,8 +192,8 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         View::setCurrent(&view);
         DesktopInput input(app);
         if (app.applicationDidFinishLaunching()) {
-            Director::shared().setDrawEveryFrame(drawEveryFrameAsked());
-            Director::shared().setLogFrameStats(frameStatsAsked());
+            Director::shared().setDrawEveryFrame(debugSettingOn("PEGLOOM_DRAW_EVERY_FRAME"));
+            Director::shared().setLogFrameStats(debugSettingOn("PEGLOOM_FRAME_STATS"));
             loop(*window, input);
         } else {
             errors << "pegloom: the application did not finish launching\n";

@@ -57,7 +57,7 @@ void DesktopWindow::setIcon(const std::string& file) {
         return;
     }
     // SDL copies the pixels; the surface only borrows them for the call.
-    std::vector<uint8_t> pixels = image->getPixels();
+    std::vector<uint8_t> pixels = image->takePixels();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image->getPixelsWide(), image->getPixelsHigh(), 32,
                                            image->getPixelsWide() * 4, SDL_PIXELFORMAT_RGBA32);
