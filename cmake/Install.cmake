@@ -7,18 +7,9 @@ set(PEGLOOM_HOMEPAGE "https://pegloom.io/" CACHE STRING "The game's home page, n
 set(PEGLOOM_SCREENSHOT_URL "https://pegloom.io/screenshots" CACHE STRING
     "Where the pictures of docs/ are published, for the AppStream metadata")
 
-install(TARGETS pegloom RUNTIME DESTINATION bin)
+install(TARGETS pegloom pegloom-services RUNTIME DESTINATION bin)
 install(DIRECTORY assets/ DESTINATION share/pegloom)
 install(FILES dist/${PEGLOOM_APP_ID}.desktop DESTINATION share/applications)
 install(DIRECTORY dist/icons/ DESTINATION share/icons)
 configure_file(dist/${PEGLOOM_APP_ID}.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${PEGLOOM_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${PEGLOOM_APP_ID}.metainfo.xml DESTINATION share/metainfo)
-
-# The services program may be defined after this file is read, so its rule is added once the
-# whole project has been configured.
-function(pegloom_install_services)
-  if(TARGET pegloom-services)
-    install(TARGETS pegloom-services RUNTIME DESTINATION bin)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pegloom_install_services)

@@ -53,10 +53,11 @@ const LeaderboardOperation kPostScore{LeaderboardHelper::kPostScoreNotification,
                                       &LeaderboardHelper::onHttpRequestPostScoreCompleted};
 const LeaderboardOperation kGetRank{LeaderboardHelper::kGetRankNotification, "Failed to get rank",
                                     &LeaderboardHelper::onHttpRequestGetRankCompleted};
-const LeaderboardOperation kGetEventProgress{LeaderboardHelper::kGetEventProgressNotification,
-                                             "Failed to get MassiveEventProgress",
-                                             &LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted};
-const LeaderboardOperation kGetHighScore{LeaderboardHelper::kGetHighScoreNotification, "Failed to get high score",
+const LeaderboardOperation kGetEventProgress{
+    LeaderboardHelper::kGetEventProgressNotification, "Failed to get MassiveEventProgress",
+    &LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted};
+const LeaderboardOperation kGetHighScore{LeaderboardHelper::kGetHighScoreNotification,
+                                         "Failed to get high score",
                                          &LeaderboardHelper::onHttpRequestGetHighScoreCompleted};
 
 std::string text(const char* value) {
@@ -96,9 +97,7 @@ LeaderboardHelper* LeaderboardHelper::sharedHelper(const char* gameId) {
 
 LeaderboardHelper::LeaderboardHelper() = default;
 
-LeaderboardHelper::~LeaderboardHelper() {
-    if (items_) items_->release();
-}
+LeaderboardHelper::~LeaderboardHelper() = default;
 
 bool LeaderboardHelper::init(const char* gameId) {
     std::string wanted;
@@ -127,10 +126,7 @@ bool LeaderboardHelper::init(const char* gameId) {
 }
 
 void LeaderboardHelper::setItems(engine::RefArray* items) {
-    if (items == items_) return;
-    if (items) items->retain();
-    if (items_) items_->release();
-    items_ = items;
+    items_.reset(items);
 }
 
 // ---- registration ----
@@ -168,8 +164,8 @@ void LeaderboardHelper::getURL(char* out, size_t size) const {
 
 // ---- requests ----
 
-void LeaderboardHelper::submitScore(const char* leaderboard, int score, const char* displayName, const char* email,
-                                    bool highToLow, const char* eventId) {
+void LeaderboardHelper::submitScore(const char* leaderboard, int score, const char* displayName,
+                                    const char* email, bool highToLow, const char* eventId) {
     if (displayName && !string_is_valid(displayName)) {
         engine::log("submit score 0.5");
         postNotification(kPostScoreNotification, kServiceRejected, nullptr, nullptr);
@@ -179,12 +175,14 @@ void LeaderboardHelper::submitScore(const char* leaderboard, int score, const ch
     std::string pushId = Utils::urlEncode(KeyValueStore::shared().getString(kPushIdKey));
     std::string body;
     if (isRegistered()) {
-        body = formatString("game=%s&leaderboard=%s&score=%d&user=%s&highToLow=%d&platform=%s&device=%s&event_id=%s",
-                            game_.c_str(), board.c_str(), score, escaped(deviceName_, kValueLength).c_str(),
-                            highToLow ? 1 : 0, kPlatform, pushId.c_str(), text(eventId).c_str());
+        body = formatString(
+            "game=%s&leaderboard=%s&score=%d&user=%s&highToLow=%d&platform=%s&device=%s&event_id=%s",
+            game_.c_str(), board.c_str(), score, escaped(deviceName_, kValueLength).c_str(),
+            highToLow ? 1 : 0, kPlatform, pushId.c_str(), text(eventId).c_str());
     } else {
         body = formatString(
-            "game=%s&leaderboard=%s&score=%d&displayname=%s&email=%s&highToLow=%d&platform=%s&device=%s&event_id=%s",
+            "game=%s&leaderboard=%s&score=%d&displayname=%s&email=%s&highToLow=%d&platform=%s&device=%s&"
+            "event_id=%s",
             game_.c_str(), board.c_str(), score, escaped(text(displayName), kValueLength).c_str(),
             escaped(text(email), kValueLength).c_str(), highToLow ? 1 : 0, kPlatform, pushId.c_str(),
             text(eventId).c_str());
@@ -194,12 +192,13 @@ void LeaderboardHelper::submitScore(const char* leaderboard, int score, const ch
     send(kPostScore, true, endpoint(kSubmitPath), body, Carries::PrivateData);
 }
 
-void LeaderboardHelper::submitScoreAndLinkToFacebook(const char* leaderboard, int score, const char* accessToken,
-                                                     bool highToLow) {
+void LeaderboardHelper::submitScoreAndLinkToFacebook(const char* leaderboard, int score,
+                                                     const char* accessToken, bool highToLow) {
     if (!accessToken || !*accessToken) return;
-    std::string body = formatString("game=%s&leaderboard=%s&score=%d&accesstoken=%s&user=%s&highToLow=%d",
-                                    game_.c_str(), escaped(text(leaderboard), kValueLength).c_str(), score,
-                                    accessToken, escaped(deviceName_, kValueLength).c_str(), highToLow ? 1 : 0);
+    std::string body =
+        formatString("game=%s&leaderboard=%s&score=%d&accesstoken=%s&user=%s&highToLow=%d", game_.c_str(),
+                     escaped(text(leaderboard), kValueLength).c_str(), score, accessToken,
+                     escaped(deviceName_, kValueLength).c_str(), highToLow ? 1 : 0);
     send(kPostScore, true, endpoint(kSubmitPath), body, Carries::PrivateData);
 }
 
@@ -214,26 +213,27 @@ void LeaderboardHelper::getRank(const char* leaderboard, int score, bool highToL
                          escaped(deviceName_, kValueLength).c_str(), event.c_str());
         send(kGetRank, false, url, "", Carries::PrivateData);
     } else {
-        std::string url = formatString("%s?func=%s&game=%s&leaderboard=%s&score=%d&highToLow=%d&event_id=%s",
-                                       where.c_str(), "rank", game_.c_str(), board.c_str(), score,
-                                       highToLow ? 1 : 0, event.c_str());
+        std::string url =
+            formatString("%s?func=%s&game=%s&leaderboard=%s&score=%d&highToLow=%d&event_id=%s", where.c_str(),
+                         "rank", game_.c_str(), board.c_str(), score, highToLow ? 1 : 0, event.c_str());
         send(kGetRank, false, url, "", Carries::Nothing);
     }
 }
 
 void LeaderboardHelper::getMassiveEventProgress(const char* leaderboard, const char* eventId) {
-    std::string url = formatString("%s?func=%s&game=%s&leaderboard=%s&event_id=%s", endpoint(kScoreBoardPath).c_str(),
-                                   "rank", game_.c_str(), escaped(text(leaderboard), kQueryBoardLength).c_str(),
-                                   text(eventId).c_str());
+    std::string url = formatString(
+        "%s?func=%s&game=%s&leaderboard=%s&event_id=%s", endpoint(kScoreBoardPath).c_str(), "rank",
+        game_.c_str(), escaped(text(leaderboard), kQueryBoardLength).c_str(), text(eventId).c_str());
     send(kGetEventProgress, false, url, "", Carries::Nothing);
 }
 
 void LeaderboardHelper::getHighScore(const char* leaderboard, int numOfRecords, bool highToLow,
                                      const char* accessToken, const char* eventId) {
-    std::string url = formatString("%s?func=%s&game=%s&leaderboard=%s&numOfRecords=%d&highToLow=%d&event_id=%s",
-                                   endpoint(kLeaderboardPath).c_str(), "bestHighScore", game_.c_str(),
-                                   escaped(text(leaderboard), kQueryBoardLength).c_str(), numOfRecords,
-                                   highToLow ? 1 : 0, text(eventId).c_str());
+    std::string url =
+        formatString("%s?func=%s&game=%s&leaderboard=%s&numOfRecords=%d&highToLow=%d&event_id=%s",
+                     endpoint(kLeaderboardPath).c_str(), "bestHighScore", game_.c_str(),
+                     escaped(text(leaderboard), kQueryBoardLength).c_str(), numOfRecords, highToLow ? 1 : 0,
+                     text(eventId).c_str());
     std::string token = text(accessToken);
     if (token.empty()) {
         send(kGetHighScore, true, url, "", Carries::Nothing);
@@ -330,7 +330,8 @@ void LeaderboardHelper::onHttpRequestGetRankCompleted(HttpClient*, HttpResponse*
 }
 
 void LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted(HttpClient*, HttpResponse* response) {
-    postRead(kGetEventProgress, response, [](LeaderboardAnswer& answer) { return answer.readEventProgress(); });
+    postRead(kGetEventProgress, response,
+             [](LeaderboardAnswer& answer) { return answer.readEventProgress(); });
 }
 
 void LeaderboardHelper::onHttpRequestGetHighScoreCompleted(HttpClient*, HttpResponse* response) {

@@ -49,7 +49,7 @@ public:
     // names read are cleared, so nothing goes out as the other game's player. Always true.
     virtual bool init(const char* gameId);
     // A list the client keeps for its callers and never uses itself.
-    virtual engine::RefArray* getItems() const { return items_; }
+    virtual engine::RefArray* getItems() const { return items_.get(); }
     virtual void setItems(engine::RefArray* items);
 
     // ---- registration ----
@@ -76,11 +76,12 @@ public:
     // "LeaderboardHelper_postscore" with no data. The first successful submission registers the
     // player under `displayName` (ASCII letters, digits and spaces only; null sends an empty name)
     // and `email`; later ones go out as that player. Null texts count as empty.
-    void submitScore(const char* leaderboard, int score, const char* displayName, const char* email, bool highToLow,
-                     const char* eventId);
+    void submitScore(const char* leaderboard, int score, const char* displayName, const char* email,
+                     bool highToLow, const char* eventId);
     // Submits as the registered player and links the social-network account; does nothing at all
     // (no request, no notification) without a token.
-    void submitScoreAndLinkToFacebook(const char* leaderboard, int score, const char* accessToken, bool highToLow);
+    void submitScoreAndLinkToFacebook(const char* leaderboard, int score, const char* accessToken,
+                                      bool highToLow);
     // "LeaderboardHelper_getrank" with a Rank. The player's own entry is asked for when registered
     // and `eventId` is not empty.
     void getRank(const char* leaderboard, int score, bool highToLow, const char* eventId);
@@ -103,7 +104,8 @@ public:
     // ---- completions (main thread, called by the HTTP client) ----
     void onHttpRequestPostScoreCompleted(engine::HttpClient* client, engine::HttpResponse* response);
     void onHttpRequestGetRankCompleted(engine::HttpClient* client, engine::HttpResponse* response);
-    void onHttpRequestGetMassiveEventProgressCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void onHttpRequestGetMassiveEventProgressCompleted(engine::HttpClient* client,
+                                                       engine::HttpResponse* response);
     void onHttpRequestGetHighScoreCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
 private:
@@ -114,8 +116,8 @@ private:
     std::string endpoint(const char* path) const;
     // Sends the request, or posts the operation's notification with code 2 and logs one line
     // when it cannot be built (no root URL; private data for a plain-http host elsewhere).
-    void send(const LeaderboardOperation& operation, bool post, const std::string& url, const std::string& body,
-              Carries carries);
+    void send(const LeaderboardOperation& operation, bool post, const std::string& url,
+              const std::string& body, Carries carries);
     // Handles a missing or rejected answer; true when the answer is a 200 to be read.
     bool accepted(const LeaderboardOperation& operation, engine::HttpResponse* response);
     void reject(const LeaderboardOperation& operation, const LeaderboardAnswer& answer);
@@ -128,7 +130,7 @@ private:
     std::string deviceName_;
     std::string displayName_;
     std::string facebookId_;
-    engine::RefArray* items_ = nullptr;
+    engine::RefPtr<engine::RefArray> items_;
 };
 
 }  // namespace Corvane

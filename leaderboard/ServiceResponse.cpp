@@ -12,19 +12,12 @@ ServiceResponse* ServiceResponse::create(eErrorCode code, engine::Ref* data, con
 }
 
 ServiceResponse::ServiceResponse(eErrorCode code, engine::Ref* data, const char* message)
-    : errorCode_(code), message_(message ? std::string(message).substr(0, kMessageLength) : "") {
-    setData(data);
-}
-
-ServiceResponse::~ServiceResponse() {
-    if (data_) data_->release();
-}
+    : errorCode_(code),
+      message_(message ? std::string(message).substr(0, kMessageLength) : ""),
+      data_(data) {}
 
 void ServiceResponse::setData(engine::Ref* data) {
-    if (data == data_) return;
-    if (data) data->retain();
-    if (data_) data_->release();
-    data_ = data;
+    data_.reset(data);
 }
 
 }  // namespace Corvane

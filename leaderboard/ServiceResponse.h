@@ -24,10 +24,9 @@ public:
     // (up to 199 bytes) and may be nullptr.
     static ServiceResponse* create(eErrorCode code, engine::Ref* data, const char* message = nullptr);
     ServiceResponse(eErrorCode code, engine::Ref* data, const char* message);
-    ~ServiceResponse() override;
 
     virtual eErrorCode getErrorCode() const { return errorCode_; }
-    virtual engine::Ref* getData() const { return data_; }
+    virtual engine::Ref* getData() const { return data_.get(); }
     // Retains the new object and releases the old one; the same object again changes nothing.
     virtual void setData(engine::Ref* data);
 
@@ -35,8 +34,8 @@ public:
 
 private:
     eErrorCode errorCode_;
-    engine::Ref* data_ = nullptr;
     std::string message_;
+    engine::RefPtr<engine::Ref> data_;
 };
 
 }  // namespace Corvane

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <set>
 
+#include "services/Clock.h"
 #include "services/FormFields.h"
 #include "services/JsonReply.h"
 #include "services/RequestError.h"
@@ -17,11 +18,6 @@
 namespace services {
 
 namespace {
-
-int64_t nowMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // "YYYY-MM-DD" of a UTC time in microseconds.
 std::string utcDay(int64_t microseconds) {

@@ -98,11 +98,6 @@ const char* pictureType(const std::string& name) {
     return "application/octet-stream";
 }
 
-void writeText(JsonWriter& json, const char* key, const std::string& value) {
-    json.Key(key);
-    json.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
-}
-
 }  // namespace
 
 EventsService::EventsService(const std::string& eventsFile, const std::string& bannerDir) : bannerDir_(bannerDir) {

@@ -16,6 +16,11 @@ void replyJson(httplib::Response& response, int status, const std::function<void
     response.set_content(jsonText(write), "application/json");
 }
 
+void writeText(JsonWriter& json, const char* key, const std::string& value) {
+    json.Key(key);
+    json.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
 void replyError(httplib::Response& response, int status, const std::string& message) {
     replyJson(response, status, [&](JsonWriter& json) {
         json.StartObject();

@@ -20,6 +20,8 @@ using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 std::string jsonText(const std::function<void(JsonWriter&)>& write);
 // Sets the status, the body `write` produces and the JSON content type.
 void replyJson(httplib::Response& response, int status, const std::function<void(JsonWriter&)>& write);
+// A member `key` with the text `value`, which may hold NUL bytes.
+void writeText(JsonWriter& json, const char* key, const std::string& value);
 // {"error":"<message>"} with `status`.
 void replyError(httplib::Response& response, int status, const std::string& message);
 // Outside text as it may stand in an error message or a log line: at most `maxBytes` of it, every

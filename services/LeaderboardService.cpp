@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 
+#include "services/Clock.h"
 #include "services/FormFields.h"
 #include "services/JsonReply.h"
 #include "services/RequestError.h"
@@ -50,11 +51,6 @@ int64_t newBoardId() {
     return static_cast<int64_t>(id >> 1);
 }
 
-int64_t nowMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 bool isDisplayName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
@@ -92,11 +88,6 @@ LeaderboardService::Score scoreFields(const FormFields& fields) {
 void refuseAccessTokens(const FormFields& fields) {
     if (fields.has("accesstoken") || fields.has("filterfb"))
         throw RequestError(501, "social network accounts are not supported");
-}
-
-void writeText(JsonWriter& json, const char* key, const std::string& value) {
-    json.Key(key);
-    json.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
 }  // namespace

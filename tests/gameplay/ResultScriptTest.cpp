@@ -163,7 +163,7 @@ TEST_F(ResultScript, TheMenuButtonAsksForTheMainMenu) {
                                         tap(kBackToMenu) + "wait 1\ndump menu.json\nlog run.log\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("menu.json"));
-    // Until the main menu is built the request is only logged.
+    // The main menu replaces the board (a build without one only logs the request).
     const bool menuShown = !find("MainGame");
     const bool asked = readWholeFile(work_.path + "run.log").find("scene 3 is not there") != std::string::npos;
     EXPECT_TRUE(menuShown || asked);

@@ -232,7 +232,7 @@ TEST_F(SelectionScript, TheBackKeyAsksForTheMainMenu) {
     const Run result = run(std::string(kScreenShown) + "back\nwait 1\ndump back.json\nlog run.log\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("back.json"));
-    // Until this build has a main menu, the request is all there is to see.
+    // The main menu replaces the screen (a build without one only logs the request).
     if (find("Selection")) {
         EXPECT_EQ(logged("run.log", "scene 3 is not there"), 1);
     } else {
