@@ -1,0 +1,34 @@
+// Rasterizer: the software renderer's pixel work: textured quads filled the way a GL driver fills
+// them (pixel centres, two triangles, bilinear sampling clamped to the edge, premultiplied
+// "over" blending), clears, and the per-pixel stage a program may replace.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/gfx/soft/PixelImage.h"
+
+namespace engine {
+
+// One corner of a quad: target pixels from the bottom-left corner, premultiplied colour, texture
+// coordinates 0..1 (v = 0 is the texture's row 0).
+struct RasterVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+// A program's fragment stage on the CPU: the sampled texel and the interpolated colour in (both
+// premultiplied RGBA), the colour to blend out. nullptr means the standard one: texel x colour.
+using PixelShader = void (*)(const uint8_t texel[4], const uint8_t color[4], uint8_t out[4]);
+
+namespace raster {
+
+// Draws the quad with corners bottom-left, bottom-right, top-left, top-right (triangles 0,1,2 and
+// 2,1,3) onto `target`, only inside `clip`. `texture` nullptr samples one opaque white texel.
+void drawQuad(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
+              const RasterVertex (&corners)[4]);
+// Sets every pixel inside `clip` to the premultiplied colour.
+void clear(PixelImage& target, const PixelClip& clip, const uint8_t (&color)[4]);
+
+}  // namespace raster
+}  // namespace engine
