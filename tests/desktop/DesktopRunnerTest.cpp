@@ -28,6 +28,7 @@ public:
     bool launch = true;
     int frames = 0;
     unsigned drawCalls = 0;
+    bool drawnWithGl = false;
     bool openUrlKnown = false;
     std::vector<engine::TouchPhase> touches;
     // Called at every frame with its number, from 1; the run ends after frame 6.
@@ -72,7 +73,8 @@ private:
     void frame() {
         engine::Director& director = engine::Director::shared();
         if (++frames == 3) {
-            drawCalls = dynamic_cast<engine::GlRenderer&>(director.getRenderer()).getDrawCalls();
+            drawCalls = director.getRenderer().getFrameStats().drawCalls;
+            drawnWithGl = dynamic_cast<engine::GlRenderer*>(&director.getRenderer()) != nullptr;
             openUrlKnown = static_cast<bool>(engine::HostCalls::shared().find(
                 "com/corvane/base/Activity", "openURL", "(Ljava/lang/String;)V"));
             for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -91,9 +93,19 @@ private:
     Clicks* layer_ = nullptr;
 };
 
-class DesktopRunnerTest : public ::testing::Test {
+// The window of the run (there is one at a time); SDL numbers windows from 1, one more per window.
+SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+}
+
+// Every run once with each renderer, as PEGLOOM_RENDERER chooses it.
+class DesktopRunnerTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
+        setenv("PEGLOOM_RENDERER", GetParam(), 1);
         // Windows nobody sees, drawn by Mesa's software rasteriser; silent sound.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -114,18 +126,24 @@ protected:
         return engine::DesktopRunner::run(app, settings, errors_);
     }
 
+    void TearDown() override { unsetenv("PEGLOOM_RENDERER"); }
+
+    bool wantsGl() const { return std::string(GetParam()) == "gl"; }
+
     TemporaryDirectory data_;
     std::ostringstream errors_;
 };
 
-TEST_F(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds) {
+INSTANTIATE_TEST_SUITE_P(Renderers, DesktopRunnerTest, ::testing::Values("gl", "software"));
+
+TEST_P(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds) {
     ScriptedApp app;
     const int exitCode = run(app);
-    if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
-        GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
     ASSERT_EQ(exitCode, engine::DesktopRunner::kExitOk) << errors_.str();
     EXPECT_EQ(app.frames, 6);
     EXPECT_EQ(app.drawCalls, 1u) << "the colour layer was drawn";
+    if (wantsGl() && !app.drawnWithGl) GTEST_SKIP() << "no GL context for an SDL window here";
+    EXPECT_EQ(app.drawnWithGl, wantsGl());
     EXPECT_TRUE(app.openUrlKnown) << "the desktop host calls are installed";
     EXPECT_EQ(app.touches,
               (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
@@ -133,12 +151,10 @@ TEST_F(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds)
     EXPECT_EQ(engine::Director::shared().getRunningScene(), nullptr);
 }
 
-TEST_F(DesktopRunnerTest, ALaunchThatFailsEndsTheRunWithExitCode1) {
+TEST_P(DesktopRunnerTest, ALaunchThatFailsEndsTheRunWithExitCode1) {
     ScriptedApp app;
     app.launch = false;
     const int exitCode = run(app);
-    if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
-        GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
     EXPECT_EQ(exitCode, engine::DesktopRunner::kExitFailed);
     EXPECT_NE(errors_.str().find("did not finish launching"), std::string::npos) << errors_.str();
 }
@@ -150,7 +166,7 @@ struct WindowSeen {
 };
 
 WindowSeen seeWindow() {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Window* window = theWindow();
     WindowSeen seen;
     SDL_GetWindowSize(window, &seen.width, &seen.height);
     seen.fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -165,7 +181,7 @@ void pressKey(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     SDL_PushEvent(&event);
 }
 
-TEST_F(DesktopRunnerTest, FullScreenTogglesAndTheWindowIsReopenedAsItWasLeft) {
+TEST_P(DesktopRunnerTest, FullScreenTogglesAndTheWindowIsReopenedAsItWasLeft) {
     // Run 1: a window at the default size; F11 at frame 2 makes it full screen.
     std::vector<WindowSeen> seen;
     ScriptedApp first;
@@ -174,8 +190,6 @@ TEST_F(DesktopRunnerTest, FullScreenTogglesAndTheWindowIsReopenedAsItWasLeft) {
         if (frame == 2) pressKey(SDLK_F11);
     };
     const int exitCode = run(first, 800, 500, false);
-    if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
-        GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
     ASSERT_EQ(exitCode, 0) << errors_.str();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].width, 800);
@@ -212,16 +226,14 @@ TEST_F(DesktopRunnerTest, FullScreenTogglesAndTheWindowIsReopenedAsItWasLeft) {
     EXPECT_FALSE(seen[0].fullScreen);
 }
 
-TEST_F(DesktopRunnerTest, AResizedWindowIsBroughtBackToTheAspectItOpenedWith) {
+TEST_P(DesktopRunnerTest, AResizedWindowIsBroughtBackToTheAspectItOpenedWith) {
     std::vector<WindowSeen> seen;
     ScriptedApp app;
     app.onFrame = [&](int frame) {
-        if (frame == 2) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 700, 480);
+        if (frame == 2) SDL_SetWindowSize(theWindow(), 700, 480);
         if (frame == 5) seen.push_back(seeWindow());
     };
     const int exitCode = run(app, 800, 500);
-    if (exitCode != 0 && errors_.str().find("OpenGL") != std::string::npos)
-        GTEST_SKIP() << "no GL context for an SDL window here: " << errors_.str();
     ASSERT_EQ(exitCode, 0) << errors_.str();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].width, 700) << "16:10, led by the width, which changed more";

@@ -13,12 +13,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/gfx/gl/GlView.h"
+#include "engine/gfx/soft/SoftwareRenderer.h"
+#include "engine/gfx/soft/SoftwareView.h"
 #include "engine/host/DesktopHostBackend.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
 #include "engine/platform/desktop/DesktopInput.h"
 #include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/platform/desktop/RendererChoice.h"
+#include "engine/platform/desktop/SdlFramebufferSurface.h"
 #include "engine/platform/desktop/SdlMixerAudioBackend.h"
 #include "engine/platform/desktop/SdlWindowSurface.h"
 
@@ -155,11 +159,36 @@ void loop(DesktopWindow& desktopWindow, DesktopInput& input) {
     }
 }
 
+// A window GL draws in, and its view; nullptr with the reason in `error` (the window, if one
+// opened, is left in `window` for the caller to close).
+std::unique_ptr<View> openGlWindow(DesktopWindow::Settings settings, std::unique_ptr<DesktopWindow>& window,
+                                   std::string& error) {
+    limitSoftwareRasteriserThreads();
+    SdlWindowSurface::prepareAttributes();
+    settings.openGl = true;
+    window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
+    std::unique_ptr<SdlWindowSurface> surface = window ? SdlWindowSurface::create(window->get(), error) : nullptr;
+    if (!surface) return nullptr;
+    return std::make_unique<GlView>(std::make_unique<GlRenderer>(std::move(surface)));
+}
+
+// The same for the software renderer; a GL window left by a failed try is closed first.
+std::unique_ptr<View> openSoftwareWindow(DesktopWindow::Settings settings, std::unique_ptr<DesktopWindow>& window,
+                                         std::string& error) {
+    window.reset();
+    SdlFramebufferSurface::prepareHints();
+    settings.openGl = false;
+    window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
+    std::unique_ptr<SdlFramebufferSurface> surface =
+        window ? SdlFramebufferSurface::create(window->get(), error) : nullptr;
+    if (!surface) return nullptr;
+    return std::make_unique<SoftwareView>(std::make_unique<SoftwareRenderer>(std::move(surface)));
+}
+
 }  // namespace
 
 int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings, std::ostream& errors,
                        const std::string& bundleId) {
-    limitSoftwareRasteriserThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         errors << "pegloom: no window system (" << SDL_GetError() << "); --headless runs without one\n";
         return kExitFailed;
@@ -169,14 +198,21 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         SDL_Quit();
         return kExitFailed;
     }
+    std::string why;
+    const RendererKind kind = chooseRenderer(rendererHintsOfThisProcess(), why);
+    log("%s", why.c_str());
     AudioOpening audio;
-    SdlWindowSurface::prepareAttributes();
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<View> view;
     std::string error;
-    std::unique_ptr<DesktopWindow> window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
-    std::unique_ptr<SdlWindowSurface> surface =
-        window ? SdlWindowSurface::create(window->get(), error) : nullptr;
-    if (!surface) {
-        errors << "pegloom: no window with OpenGL: " << error << "\n";
+    if (kind == RendererKind::Gl) {
+        view = openGlWindow(settings, window, error);
+        // A game that runs without GL beats one that does not run.
+        if (!view) log("no window with OpenGL (%s): drawing in software", error.c_str());
+    }
+    if (!view) view = openSoftwareWindow(settings, window, error);
+    if (!view) {
+        errors << "pegloom: no window to draw in: " << error << "\n";
         audio.discard();
         window.reset();
         SDL_Quit();
@@ -188,8 +224,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
 
     int exitCode = kExitOk;
     {
-        GlView view(std::make_unique<GlRenderer>(std::move(surface)));
-        View::setCurrent(&view);
+        View::setCurrent(view.get());
         DesktopInput input(app);
         if (app.applicationDidFinishLaunching()) {
             Director::shared().setDrawEveryFrame(debugSettingOn("PEGLOOM_DRAW_EVERY_FRAME"));
@@ -203,6 +238,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         director.shutdown();
         director.setView(nullptr);
         View::setCurrent(nullptr);
+        view.reset();
     }
     Audio::shared().setBackend(nullptr);
     window->remember(KeyValueStore::shared());

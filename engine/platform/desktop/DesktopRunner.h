@@ -1,5 +1,6 @@
-// DesktopRunner: runs an Application in a desktop window: SDL2 video and audio, the GL renderer,
-// the SDL2_mixer sound backend and the desktop host calls; then the frame loop, paced to the
+// DesktopRunner: runs an Application in a desktop window: SDL2 video and audio, the GL renderer
+// (or the software one where GL would have no GPU, see RendererChoice; also when GL cannot be had
+// at all), the SDL2_mixer sound backend and the desktop host calls; then the frame loop, paced to the
 // director's animation interval, until the window is closed or the game ends. Between frames the
 // process sleeps, waking for input; a frame that changes nothing on screen draws nothing, unless
 // $PEGLOOM_DRAW_EVERY_FRAME is 1. The window's size and full-screen state are kept in the

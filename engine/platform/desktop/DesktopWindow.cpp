@@ -27,7 +27,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, Key
     const SDL_Rect bounds = usableBounds();
     placement = placement.fittedInto(bounds.w, bounds.h);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.openGl) flags |= SDL_WINDOW_OPENGL;
     if (placement.fullScreen) flags |= kFullScreenFlag;
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, placement.width, placement.height, flags);

@@ -27,9 +27,12 @@ public:
         // True when the size was asked for (on the command line): it wins over the remembered
         // one, and the window opens windowed.
         bool sizeGiven = false;
+        // A window GL draws in (with the GL attributes set before); else one the software
+        // renderer draws in through the window's own framebuffer.
+        bool openGl = true;
     };
 
-    // The window, with the GL attributes set before; nullptr with SDL's reason in `error`.
+    // The window; nullptr with SDL's reason in `error`.
     static std::unique_ptr<DesktopWindow> open(const Settings& settings, KeyValueStore& store,
                                                std::string& error);
     ~DesktopWindow();
