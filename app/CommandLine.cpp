@@ -77,6 +77,17 @@ bool parseScene(const std::string& text, CommandLine& out) {
     return true;
 }
 
+bool parseRenderer(const std::string& text, CommandLine& out) {
+    if (text == "gl") {
+        out.renderer = CommandLine::Renderer::Gl;
+    } else if (text == "software") {
+        out.renderer = CommandLine::Renderer::Software;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool parsePath(const std::string& text, std::string& out) {
     out = text;
     return !text.empty();
@@ -101,6 +112,7 @@ const ValueOption kValueOptions[] = {
     {"--seconds", "a number of seconds from 0 to 86400 (a day)", parseSeconds},
     {"--puzzle", "PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3", parsePuzzle},
     {"--scene", "a scene number from 0 to 8", parseScene},
+    {"--renderer", "gl or software", parseRenderer},
 };
 
 bool* findFlag(const std::string& name, CommandLine& out) {
@@ -187,6 +199,9 @@ const char* CommandLine::usage() {
            "                        open the board on that puzzle instead of the splash screen\n"
            "  --scene N             open scene N instead (6: the puzzle selection screen); with\n"
            "                        --puzzle, that puzzle is the current one\n"
+           "  --renderer gl|software\n"
+           "                        what draws a headless run's shots (default gl; software needs\n"
+           "                        no GL driver)\n"
            "  --promotion           show the promotion layer first ($PEGLOOM_EVENTS_URL); the game\n"
            "                        starts when it closes\n"
            "  --help                show this text\n"

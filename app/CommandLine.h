@@ -12,6 +12,9 @@ struct CommandLine {
         int piece = 0;
     };
 
+    // What draws a headless run's pictures: the GL renderer or the software one (no GL driver).
+    enum class Renderer { Gl, Software };
+
     bool help = false;
     bool headless = false;
     bool verbose = false;  // the game's log also goes to stderr
@@ -26,6 +29,7 @@ struct CommandLine {
     std::optional<Puzzle> puzzle;
     std::optional<int> scene;
     bool promotion = false;  // show the promotion layer before the game
+    Renderer renderer = Renderer::Gl;
 
     // Options take their value as the next argument or after "=". False, with `error` saying
     // which argument is wrong and why, for an unknown option, a missing value or a bad one.

@@ -9,6 +9,8 @@
 #include "app/GameApplication.h"
 #include "app/Settings.h"
 #include "engine/gfx/DeferredRenderer.h"
+#include "engine/gfx/soft/MemorySurface.h"
+#include "engine/gfx/soft/SoftwareRenderer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
@@ -134,9 +136,14 @@ int runHeadless(const CommandLine& options) {
     if (!chooseStart(options, app)) return kExitBadInput;
     // Nobody sees a headless frame, so the renderer gets no screen: it draws only for `shot`, and
     // is made on the first one.
+    const bool software = options.renderer == CommandLine::Renderer::Software;
     engine::HeadlessView view(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
-        std::make_unique<engine::DeferredRenderer>([] { return engine::createOffscreenRenderer(0, 0); }));
+        std::make_unique<engine::DeferredRenderer>([software]() -> std::unique_ptr<engine::Renderer> {
+            if (software)
+                return std::make_unique<engine::SoftwareRenderer>(std::make_unique<engine::MemorySurface>(0, 0));
+            return engine::createOffscreenRenderer(0, 0);
+        }));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);
     if (!runner.launch()) return engine::HeadlessRunner::kExitFailed;
     return options.script.empty() ? runner.runFor(options.seconds) : runner.run(script);

@@ -1,5 +1,6 @@
 // ShaderPrograms: the game's own shader programs, compiled from asset files into the program
-// cache: "grayscale" (the paused board) and "gradient" (the tutorial's veil).
+// cache: "grayscale" (the paused board) and "gradient" (the tutorial's veil), each with its
+// CPU counterpart for the software renderer.
 #pragma once
 
 constexpr const char* kGrayscaleProgram = "grayscale";

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/gfx/soft/Rasterizer.h"
 
 namespace engine {
 
@@ -75,6 +76,12 @@ public:
     bool link();
     bool link(Renderer& renderer);
 
+    // ---- the software renderer's stage ----
+    // The CPU counterpart of the fragment stage (the same maths on premultiplied colours), which
+    // the software renderer draws with; nullptr, the default, is the standard stage.
+    void setPixelShader(PixelShader shader) { pixelShader_ = shader; }
+    PixelShader getPixelShader() const { return pixelShader_; }
+
     // ---- GPU side (owned by the renderer) ----
     // The renderer's program name, 0 before it is linked.
     unsigned getGpuName() const { return gpuName_; }
@@ -93,6 +100,7 @@ private:
     std::map<std::string, int> attributes_;
     std::map<std::string, Uniform> uniforms_;
     unsigned gpuName_ = 0;
+    PixelShader pixelShader_ = nullptr;
     unsigned long stamp_ = nextStamp();
 };
 

@@ -30,18 +30,21 @@ TEST(CommandLine, DefaultsAreAWindowRunOfTheCheckoutsAssets) {
     EXPECT_FALSE(options.sizeGiven);
     EXPECT_EQ(options.seconds, 10);
     EXPECT_FALSE(options.puzzle);
+    EXPECT_EQ(options.renderer, CommandLine::Renderer::Gl);
 }
 
 TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     CommandLine options;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--assets", "/a", "--data=/d", "--script", "-", "--dt", "0.1",
-                       "--size=2048x1536", "--seconds", "2.5", "--puzzle", "3,12,2", "--promotion", "--help"},
+                       "--size=2048x1536", "--seconds", "2.5", "--puzzle", "3,12,2", "--promotion", "--help",
+                       "--renderer", "software"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.help);
     EXPECT_TRUE(options.promotion);
+    EXPECT_EQ(options.renderer, CommandLine::Renderer::Software);
     EXPECT_EQ(options.assets, "/a");
     EXPECT_EQ(options.data, "/d");
     EXPECT_EQ(options.script, "-");
@@ -114,6 +117,7 @@ TEST(CommandLine, RefusesBadOptionsNamingThem) {
          "--puzzle needs PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3, not \"0,0\""},
         {{"--scene", "9"}, "--scene needs a scene number from 0 to 8, not \"9\""},
         {{"--scene", "-1"}, "--scene needs a scene number from 0 to 8, not \"-1\""},
+        {{"--renderer", "vulkan"}, "--renderer needs gl or software, not \"vulkan\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

@@ -5,8 +5,9 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdint>
 #include <vector>
+
+#include "engine/gfx/QuadVertex.h"
 
 namespace engine {
 
@@ -15,11 +16,7 @@ class ShaderProgram;
 
 class GlQuadBatch {
 public:
-    struct Vertex {
-        float x, y;          // world space, design units
-        uint8_t r, g, b, a;  // premultiplied
-        float u, v;
-    };
+    using Vertex = QuadVertex;
 
     explicit GlQuadBatch(GlPrograms& programs);
     ~GlQuadBatch();

@@ -1,53 +1,20 @@
 #include "engine/gfx/gl/GlRenderer.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstring>
 #include <iterator>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/TransitionScene.h"
+#include "engine/gfx/Premultiply.h"
 #include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/ShaderCache.h"
+#include "engine/gfx/ScreenshotFile.h"
 #include "engine/gfx/Texture2D.h"
-#include "engine/gfx/TexturedQuad.h"
 #include "engine/gfx/TransitionPicture.h"
 #include "engine/io/Log.h"
 
 namespace engine {
-namespace {
-
-using Vertex = GlQuadBatch::Vertex;
-
-uint8_t scaled(uint8_t value, uint8_t alpha) {
-    return static_cast<uint8_t>((value * alpha + 127) / 255);
-}
-
-Color4B premultiplied(const Color4B& c) {
-    return {scaled(c.r, c.a), scaled(c.g, c.a), scaled(c.b, c.a), c.a};
-}
-
-// A whole pixel coordinate held within 0..limit (nodes may sit far off screen).
-int pixelWithin(float value, int limit) {
-    if (!(value > 0)) return 0;
-    if (value >= static_cast<float>(limit)) return limit;
-    return static_cast<int>(value);
-}
-
-// A frame draws again at most this many separate parts of the screen...
-constexpr size_t kMostParts = 3;
-// ...and never takes more draw calls for them than this (every screen's whole frame fits in it).
-constexpr unsigned kMostDrawCalls = 15;
-
-Vertex vertex(Vec2 position, Vec2 texCoord, const Color4B& color) {
-    return {position.x, position.y, color.r, color.g, color.b, color.a, texCoord.x, texCoord.y};
-}
-
-}  // namespace
 
 GlRenderer::GlRenderer(std::unique_ptr<GlSurface> surface)
     : surface_(std::move(surface)), programs_(surface_->isDesktopGl()), batch_(programs_) {
@@ -172,107 +139,22 @@ bool GlRenderer::keepPicture(int width, int height) {
 GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
-    GlScreenRecord::Change change;
-    if (onlyChanged) change = record_.compare();
-    if (!change.whole && !change.any) return {};  // the picture shows this frame already
-    // Each quad's pixels, worked out once for choosing the parts and for drawing them.
-    std::vector<PixelBox> quadPixels;
-    if (!change.whole) {
-        quadPixels.reserve(record_.quads().size());
-        for (const GlScreenRecord::Quad& quad : record_.quads())
-            quadPixels.push_back(pixelsOf(quad.bounds(), picture));
-    }
-    const Parts parts = change.whole ? Parts{PixelBox{0, 0, picture.width, picture.height}}
-                                     : partsOf(change, picture, quadPixels);
-    for (const PixelBox& part : parts) {
-        if (!change.whole) {
+    const Redraw redraw = planRedraw(record_, PixelGrid{picture.width, picture.height, picture.area}, onlyChanged);
+    for (const PixelBox& part : redraw.parts) {
+        if (!redraw.whole) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
         }
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        const std::vector<GlScreenRecord::Quad>& quads = record_.quads();
+        const std::vector<ScreenRecord::Quad>& quads = record_.quads();
         for (size_t i = 0; i < quads.size(); ++i) {
-            // A quad wholly outside the scissor would draw nothing.
-            if (change.whole || quadPixels[i].overlaps(part))
-                batch_.add(quads[i].texture, quads[i].program, quads[i].corners);
+            if (redraw.reaches(i, part)) batch_.add(quads[i].texture, quads[i].program, quads[i].corners);
         }
         batch_.flush();
     }
     glDisable(GL_SCISSOR_TEST);
-    return parts;
-}
-
-GlRenderer::Parts GlRenderer::partsOf(const GlScreenRecord::Change& change, const Target& picture,
-                                      const std::vector<PixelBox>& quadPixels) const {
-    Parts parts;
-    for (const Rect& bounds : change.parts) {
-        PixelBox box = pixelsOf(bounds, picture);
-        if (box.empty()) continue;
-        // Adds `box`, merged with every part it overlaps; past the limit the two parts whose union
-        // adds the fewest pixels become one, which is added the same way.
-        for (;;) {
-            for (auto it = parts.begin(); it != parts.end();) {
-                if (it->overlaps(box)) {
-                    box = box.united(*it);
-                    parts.erase(it);
-                    it = parts.begin();
-                } else {
-                    ++it;
-                }
-            }
-            parts.push_back(box);
-            if (parts.size() <= kMostParts) break;
-            size_t first = 0, second = 1;
-            float leastAdded = -1;
-            for (size_t i = 0; i < parts.size(); ++i) {
-                for (size_t j = i + 1; j < parts.size(); ++j) {
-                    const float added = parts[i].united(parts[j]).area() - parts[i].area() - parts[j].area();
-                    if (leastAdded < 0 || added < leastAdded) {
-                        leastAdded = added;
-                        first = i;
-                        second = j;
-                    }
-                }
-            }
-            box = parts[first].united(parts[second]);
-            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(second));
-            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(first));
-        }
-    }
-    if (parts.size() > 1 && drawCallsOver(parts, quadPixels) > kMostDrawCalls) {
-        PixelBox all;
-        for (const PixelBox& part : parts) all = all.united(part);
-        return {all};
-    }
-    return parts;
-}
-
-unsigned GlRenderer::drawCallsOver(const Parts& parts, const std::vector<PixelBox>& quadPixels) const {
-    const std::vector<GlScreenRecord::Quad>& quads = record_.quads();
-    unsigned calls = 0;
-    for (const PixelBox& part : parts) {
-        const GlScreenRecord::Quad* last = nullptr;
-        for (size_t i = 0; i < quads.size(); ++i) {
-            if (!quadPixels[i].overlaps(part)) continue;
-            if (!last || last->texture != quads[i].texture || last->program != quads[i].program) ++calls;
-            last = &quads[i];
-        }
-    }
-    return calls;
-}
-
-GlRenderer::PixelBox GlRenderer::pixelsOf(const Rect& area, const Target& target) {
-    const float perUnitX = static_cast<float>(target.width) / target.area.width;
-    const float perUnitY = static_cast<float>(target.height) / target.area.height;
-    PixelBox box;
-    box.left = pixelWithin(std::floor(area.minX() * perUnitX) - 1, target.width);
-    box.bottom = pixelWithin(std::floor(area.minY() * perUnitY) - 1, target.height);
-    box.right = pixelWithin(std::ceil(area.maxX() * perUnitX) + 1, target.width);
-    box.top = pixelWithin(std::ceil(area.maxY() * perUnitY) + 1, target.height);
-    box.right = std::max(box.left, box.right);
-    box.top = std::max(box.bottom, box.top);
-    return box;
+    return redraw.parts;
 }
 
 void GlRenderer::show(const Target& screen, const Parts& parts) {
@@ -280,17 +162,15 @@ void GlRenderer::show(const Target& screen, const Parts& parts) {
     // Only the parts that changed are copied and shown where the window can show a part; the rest
     // of the window keeps what it shows.
     const PixelBox whole{0, 0, screen.width, screen.height};
-    const bool partly =
-        surface_->canPresentPart() && !(parts.size() == 1 && parts[0].left == 0 && parts[0].bottom == 0 &&
-                                        parts[0].right == whole.right && parts[0].top == whole.top);
+    const bool partly = surface_->canPresentPart() && !(parts.size() == 1 && parts[0] == whole);
     const Size& area = screen.area;
     const Color4B white{255, 255, 255, 255};
     // The picture's rows run from the bottom, as the screen's do.
-    const Vertex corners[4] = {
-        vertex({0, 0}, {0, 0}, white),
-        vertex({area.width, 0}, {1, 0}, white),
-        vertex({0, area.height}, {0, 1}, white),
-        vertex({area.width, area.height}, {1, 1}, white),
+    const QuadVertex corners[4] = {
+        quadVertex({0, 0}, {0, 0}, white),
+        quadVertex({area.width, 0}, {1, 0}, white),
+        quadVertex({0, area.height}, {0, 1}, white),
+        quadVertex({area.width, area.height}, {1, 1}, white),
     };
     glDisable(GL_BLEND);
     for (const PixelBox& part : partly ? parts : Parts{whole}) {
@@ -325,11 +205,7 @@ Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<uint8_t> topDown(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * row],
-                    &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
-    return Texture2D::createWithPixels(width, height, std::move(topDown));
+    return Texture2D::createWithPixels(width, height, rowsFromTop(bottomUp.data(), width, height));
 }
 
 bool GlRenderer::saveScreenshot(Node* scene, const std::string& path, std::string& error) {
@@ -341,21 +217,8 @@ bool GlRenderer::saveFrameScreenshot(Node* scene, const std::string& path, std::
 }
 
 bool GlRenderer::writePicture(Node* scene, const std::string& path, const Size& size, std::string& error) {
-    const int width = static_cast<int>(size.width);
-    const int height = static_cast<int>(size.height);
-    if (width <= 0 || height <= 0) {
-        error = "the picture has no size (no design or frame size is set)";
-        return false;
-    }
-    Texture2D* picture = capture(scene, width, height);
-    if (!picture) {
-        error = "the GPU refused a " + std::to_string(width) + " x " + std::to_string(height) + " picture";
-        return false;
-    }
-    errno = 0;
-    if (stbi_write_png(path.c_str(), width, height, 4, picture->getPixels().data(), width * 4)) return true;
-    error = errno ? std::strerror(errno) : "the PNG could not be written";
-    return false;
+    return writeScreenshot(size, path, "the GPU",
+                           [&](int width, int height) { return capture(scene, width, height); }, error);
 }
 
 // ---- render textures -------------------------------------------------------------------------
@@ -393,63 +256,28 @@ ShaderProgram* GlRenderer::drawable(ShaderProgram* program) {
 
 void GlRenderer::drawQuads(const QuadDraw& draw) {
     if (!drawing() || draw.count == 0) return;
-    GLuint texture = textures_.white();
-    Size texels(1, 1);
-    if (draw.texture) {
-        texture = textures_.nameFor(*draw.texture);
-        texels = draw.texture->getContentSize();
-    }
+    const GLuint texture = draw.texture ? textures_.nameFor(*draw.texture) : textures_.white();
     ShaderProgram* program = drawable(draw.program);
     if (texture == 0 || !program) return;
     const Color4B color = premultiplied(draw.color);
-    const AffineTransform& toWorld = draw.nodeToWorld;
     for (size_t i = 0; i < draw.count; ++i) {
-        const Rect& d = draw.quads[i].destination;
-        const Rect& s = draw.quads[i].source;
-        // Sources count texels down from the top; the top of the destination shows minY.
-        float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
-        if (draw.texture) {
-            u0 = s.minX() / texels.width;
-            u1 = s.maxX() / texels.width;
-            vTop = s.minY() / texels.height;
-            vBottom = s.maxY() / texels.height;
-        }
-        const Vertex corners[4] = {
-            vertex(toWorld.apply({d.minX(), d.minY()}), {u0, vBottom}, color),
-            vertex(toWorld.apply({d.maxX(), d.minY()}), {u1, vBottom}, color),
-            vertex(toWorld.apply({d.minX(), d.maxY()}), {u0, vTop}, color),
-            vertex(toWorld.apply({d.maxX(), d.maxY()}), {u1, vTop}, color),
-        };
+        QuadVertex corners[4];
+        cornersOf(draw, i, color, corners);
         emit(texture, program, corners);
     }
 }
 
-bool GlRenderer::hidesScreen(GLuint texture, ShaderProgram* program, const Vertex (&corners)[4]) const {
-    if (texture != textures_.white() || program != standard_) return false;
-    const Size& area = targets_.back().area;
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vertex& corner : corners) {
-        if (corner.a != 255) return false;
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    // Axis-aligned: the corners pair up on two x and two y values.
-    const bool upright = (corners[0].x == corners[2].x && corners[1].x == corners[3].x &&
-                          corners[0].y == corners[1].y && corners[2].y == corners[3].y) ||
-                         (corners[0].x == corners[1].x && corners[2].x == corners[3].x &&
-                          corners[0].y == corners[2].y && corners[1].y == corners[3].y);
-    return upright && minX <= 0 && minY <= 0 && maxX >= area.width && maxY >= area.height;
+bool GlRenderer::hidesScreen(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]) const {
+    return texture == textures_.white() && program == standard_ && coversScreen(corners, targets_.back().area);
 }
 
-void GlRenderer::emit(GLuint texture, ShaderProgram* program, const Vertex (&corners)[4]) {
+void GlRenderer::emit(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]) {
     if (!targets_.back().recorded) {
         batch_.add(texture, program, corners);
         return;
     }
     if (hidesScreen(texture, program, corners)) record_.dropQuads();
-    GlScreenRecord::Quad quad;
+    ScreenRecord::Quad quad;
     quad.texture = texture;
     quad.textureStamp = textures_.stampOf(texture);
     quad.program = program;
@@ -483,8 +311,8 @@ void GlRenderer::drawTransition(TransitionScene& transition, const AffineTransfo
         const uint8_t level = black ? 0 : 255;
         const auto alpha = static_cast<uint8_t>(piece.opacity * 255 + 0.5f);
         const Color4B color = premultiplied({level, level, level, alpha});
-        Vertex corners[4];
-        for (int c = 0; c < 4; ++c) corners[c] = vertex(piece.corners[c], piece.texCoords[c], color);
+        QuadVertex corners[4];
+        for (int c = 0; c < 4; ++c) corners[c] = quadVertex(piece.corners[c], piece.texCoords[c], color);
         emit(texture, standard_, corners);
     }
 }

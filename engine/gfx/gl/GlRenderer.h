@@ -2,7 +2,7 @@
 // screen, into render textures and into off-screen pictures. Nodes hand it quads; it transforms
 // them on the CPU and batches consecutive quads of one texture and program into one draw call.
 // Frames are drawn into a picture of the screen the renderer keeps, and only over the few parts
-// where this frame's quads differ from the last frame's (see GlScreenRecord); those parts are then
+// where this frame's quads differ from the last frame's (see ScreenRecord, ScreenParts); those parts are then
 // copied to the screen and presented (all of it where the surface cannot show a part alone). A
 // frame that changed nothing presents nothing, and what an opaque full-screen cover hides is not
 // drawn. Any off-screen drawing (render textures, transitions, screenshots) makes the next frame
@@ -14,16 +14,16 @@
 
 #include <GLES2/gl2.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/ScreenParts.h"
+#include "engine/gfx/ScreenRecord.h"
 #include "engine/gfx/gl/GlCanvas.h"
 #include "engine/gfx/gl/GlPrograms.h"
 #include "engine/gfx/gl/GlQuadBatch.h"
-#include "engine/gfx/gl/GlScreenRecord.h"
 #include "engine/gfx/gl/GlSurface.h"
 #include "engine/gfx/gl/GlTextures.h"
 
@@ -80,38 +80,11 @@ private:
     // Off-screen drawing (render textures, transitions, screenshots) starts here: what the frame
     // recorded so far is drawn first, and the next frame draws the whole screen.
     void beginOffscreen();
-    // Pixels of a target, left and bottom included, right and top not.
-    struct PixelBox {
-        int left = 0, bottom = 0, right = 0, top = 0;
-        bool empty() const { return right <= left || top <= bottom; }
-        float area() const {
-            return empty() ? 0 : static_cast<float>(right - left) * static_cast<float>(top - bottom);
-        }
-        bool overlaps(const PixelBox& other) const {
-            return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
-        }
-        PixelBox united(const PixelBox& other) const {
-            if (empty()) return other;
-            if (other.empty()) return *this;
-            return {std::min(left, other.left), std::min(bottom, other.bottom), std::max(right, other.right),
-                    std::max(top, other.top)};
-        }
-    };
     using Parts = std::vector<PixelBox>;
     // Draws the recorded quads on the screen's picture, all or only over the parts where they
-    // changed; drawing then goes straight to the picture for the rest of the frame. Returns the
-    // parts drawn again.
+    // changed (see planRedraw); drawing then goes straight to the picture for the rest of the
+    // frame. Returns the parts drawn again.
     Parts drawRecorded(bool onlyChanged);
-    // Where a frame changed, as a few boxes of pixels: each changed quad's box, those that overlap
-    // merged, and the closest merged until no more than a few are left; one box uniting them
-    // where drawing them apart would take more draw calls than a whole frame may.
-    // `quadPixels` holds the pixels of each recorded quad, in order.
-    Parts partsOf(const GlScreenRecord::Change& change, const Target& picture,
-                  const std::vector<PixelBox>& quadPixels) const;
-    // Draw calls the recorded quads take when drawn over each of `parts` in turn.
-    unsigned drawCallsOver(const Parts& parts, const std::vector<PixelBox>& quadPixels) const;
-    // Every pixel `area` (design units) touches on `target`, and one more on every side.
-    static PixelBox pixelsOf(const Rect& area, const Target& target);
     // Copies `parts` of the screen's picture to the surface's screen and presents them (all of
     // the picture where the surface cannot show a part).
     void show(const Target& screen, const Parts& parts);
@@ -119,8 +92,8 @@ private:
     void takeStats(float redrawnShare);
     // A quad to the frame's recording or to the batch. A recorded quad that hides the whole
     // screen under an opaque colour drops everything recorded before it: nothing beneath shows.
-    void emit(GLuint texture, ShaderProgram* program, const GlQuadBatch::Vertex (&corners)[4]);
-    bool hidesScreen(GLuint texture, ShaderProgram* program, const GlQuadBatch::Vertex (&corners)[4]) const;
+    void emit(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]);
+    bool hidesScreen(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]) const;
     Target pictureTarget(GLuint framebuffer, int width, int height) const;
     // `program` when it links, else the standard program (nullptr if even that does not link).
     ShaderProgram* drawable(ShaderProgram* program);
@@ -134,7 +107,7 @@ private:
     GlCanvas picture_;
     GlCanvas transitionScenes_[2];  // outgoing, incoming
     GlCanvas screen_;               // the screen's picture, kept between frames
-    GlScreenRecord record_;
+    ScreenRecord record_;
     Parts redrawn_;  // the picture's pixels drawn again this frame
     std::vector<Target> targets_;
     ShaderProgram* standard_ = nullptr;

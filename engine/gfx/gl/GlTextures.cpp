@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/gfx/Premultiply.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/gfx/gl/FramebufferBinding.h"
 
@@ -9,14 +10,6 @@ namespace engine {
 namespace {
 
 GlTextures* live = nullptr;
-
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        if (a == 255) continue;
-        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
-    }
-}
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "engine/gfx/gl/GlScreenRecord.h"
+#include "engine/gfx/ScreenRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 namespace engine {
 namespace {
 
-using Quad = GlScreenRecord::Quad;
+using Quad = ScreenRecord::Quad;
 
 // A quad over `area` drawn with texture `texture` at stamp `stamp`.
-Quad quad(const Rect& area, GLuint texture = 1, unsigned long stamp = 1) {
+Quad quad(const Rect& area, unsigned texture = 1, unsigned long stamp = 1) {
     Quad q;
     q.texture = texture;
     q.textureStamp = stamp;
@@ -27,12 +27,12 @@ const Rect kA(10, 10, 5, 5);
 const Rect kB(50, 60, 10, 10);
 const Rect kC(80, 20, 4, 4);
 
-void record(GlScreenRecord& record, const std::vector<Quad>& quads, int width = 100) {
+void record(ScreenRecord& record, const std::vector<Quad>& quads, int width = 100) {
     record.begin(width, 100, Size(100, 100));
     for (const Quad& q : quads) record.add(q);
 }
 
-TEST(GlScreenRecordTest, OnlyQuadsBetweenTheAgreeingStartAndEndCount) {
+TEST(ScreenRecordTest, OnlyQuadsBetweenTheAgreeingStartAndEndCount) {
     const std::vector<Quad> before = {quad(kBackground), quad(kA), quad(kB), quad(kC)};
     const struct {
         const char* what;
@@ -49,26 +49,26 @@ TEST(GlScreenRecordTest, OnlyQuadsBetweenTheAgreeingStartAndEndCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GlScreenRecord frames;
+        ScreenRecord frames;
         record(frames, before);
         record(frames, c.after);
-        const GlScreenRecord::Change change = frames.compare();
+        const ScreenRecord::Change change = frames.compare();
         EXPECT_FALSE(change.whole);
         EXPECT_TRUE(change.any);
         EXPECT_EQ(change.area, c.changed);
     }
 }
 
-TEST(GlScreenRecordTest, TheSameQuadsChangeNothing) {
-    GlScreenRecord frames;
+TEST(ScreenRecordTest, TheSameQuadsChangeNothing) {
+    ScreenRecord frames;
     record(frames, {quad(kBackground), quad(kA)});
     record(frames, {quad(kBackground), quad(kA)});
     EXPECT_FALSE(frames.compare().whole);
     EXPECT_FALSE(frames.compare().any);
 }
 
-TEST(GlScreenRecordTest, WithNothingToCompareWithTheWholeScreenChanges) {
-    GlScreenRecord frames;
+TEST(ScreenRecordTest, WithNothingToCompareWithTheWholeScreenChanges) {
+    ScreenRecord frames;
     record(frames, {quad(kA)});
     EXPECT_TRUE(frames.compare().whole) << "the first frame";
 

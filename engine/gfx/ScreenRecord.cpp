@@ -1,4 +1,4 @@
-#include "engine/gfx/gl/GlScreenRecord.h"
+#include "engine/gfx/ScreenRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,14 +14,14 @@ Rect unite(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-bool GlScreenRecord::Quad::operator==(const Quad& other) const {
+bool ScreenRecord::Quad::operator==(const Quad& other) const {
     return texture == other.texture && textureStamp == other.textureStamp && program == other.program &&
            programStamp == other.programStamp && std::memcmp(corners, other.corners, sizeof(corners)) == 0;
 }
 
-Rect GlScreenRecord::Quad::bounds() const {
+Rect ScreenRecord::Quad::bounds() const {
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const GlQuadBatch::Vertex& corner : corners) {
+    for (const QuadVertex& corner : corners) {
         minX = std::min(minX, corner.x);
         maxX = std::max(maxX, corner.x);
         minY = std::min(minY, corner.y);
@@ -30,7 +30,7 @@ Rect GlScreenRecord::Quad::bounds() const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-void GlScreenRecord::begin(int width, int height, Size area) {
+void ScreenRecord::begin(int width, int height, Size area) {
     const bool sameScreen = width == width_ && height == height_ && area == area_;
     width_ = width;
     height_ = height;
@@ -41,12 +41,12 @@ void GlScreenRecord::begin(int width, int height, Size area) {
     currentValid_ = true;
 }
 
-void GlScreenRecord::forget() {
+void ScreenRecord::forget() {
     lastValid_ = false;
     currentValid_ = false;
 }
 
-GlScreenRecord::Change GlScreenRecord::compare() const {
+ScreenRecord::Change ScreenRecord::compare() const {
     Change change;
     if (!lastValid_) return change;
     change.whole = false;

@@ -1,32 +1,30 @@
-// GlScreenRecord: the quads one frame draws on the screen, in order, kept until the next frame so
+// ScreenRecord: the quads one frame draws on the screen, in order, kept until the next frame so
 // that frame can tell which part of the screen it changes. Two frames agree on a run of quads at
 // the start and one at the end; only the quads between them (of either frame) can make a pixel
 // differ, and when both frames have as many of them, only those that differ pair by pair. The
-// next frame needs drawing only over their bounds, and drawing all its quads through a scissor
-// there gives the same pixels as drawing the whole screen.
+// next frame needs drawing only over their bounds, and drawing all its quads clipped to them
+// there gives the same pixels as drawing the whole screen. Both renderers keep one.
 #pragma once
-
-#include <GLES2/gl2.h>
 
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "engine/gfx/gl/GlQuadBatch.h"
+#include "engine/gfx/QuadVertex.h"
 
 namespace engine {
 
 class ShaderProgram;
 
-class GlScreenRecord {
+class ScreenRecord {
 public:
-    // Everything that decides a quad's pixels. The stamps change whenever the texture's GPU
-    // pixels or the program's uniform values do.
+    // Everything that decides a quad's pixels. The stamps change whenever the texture's copy of
+    // the pixels or the program's uniform values do.
     struct Quad {
-        GLuint texture = 0;
+        unsigned texture = 0;  // the renderer's name for it
         unsigned long textureStamp = 0;
         ShaderProgram* program = nullptr;
         unsigned long programStamp = 0;
-        GlQuadBatch::Vertex corners[4] = {};
+        QuadVertex corners[4] = {};
 
         bool operator==(const Quad& other) const;
         // The corners' bounds, design units.

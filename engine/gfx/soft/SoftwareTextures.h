@@ -1,0 +1,50 @@
+// SoftwareTextures: the software renderer's copies of Texture2D pixels, premultiplied PixelImages
+// made when a texture is new or its pixels changed and freed when the texture goes, as GlTextures
+// keeps GPU copies. A file's image is taken from its texture (takePixels), so only this copy
+// lives. One instance lives with the renderer; when it goes, every texture forgets its copy.
+#pragma once
+
+#include <unordered_map>
+
+#include "engine/gfx/soft/PixelImage.h"
+
+namespace engine {
+
+class Texture2D;
+
+class SoftwareTextures {
+public:
+    SoftwareTextures();
+    ~SoftwareTextures();
+    SoftwareTextures(const SoftwareTextures&) = delete;
+    SoftwareTextures& operator=(const SoftwareTextures&) = delete;
+
+    // The name of the copy holding the texture's current pixels; 0 for a texture with no pixels.
+    unsigned nameFor(Texture2D& texture);
+    // The copy under `name`; nullptr for white() and for names this store does not hold.
+    const PixelImage* imageOf(unsigned name) const;
+    // The copy a render texture draws into (rows from the bottom, as sampled); nullptr for a
+    // texture with no pixels.
+    PixelImage* targetFor(Texture2D& texture);
+    // Different after every copy made (names are never reused); 0 for names it does not hold.
+    unsigned long stampOf(unsigned name) const;
+    // One opaque white texel: what solid colours draw with (the rasterizer's own, no image).
+    static constexpr unsigned white() { return 1; }
+    // A name of no texture, for a picture the renderer keeps itself.
+    unsigned reserveName() { return nextName_++; }
+
+private:
+    struct Entry {
+        Texture2D* owner = nullptr;
+        PixelImage image;
+        unsigned long stamp = 0;
+    };
+
+    static void release(unsigned name);
+
+    std::unordered_map<unsigned, Entry> entries_;
+    unsigned nextName_ = white() + 1;
+    unsigned long copies_ = 0;
+};
+
+}  // namespace engine

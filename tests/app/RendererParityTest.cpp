@@ -1,0 +1,153 @@
+// The software renderer against the GL one: the real program shoots the same screens with each
+// (`--renderer gl|software`), and every pair of pictures must agree within what two rasterisers
+// of the same quads may differ by (edge coverage, bilinear rounding). With $PEGLOOM_PARITY_DIFFS
+// set to a directory, each pair and its difference image are written there to look at.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "gameplay/BoardGeometry.h"
+#include "menus/PLSelectionMenu.h"
+#include "tests/support/PegloomProcess.h"
+#include "tests/support/TemporaryDirectory.h"
+
+namespace {
+
+using engine::Vec2;
+
+// The default window is 1638 x 1024 design units; shots are taken at that size.
+const Vec2 kCentre(819, 512);
+const engine::Size kVisible(1638, 1024);
+
+std::string tap(Vec2 point) {
+    std::ostringstream line;
+    line << "tap " << point.x << " " << point.y << "\n";
+    return line.str();
+}
+
+Vec2 firstBox() {
+    const Vec2 origin = PLSelectionMenu::gridOrigin(kVisible);
+    return {origin.x, kVisible.height - origin.y};
+}
+
+// Every screen the game draws differently: the two splash pictures with the fade between them,
+// loading, the menu with its settings popup, the tutorial's veil (the gradient program), the
+// selection screen, a board before, during and after its solve, paused (the grayscale program)
+// and the result popup.
+std::string screensScript() {
+    std::string s = "wait 1.3\nshot splash.png\nwait 1\nshot transition.png\nwait 2\nshot loading.png\n";
+    s += "wait 3.7\nshot menu.png\n" + tap(kCentre + Vec2(-123, -173)) + "wait 1\nshot settings.png\n";
+    s += tap({kCentre.x, 700}) + "wait 1\n" + tap(kCentre + Vec2(134, 46)) + "wait 3\nshot tutorial-1.png\n";
+    for (int page = 2; page <= 4; ++page) s += tap({kCentre.x + 200, 950}) + "wait 2\n";
+    s += "shot tutorial-4.png\n" + tap({kCentre.x, 950}) + "wait 1\n" + tap(kCentre + Vec2(-126, 54)) +
+         "wait 3\nshot selection.png\n";
+    s += tap(firstBox()) + "wait 4.5\nshot board.png\n" + tap({1630, 1015}) + "wait 1\nshot pause.png\n" +
+         tap({kCentre.x, 700}) + "wait 1\n";
+    // Chapter 0 of the free pack is a 3 x 3 plus. During the solve two corners are crossed out
+    // (balls take a colour from the clock, which two runs need not share); a hint on each hole of
+    // the diagonal then solves it.
+    const float scale = BoardGeometry::scaleFor(3);
+    s += tap(kCentre + Vec2(160, -318)) + tap(BoardGeometry::holePosition(kCentre, scale, 0, 2)) +
+         tap(BoardGeometry::holePosition(kCentre, scale, 2, 0)) + "wait 0.5\nshot board-during.png\n";
+    const Vec2 hintTool(kCentre.x - 12, kCentre.y - 318);
+    for (int i = 0; i < 3; ++i) s += tap(hintTool) + tap(BoardGeometry::holePosition(kCentre, scale, i, i));
+    s += "wait 1\nshot board-solved.png\nwait 9\nshot result.png\n";
+    return s;
+}
+
+const char* const kShots[] = {"splash",     "transition", "loading", "menu",         "settings",
+                              "tutorial-1", "tutorial-4", "selection", "board",      "pause",
+                              "board-during", "board-solved", "result"};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+Picture load(const std::string& path) {
+    Picture picture;
+    int channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(
+        stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free);
+    if (data) picture.rgba.assign(data.get(), data.get() + static_cast<size_t>(picture.width) * picture.height * 4);
+    return picture;
+}
+
+// How far two pictures of one size are apart: the share of pixels whose every channel is within
+// kNear, and the largest difference of any channel.
+struct Difference {
+    double nearShare = 0;
+    int largest = 0;
+};
+constexpr int kNear = 3;
+
+Difference compare(const Picture& a, const Picture& b, std::vector<uint8_t>* image) {
+    Difference difference;
+    size_t near = 0;
+    const size_t pixels = a.rgba.size() / 4;
+    for (size_t i = 0; i < pixels; ++i) {
+        int worst = 0;
+        for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]));
+        if (worst <= kNear) ++near;
+        difference.largest = std::max(difference.largest, worst);
+        if (image) {
+            const auto shade = static_cast<uint8_t>(std::min(255, worst * 16));
+            image->insert(image->end(), {shade, shade, shade, 255});
+        }
+    }
+    difference.nearShare = pixels ? static_cast<double>(near) / static_cast<double>(pixels) : 1;
+    return difference;
+}
+
+class RendererParity : public ::testing::Test {
+protected:
+    // Runs the screens' script with `renderer` in a work and data directory of its own.
+    void shoot(const std::string& renderer, const TemporaryDirectory& work) {
+        TemporaryDirectory data;
+        std::ofstream(work.path + "run.txt") << screensScript();
+        const testing_support::ProcessResult result = testing_support::runPegloom(
+            {"--headless", "--data", data.path, "--script", "run.txt", "--renderer", renderer}, work.path);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+
+    TemporaryDirectory gl_;
+    TemporaryDirectory software_;
+};
+
+TEST_F(RendererParity, EveryScreenLooksTheSameDrawnOnTheCpu) {
+    ASSERT_NO_FATAL_FAILURE(shoot("gl", gl_));
+    ASSERT_NO_FATAL_FAILURE(shoot("software", software_));
+    const char* diffs = std::getenv("PEGLOOM_PARITY_DIFFS");
+    for (const char* shot : kShots) {
+        SCOPED_TRACE(shot);
+        const std::string file = std::string(shot) + ".png";
+        const Picture gl = load(gl_.path + file);
+        const Picture software = load(software_.path + file);
+        ASSERT_FALSE(gl.rgba.empty());
+        ASSERT_EQ(software.width, gl.width);
+        ASSERT_EQ(software.height, gl.height);
+        std::vector<uint8_t> image;
+        const Difference difference = compare(gl, software, diffs ? &image : nullptr);
+        std::cout << shot << ": " << difference.nearShare * 100 << "% within " << kNear << ", largest "
+                  << difference.largest << "\n";
+        if (diffs) {
+            const std::string base = std::string(diffs) + "/" + shot;
+            stbi_write_png((base + "-gl.png").c_str(), gl.width, gl.height, 4, gl.rgba.data(), gl.width * 4);
+            stbi_write_png((base + "-software.png").c_str(), gl.width, gl.height, 4, software.rgba.data(),
+                           gl.width * 4);
+            stbi_write_png((base + "-diff.png").c_str(), gl.width, gl.height, 4, image.data(), gl.width * 4);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "engine/gfx/soft/Rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/engine/gfx/soft/GlQuadReference.h"
+#include "tests/engine/gfx/soft/RasterQuads.h"
+
+namespace rastertest {
+namespace {
+
+using engine::PixelClip;
+using engine::PixelImage;
+namespace raster = engine::raster;
+
+constexpr Rgba kBackground{40, 70, 100, 255};
+
+int channelDifference(const PixelImage& a, const PixelImage& b, int x, int y) {
+    int worst = 0;
+    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.row(y)[x * 4 + c] - b.row(y)[x * 4 + c]));
+    return worst;
+}
+
+std::string pixelText(const PixelImage& image, int x, int y) {
+    const uint8_t* p = image.row(y) + x * 4;
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ", " +
+           std::to_string(p[3]) + ")";
+}
+
+// ---- against the GL driver ---------------------------------------------------------------------
+
+constexpr int kSide = 64;
+// Rounding differs a little from the driver's fixed point; a pixel further off than this is
+// counted as covered by one and not the other.
+constexpr int kTolerance = 3;
+// The driver clips corners off the target, which moves the edges by a few thousandths of a pixel:
+// a centre that close to an edge may then fall on the other side.
+constexpr int kMostEdgePixelsDiffering = 2;
+
+struct GlCase {
+    const char* name;
+    int textureSide;  // 0: no texture
+    Quad quad;
+    PixelClip clip = {0, 0, kSide, kSide};
+};
+
+const Rgba kHalfGrey{128, 128, 128, 128};
+const Rgba kTint{200, 100, 50, 220};
+const Rgba kGreen{30, 200, 90, 255};
+const Rgba kTranslucentBlue{0, 0, 100, 128};
+
+std::vector<GlCase> glCases() {
+    std::vector<GlCase> cases = {
+        {"upright 1:1 copy", 16, upright(8, 8, 16, 16)},
+        {"upright 4x magnified", 8, upright(5, 7, 32, 32)},
+        {"upright 0.5x minified", 32, upright(10, 12, 16, 16)},
+        {"upright scaled at fractional position", 16, upright(3.3f, 10.7f, 37.6f, 21.2f)},
+        {"edges through pixel centres", 16, upright(10.5f, 9.5f, 20, 25)},
+        {"rotated 30 degrees", 16, turned(32, 32, 30, 24, 30)},
+        {"rotated 90 degrees", 16, turned(31, 33, 20, 28, 90)},
+        {"rotated 45 degrees, corners on pixel centres", 16, turned(32.5f, 32.5f, 28.2842712f, 28.2842712f, 45)},
+        {"mirrored source", 16, upright(8, 8, 32, 24, kOpaqueWhite, {1, 0, 0, 1})},
+        {"mirrored vertically, rotated", 16, turned(30, 30, 32, 24, 200, kOpaqueWhite, {0, 1, 1, 0})},
+        {"part of the texture", 32, turned(30, 34, 40, 30, 12, kOpaqueWhite, {0.25f, 0.125f, 0.75f, 0.625f})},
+        {"tiny quad", 16, upright(10.2f, 10.1f, 0.7f, 0.6f)},
+        {"sliver", 16, turned(30, 30, 50, 0.6f, 20)},
+        {"partly off the target", 16, turned(-4, 50, 40, 40, 15)},
+        {"clip box", 16, turned(32, 32, 70, 70, 10), {10, 12, 40, 33}},
+        {"semi-transparent colour", 16, turned(32, 30, 40, 30, 20, kHalfGrey)},
+        {"tinted colour", 16, upright(6.5f, 4.25f, 40, 50, kTint)},
+        {"solid colour", 0, turned(32, 32, 40, 20, 33, kGreen)},
+        {"solid translucent colour", 0, upright(4.5f, 8, 50, 40.5f, kTranslucentBlue)},
+    };
+    GlCase gradient{"colour across the quad", 0, upright(4, 6, 50, 40)};
+    gradient.quad.corners[1].r = 0;
+    gradient.quad.corners[2].g = 10;
+    gradient.quad.corners[3] = {54, 46, 90, 10, 200, 200, 1, 1};
+    cases.push_back(gradient);
+    // Corner 3 pulled in: no single mapping, drawn as its two triangles.
+    GlCase trapezoid{"general quad", 16, turned(32, 32, 40, 36, 8, kHalfGrey)};
+    trapezoid.quad.corners[3].x -= 12.3f;
+    trapezoid.quad.corners[3].y -= 5.6f;
+    cases.push_back(trapezoid);
+    return cases;
+}
+
+TEST(RasterizerTest, DrawsWhatTheGlDriverDraws) {
+    std::string error;
+    std::unique_ptr<GlQuadReference> gl = GlQuadReference::create(kSide, kSide, error);
+    if (!gl) GTEST_SKIP() << "no GL driver to compare with: " << error;
+    const uint8_t background[4] = {kBackground.r, kBackground.g, kBackground.b, kBackground.a};
+    // How many pixels differ by 0, 1, 2, 3 and more per channel, and where the most.
+    int differing[kTolerance + 2] = {};
+    int worst = -1;
+    std::string worstAt;
+    for (const GlCase& test : glCases()) {
+        SCOPED_TRACE(test.name);
+        const PixelImage texture = pattern(test.textureSide, test.textureSide);
+        const PixelImage* source = test.textureSide ? &texture : nullptr;
+        gl->clear(background);
+        gl->drawQuad(test.clip, source, test.quad.corners);
+        const PixelImage expected = gl->read();
+        PixelImage actual = filled(kSide, kSide, kBackground);
+        raster::drawQuad(actual, test.clip, source, nullptr, test.quad.corners);
+
+        int mismatched = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const int difference = channelDifference(expected, actual, x, y);
+                ++differing[std::min(difference, kTolerance + 1)];
+                if (difference > kTolerance) ++mismatched;
+                if (difference > worst) {
+                    worst = difference;
+                    worstAt = std::string(test.name) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                              "): GL " + pixelText(expected, x, y) + ", rasterizer " + pixelText(actual, x, y);
+                }
+            }
+        }
+        EXPECT_LE(mismatched, kMostEdgePixelsDiffering);
+    }
+    std::printf("pixels differing from the GL driver's by 0, 1, 2, 3, more: %d, %d, %d, %d, %d; worst: %s\n",
+                differing[0], differing[1], differing[2], differing[3], differing[4], worstAt.c_str());
+}
+
+// ---- exact properties ------------------------------------------------------------------------
+
+bool samePixels(const PixelImage& a, const PixelImage& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// Quads from a lattice of points, shifted by `jitter` each (then no longer parallelograms), cover
+// every pixel once: a translucent colour blends exactly once everywhere, along the quads' shared
+// edges and their own diagonals too.
+TEST(RasterizerTest, QuadsSharingEdgesBlendEveryPixelExactlyOnce) {
+    const struct {
+        const char* name;
+        float spacing, originX, originY, shear, jitter;
+    } lattices[] = {
+        {"upright grid on pixel edges", 8, 0, 0, 0, 0},
+        {"grid through pixel centres", 8.5f, -0.5f, -0.5f, 0, 0},
+        {"sheared parallelograms", 7.25f, -3.1f, -2.7f, 0.4f, 0},
+        {"jittered general quads", 9, -2.3f, -4.1f, 0.2f, 2.5f},
+    };
+    const Rgba color{64, 0, 30, 128};
+    PixelImage once = filled(1, 1, kOpaqueWhite);
+    raster::drawQuad(once, {0, 0, 1, 1}, nullptr, nullptr, upright(0, 0, 1, 1, color).corners);
+    const Rgba blended{once.pixels[0], once.pixels[1], once.pixels[2], once.pixels[3]};
+    for (const auto& lattice : lattices) {
+        SCOPED_TRACE(lattice.name);
+        constexpr int kPoints = 12;
+        const auto point = [&](int i, int j, float& x, float& y) {
+            const float wobble = lattice.jitter * std::sin(static_cast<float>(i * 7 + j * 13));
+            x = lattice.originX + lattice.spacing * (i + lattice.shear * j) + wobble;
+            y = lattice.originY + lattice.spacing * j + wobble * 0.7f;
+        };
+        PixelImage target = filled(kSide, kSide, kOpaqueWhite);
+        for (int j = 0; j + 1 < kPoints; ++j) {
+            for (int i = -6; i + 1 < kPoints; ++i) {
+                Quad quad = upright(0, 0, 1, 1, color);
+                const int at[4][2] = {{i, j}, {i + 1, j}, {i, j + 1}, {i + 1, j + 1}};
+                for (int c = 0; c < 4; ++c) point(at[c][0], at[c][1], quad.corners[c].x, quad.corners[c].y);
+                raster::drawQuad(target, {0, 0, kSide, kSide}, nullptr, nullptr, quad.corners);
+            }
+        }
+        EXPECT_TRUE(samePixels(target, filled(kSide, kSide, blended)));
+    }
+}
+
+TEST(RasterizerTest, TouchesOnlyPixelsInsideTheClipAndTheTarget) {
+    const PixelImage texture = pattern(8, 8);
+    const Quad everywhere = turned(20, 15, 500, 400, 7);
+    const struct {
+        const char* name;
+        PixelClip clip;
+        PixelClip touched;
+    } cases[] = {
+        {"clip box", {5, 6, 30, 20}, {5, 6, 30, 20}},
+        {"clip beyond the target", {-50, -40, 90, 80}, {0, 0, 40, 30}},
+        {"clip wholly outside", {45, 0, 60, 30}, {0, 0, 0, 0}},
+        {"empty clip", {10, 10, 10, 20}, {0, 0, 0, 0}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        PixelImage drawn = filled(40, 30, kBackground);
+        raster::drawQuad(drawn, test.clip, &texture, nullptr, everywhere.corners);
+        PixelImage cleared = filled(40, 30, kBackground);
+        raster::clear(cleared, test.clip, {1, 2, 3, 4});
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= test.touched.left && x < test.touched.right && y >= test.touched.bottom &&
+                                    y < test.touched.top;
+                ASSERT_EQ(pixelText(drawn, x, y) != pixelText(filled(1, 1, kBackground), 0, 0), inside)
+                    << x << ", " << y;
+                ASSERT_EQ(pixelText(cleared, x, y), inside ? "(1, 2, 3, 4)" : pixelText(filled(1, 1, kBackground), 0, 0))
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(RasterizerTest, DegenerateOrFarAwayQuadsDrawNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const PixelImage texture = pattern(8, 8);
+    PixelImage noTexels;
+    noTexels.resize(0, 4);
+    Quad point = upright(10, 10, 0, 0);
+    Quad line = turned(20, 20, 30, 0, 30);
+    Quad collinear = upright(5, 5, 20, 20);
+    collinear.corners[2] = collinear.corners[0];
+    collinear.corners[3] = collinear.corners[1];
+    Quad notANumber = upright(5, 5, 20, 20);
+    notANumber.corners[1].x = nan;
+    Quad infinite = upright(5, 5, 20, 20);
+    infinite.corners[3].y = infinity;
+    const struct {
+        const char* name;
+        Quad quad;
+        const PixelImage* texture;
+    } cases[] = {
+        {"all corners in one point", point, &texture},
+        {"a line", line, nullptr},
+        {"corners pairwise alike", collinear, &texture},
+        {"NaN corner", notANumber, &texture},
+        {"infinite corner", infinite, nullptr},
+        {"astronomically large", upright(-1e30f, -1e30f, 2e30f, 2e30f), &texture},
+        {"far outside", upright(-1e6f, 3e5f, 100, 100), nullptr},
+        {"texture without texels", upright(5, 5, 20, 20), &noTexels},
+    };
+    const PixelImage untouched = filled(40, 30, kBackground);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        PixelImage target = untouched;
+        raster::drawQuad(target, {0, 0, 40, 30}, test.texture, nullptr, test.quad.corners);
+        EXPECT_TRUE(samePixels(target, untouched));
+    }
+}
+
+TEST(RasterizerTest, UprightCopyBlendsEveryTexelExactly) {
+    const PixelImage texture = pattern(16, 12);
+    PixelImage target = filled(30, 30, kBackground);
+    raster::drawQuad(target, {0, 0, 30, 30}, &texture, nullptr, upright(7, 9, 16, 12).corners);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t* texel = texture.row(y) + x * 4;
+            const uint8_t background[4] = {kBackground.r, kBackground.g, kBackground.b, kBackground.a};
+            std::string expected = "(";
+            for (int c = 0; c < 4; ++c) {
+                const int value = texel[c] + (background[c] * (255 - texel[3]) + 127) / 255;
+                expected += std::to_string(value) + (c < 3 ? ", " : ")");
+            }
+            ASSERT_EQ(pixelText(target, 7 + x, 9 + y), expected) << x << ", " << y;
+        }
+    }
+}
+
+// Red from the texel, green from the colour, opaque whatever both say.
+void texelRedColourGreen(const uint8_t texel[4], const uint8_t color[4], uint8_t out[4]) {
+    out[0] = texel[0];
+    out[1] = color[1];
+    out[2] = 0;
+    out[3] = 255;
+}
+
+TEST(RasterizerTest, ProgramStageReplacesTheStandardOne) {
+    const PixelImage texture = filled(4, 4, {200, 10, 10, 100});
+    PixelImage target = filled(20, 20, kBackground);
+    Quad quad = turned(10, 10, 12, 12, 20, {50, 60, 70, 80});
+    raster::drawQuad(target, {0, 0, 20, 20}, &texture, &texelRedColourGreen, quad.corners);
+    EXPECT_EQ(pixelText(target, 10, 10), "(200, 60, 0, 255)");
+    EXPECT_EQ(pixelText(target, 0, 0), pixelText(filled(1, 1, kBackground), 0, 0));
+}
+
+}  // namespace
+}  // namespace rastertest
