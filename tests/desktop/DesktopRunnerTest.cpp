@@ -106,6 +106,7 @@ class DesktopRunnerTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         setenv("PEGLOOM_RENDERER", GetParam(), 1);
+        engine::Director::shared().reset();  // the run before may have ended it
         // Windows nobody sees, drawn by Mesa's software rasteriser; silent sound.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
