@@ -1,9 +1,10 @@
 // Texture2D: an image as RGBA8 pixels on the CPU. The GL renderer uploads the pixels and
 // re-uploads whenever the version moves; without a GPU the pixels are all there is. An image
 // loaded from a file is never read back, so once uploaded the GPU holds its only copy (the atlases
-// would otherwise sit in memory twice). Pixels are made when first asked for: a file's texture
-// knows its size from the header and decodes its body then, a transparent one allocates then, so
-// a run that draws nothing never holds them.
+// would otherwise sit in memory twice). One from createWithImageFile or createTransparent knows its
+// size at once and makes its pixels only when they are first asked for, so a run that draws nothing
+// never holds them (TextureCache loads that way unless it decodes at load). A texture is used by
+// one thread at a time, handed over through a queue or a future; only the reading calls overlap.
 #pragma once
 
 #include <atomic>
@@ -59,8 +60,7 @@ public:
     // Values below 1 count as 1.
     void setDensity(int density) { density_ = density < 1 ? 1 : density; }
     // True while the pixels wait to be made (a file's body not decoded, transparent texels not
-    // allocated); the calls below make them first. Reading from several threads at once is safe:
-    // they are made once.
+    // allocated); the calls below make them first, once, even when several threads read at once.
     bool pixelsPending() const { return pending_.load(std::memory_order_acquire) != Pending::None; }
     // Empty once handed to the GPU (takePixels).
     const std::vector<uint8_t>& getPixels() const {
