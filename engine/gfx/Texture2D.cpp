@@ -36,23 +36,26 @@ uint32_t bigEndian(const unsigned char* p) {
            static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
 }
 
-// Every chunk up to IEND is there with the checksum it claims: a cut or damaged file found
-// without inflating a byte (a checksum costs about a millisecond for the largest atlas).
+// Every chunk is whole, with the checksum it claims: a cut or damaged file found without inflating
+// a byte (a checksum costs about a millisecond for the largest atlas). Like the decoder, it asks for
+// no end chunk after the image data.
 bool pngChunksSound(const unsigned char* bytes, size_t length, std::string& error) {
     constexpr size_t kFraming = 12;  // length, type, checksum
-    for (size_t at = 8; length - at >= kFraming;) {
+    for (size_t at = 8; at < length;) {
+        if (length - at < kFraming || bigEndian(bytes + at) > length - at - kFraming) {
+            error = "file cut short";
+            return false;
+        }
         const size_t size = bigEndian(bytes + at);
-        if (size > length - at - kFraming) break;
         const unsigned char* type = bytes + at + 4;
         if (crc32(0, type, static_cast<uInt>(size + 4)) != bigEndian(type + 4 + size)) {
             error = "damaged chunk";
             return false;
         }
-        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
         at += kFraming + size;
     }
-    error = "file cut short";
-    return false;
+    return true;
 }
 
 // Reads a PNG's header into `image`, which the caller then finishes or frees.

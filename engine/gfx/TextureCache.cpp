@@ -15,7 +15,7 @@ void logFailure(const std::string& path, const std::string& why) {
 }
 
 // Reads and decodes the file at `path` into `texture`.
-bool decodeFile(Texture2D& texture, const std::string& path, std::string& error) {
+bool decodeAtLoad(Texture2D& texture, const std::string& path, std::string& error) {
     std::vector<unsigned char> bytes;
     if (!FileUtils::shared().readFile(path, bytes)) {
         error = "file not readable";
@@ -36,7 +36,7 @@ RefPtr<Texture2D> load(const std::string& key, bool decode, std::string& error) 
     // Built by hand, not through the release pool, which belongs to the main thread.
     Texture2D* texture = new Texture2D();
     RefPtr<Texture2D> owner;
-    if (decode ? decodeFile(*texture, key, error) : texture->initWithImageFile(key, &error)) {
+    if (decode ? decodeAtLoad(*texture, key, error) : texture->initWithImageFile(key, &error)) {
         texture->setDensity(ImageDensity::ofName(key));
         owner.reset(texture);
     }

@@ -60,7 +60,6 @@ public:
     // for a run that draws nothing: loads read the header only and prefetch does nothing; pixels
     // are decoded when first asked for. Applies to loads asked for from then on.
     void setDecodeOnLoad(bool on) { decodeOnLoad_ = on; }
-    bool getDecodeOnLoad() const { return decodeOnLoad_; }
 
     // Blocks until the worker has loaded everything asked of it so far (completions still wait
     // for the main thread).

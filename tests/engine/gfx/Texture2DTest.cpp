@@ -52,18 +52,35 @@ TEST(Texture2DDecoding, PngsGiveTheSameRgbaTexelsAsStbImage) {
     }
 }
 
-TEST(Texture2DDecoding, ADamagedPngIsRefusedWithAReason) {
-    std::vector<unsigned char> file = gradientPng(16, 16, 4);
-    const std::pair<const char*, std::vector<unsigned char>> cases[] = {
-        {"cut short", std::vector<unsigned char>(file.begin(), file.begin() + static_cast<long>(file.size() / 2))},
-        {"signature only", std::vector<unsigned char>(file.begin(), file.begin() + 8)},
-        {"header damaged", [&] {
-             std::vector<unsigned char> damaged = file;
-             damaged[20] ^= 0xff;  // inside the header chunk: its checksum no longer matches
-             return damaged;
-         }()},
+// Where the first IDAT chunk's data starts in `png`, and how long it is.
+std::pair<size_t, size_t> idatData(const std::vector<unsigned char>& png) {
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t size = static_cast<size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) return {at + 8, size};
+        at += 12 + size;
+    }
+    ADD_FAILURE() << "no IDAT chunk";
+    return {0, 0};
+}
+
+// `png` spoilt in the ways a decoder must refuse, each named.
+std::vector<std::pair<const char*, std::vector<unsigned char>>> damaged(const std::vector<unsigned char>& png) {
+    const auto changed = [&png](size_t at) {
+        std::vector<unsigned char> bytes = png;
+        bytes[at] ^= 0xff;  // the chunk's checksum no longer matches
+        return bytes;
     };
-    for (const auto& [what, bytes] : cases) {
+    return {
+        {"cut short", std::vector<unsigned char>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"signature only", std::vector<unsigned char>(png.begin(), png.begin() + 8)},
+        {"header damaged", changed(20)},
+        {"image data damaged", changed(idatData(png).first)},
+        {"not an image", {'h', 'e', 'l', 'l', 'o'}},
+    };
+}
+
+TEST(Texture2DDecoding, ADamagedPngIsRefusedWithAReason) {
+    for (const auto& [what, bytes] : damaged(gradientPng(16, 16, 4))) {
         SCOPED_TRACE(what);
         std::string error;
         EXPECT_EQ(Texture2D::createWithImageData(bytes.data(), bytes.size(), &error), nullptr);
@@ -76,17 +93,6 @@ TEST(Texture2DDecoding, ADamagedPngIsRefusedWithAReason) {
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
-}
-
-// Where the first IDAT chunk's data starts in `png`, and how long it is.
-std::pair<size_t, size_t> idatData(const std::vector<unsigned char>& png) {
-    for (size_t at = 8; at + 12 <= png.size();) {
-        const size_t size = static_cast<size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) return {at + 8, size};
-        at += 12 + size;
-    }
-    ADD_FAILURE() << "no IDAT chunk";
-    return {0, 0};
 }
 
 // A PNG whose chunks are all sound but whose image data does not inflate: only decoding finds it.
@@ -151,21 +157,14 @@ TEST_F(FileTexture, KnowsItsSizeAtOnceAndDecodesOnlyWhenThePixelsAreAskedFor) {
 }
 
 TEST_F(FileTexture, ACutOrDamagedFileIsRefusedAtLoadWithAReason) {
-    std::vector<unsigned char> flipped = file;
-    flipped[idatData(file).first] ^= 0x01;  // the image data's checksum no longer matches
-    const std::pair<const char*, std::vector<unsigned char>> cases[] = {
-        {"cut short", std::vector<unsigned char>(file.begin(), file.end() - 13)},
-        {"signature only", std::vector<unsigned char>(file.begin(), file.begin() + 8)},
-        {"header damaged", [&] {
-             std::vector<unsigned char> damaged = file;
-             damaged[20] ^= 0xff;
-             return damaged;
-         }()},
-        {"image data damaged", flipped},
-        {"not an image", std::vector<unsigned char>{'h', 'e', 'l', 'l', 'o'}},
-        {"empty", {}},
-    };
-    for (const auto& [what, bytes] : cases) {
+    // Without its end chunk the image is still whole: taken, as a load from memory takes it.
+    const std::vector<unsigned char> noEnd(file.begin(), file.end() - 12);
+    writeBytes(path, noEnd);
+    RefPtr<Texture2D> whole(Texture2D::createWithImageFile(path));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->getPixels(), eager(noEnd)->getPixels());
+
+    for (const auto& [what, bytes] : damaged(file)) {
         SCOPED_TRACE(what);
         writeBytes(path, bytes);
         std::string error;
@@ -173,6 +172,9 @@ TEST_F(FileTexture, ACutOrDamagedFileIsRefusedAtLoadWithAReason) {
         EXPECT_FALSE(error.empty());
     }
     std::string error;
+    writeBytes(path, {});
+    EXPECT_EQ(Texture2D::createWithImageFile(path, &error), nullptr);
+    EXPECT_EQ(error, "no data");
     EXPECT_EQ(Texture2D::createWithImageFile(dir.path + "absent.png", &error), nullptr);
     EXPECT_EQ(error, "file not readable");
 }
