@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "app/Settings.h"
 #include "engine/gfx/DeferredRenderer.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/gfx/soft/MemorySurface.h"
 #include "engine/gfx/soft/SoftwareRenderer.h"
 #include "engine/io/FileUtils.h"
@@ -131,6 +132,9 @@ int runHeadless(const CommandLine& options) {
     }
     if (!useFiles(options)) return kExitBadInput;
     routeLog(options);
+    // Images are decoded only for a `shot` that draws them: the atlases alone would take tens of
+    // megabytes and much of the start-up.
+    engine::TextureCache::shared().setDecodeOnLoad(false);
 
     GameApplication app;
     if (!chooseStart(options, app)) return kExitBadInput;

@@ -5,6 +5,9 @@
 //   that loads them when it is built does.
 // - BM_AtlasesPrefetched: the texture cache decodes the three at once on threads of their own
 //   (what the first board does while the window opens), then the board's loads take them.
+// - BM_AtlasesLoaded/decode:1 and /decode:0: the board's three loads through the texture cache on
+//   this thread, decoding at load (the baseline, as a window does) or reading headers only (a
+//   headless run that draws nothing); pixelMiB is what the three hold afterwards.
 // - BM_StbImageBaseline: the same files decoded by stb_image into its own buffers and copied
 //   once into a vector, the decoder and copy the game used before.
 // - BM_AtlasesUploaded: the three decoded atlases premultiplied and uploaded by the renderer;
@@ -71,6 +74,27 @@ void BM_AtlasesPrefetched(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AtlasesPrefetched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AtlasesLoaded(benchmark::State& state) {
+    useAssets();
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    cache.setDecodeOnLoad(state.range(0) != 0);
+    size_t held = 0;
+    for (auto _ : state) {
+        held = 0;
+        for (const char* atlas : kAtlases) {
+            engine::Texture2D* texture = cache.addImage(atlas);
+            benchmark::DoNotOptimize(texture);
+            if (texture && !texture->pixelsPending()) held += texture->getPixels().size();
+        }
+        state.PauseTiming();
+        cache.removeAllTextures();
+        state.ResumeTiming();
+    }
+    state.counters["pixelMiB"] = static_cast<double>(held) / (1 << 20);
+    cache.setDecodeOnLoad(true);
+}
+BENCHMARK(BM_AtlasesLoaded)->ArgName("decode")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StbImageBaseline(benchmark::State& state) {
     useAssets();

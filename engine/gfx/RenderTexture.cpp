@@ -1,7 +1,6 @@
 #include "engine/gfx/RenderTexture.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/gfx/Renderer.h"
@@ -18,9 +17,8 @@ bool RenderTexture::init(int width, int height, int density) {
     if (width <= 0 || height <= 0 || width > limit || height > limit) return false;
     const int texelsWide = width * density;
     const int texelsHigh = height * density;
-    std::vector<uint8_t> transparent(static_cast<size_t>(texelsWide) * static_cast<size_t>(texelsHigh) * 4,
-                                     0);
-    texture_.reset(Texture2D::createWithPixels(texelsWide, texelsHigh, std::move(transparent)));
+    // A target the GPU draws into needs no CPU pixels unless something asks for them.
+    texture_.reset(Texture2D::createTransparent(texelsWide, texelsHigh));
     texture_->setDensity(density);
     setContentSize(texture_->getContentSize());
     return true;

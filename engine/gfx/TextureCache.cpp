@@ -14,22 +14,29 @@ void logFailure(const std::string& path, const std::string& why) {
     log("texture %s could not be loaded: %s", path.c_str(), why.c_str());
 }
 
-// Reads and decodes one file; any thread. nullptr with `error` set on failure.
-RefPtr<Texture2D> load(const std::string& key, std::string& error) {
+// Reads and decodes the file at `path` into `texture`.
+bool decodeAtLoad(Texture2D& texture, const std::string& path, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!FileUtils::shared().readFile(path, bytes)) {
+        error = "file not readable";
+        return false;
+    }
+    if (!texture.initWithImageData(bytes.data(), bytes.size(), &error)) return false;
+    texture.setPath(path);
+    return true;
+}
+
+// Loads one file, its pixels decoded at once when `decode`, else only its header; any thread.
+// nullptr with `error` set on failure.
+RefPtr<Texture2D> load(const std::string& key, bool decode, std::string& error) {
     if (key.empty()) {
         error = "file not found";
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes;
-    if (!FileUtils::shared().readFile(key, bytes)) {
-        error = "file not readable";
         return nullptr;
     }
     // Built by hand, not through the release pool, which belongs to the main thread.
     Texture2D* texture = new Texture2D();
     RefPtr<Texture2D> owner;
-    if (texture->initWithImageData(bytes.data(), bytes.size(), &error)) {
-        texture->setPath(key);
+    if (decode ? decodeAtLoad(*texture, key, error) : texture->initWithImageFile(key, &error)) {
         texture->setDensity(ImageDensity::ofName(key));
         owner.reset(texture);
     }
@@ -68,11 +75,13 @@ std::string TextureCache::keyFor(const std::string& path, float drawScale) const
 }
 
 void TextureCache::prefetch(const std::string& path) {
+    // Without decoding, a load is only a header: nothing worth a thread.
+    if (!decodeOnLoad_) return;
     const std::string key = keyFor(path);
     if (key.empty() || textures_.count(key) || prefetched_.count(key)) return;
     prefetched_[key] = std::async(std::launch::async, [key] {
         Decoded decoded;
-        decoded.texture = load(key, decoded.error);
+        decoded.texture = load(key, true, decoded.error);
         return decoded;
     });
 }
@@ -102,7 +111,7 @@ Texture2D* TextureCache::addImage(const std::string& path, float drawScale) {
         return prefetched.texture.get();
     }
     std::string error;
-    RefPtr<Texture2D> texture = load(key, error);
+    RefPtr<Texture2D> texture = load(key, decodeOnLoad_, error);
     if (!texture) {
         logFailure(path, error);
         return nullptr;
@@ -131,7 +140,7 @@ void TextureCache::addImageAsync(const std::string& path, const Callback<void(Te
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(Job{key, path, ticket});
+        jobs_.push_back(Job{key, path, ticket, decodeOnLoad_});
         if (!worker_.joinable()) worker_ = std::thread(&TextureCache::workerLoop, this);
     }
     wake_.notify_one();
@@ -147,7 +156,7 @@ void TextureCache::workerLoop() {
         busy_ = true;
         lock.unlock();
         std::string error;
-        RefPtr<Texture2D> texture = load(job.key, error);
+        RefPtr<Texture2D> texture = load(job.key, job.decode, error);
         // Moved, never copied: the texture's count must not be touched here once the main thread
         // may run the task.
         MainThreadQueue::shared().post([this, job, texture = std::move(texture), error] {

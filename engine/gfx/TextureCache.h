@@ -1,6 +1,8 @@
-// TextureCache: textures by resolved asset path, loaded on the spot or decoded on a worker thread
-// with the completion delivered on the main thread. An image is loaded from the density variant
-// the window needs ("NAME@2x.png", see ImageDensity.h) and cached under that file's path.
+// TextureCache: textures by resolved asset path, loaded on the spot or on a worker thread with the
+// completion delivered on the main thread. An image is loaded from the density variant the window
+// needs ("NAME@2x.png", see ImageDensity.h) and cached under that file's path. Loads decode the
+// pixels at once, on the loading thread, unless told not to: then a texture knows only its size
+// until something asks for its pixels (see Texture2D.h).
 #pragma once
 
 #include <condition_variable>
@@ -22,11 +24,12 @@ public:
     static TextureCache& shared();
 
     // The cached texture, loading and caching it first when needed. nullptr and one log line when
-    // the file is missing, unreadable or not a decodable image. `drawScale`: how many design units
-    // one content unit will cover on the screen (a sprite's scale), for the variant to be chosen;
-    // 0 loads the file exactly as named.
+    // the file is missing, unreadable or not a decodable image (as far as a load without decoding
+    // can tell, see setDecodeOnLoad). `drawScale`: how many design units one content unit will
+    // cover on the screen (a sprite's scale), for the variant to be chosen; 0 loads the file
+    // exactly as named.
     Texture2D* addImage(const std::string& path, float drawScale = 1);
-    // Reads and decodes on the worker thread. `done` runs on the main thread (during
+    // Loads on the worker thread. `done` runs on the main thread (during
     // MainThreadQueue::runPending) with the texture, now cached, or with nullptr after one log
     // line; it also runs there, never at once, when the texture is already cached. Completions of
     // several loads arrive in any order.
@@ -51,7 +54,14 @@ public:
     void removeAllTextures();
     size_t textureCount() const { return textures_.size(); }
 
-    // Blocks until the worker has decoded everything asked of it so far (completions still wait
+    // ---- decoding ----
+    // On (at start), every load decodes its pixels right away on the thread that loads, so a
+    // window's first frames find them made, by the worker or a prefetch off the main thread. Off,
+    // for a run that draws nothing: loads read the header only and prefetch does nothing; pixels
+    // are decoded when first asked for. Applies to loads asked for from then on.
+    void setDecodeOnLoad(bool on) { decodeOnLoad_ = on; }
+
+    // Blocks until the worker has loaded everything asked of it so far (completions still wait
     // for the main thread).
     void waitForWorker();
 
@@ -65,6 +75,7 @@ private:
         std::string key;        // resolved path, "" when the file was not found
         std::string requested;  // the path as asked for, for the log line
         unsigned long ticket = 0;
+        bool decode = true;     // the pixels too, or only the header
     };
     void workerLoop();
     void finish(const std::string& key, const std::string& requested, Texture2D* decoded,
@@ -82,6 +93,7 @@ private:
     std::map<std::string, std::future<Decoded>> prefetched_;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    bool decodeOnLoad_ = true;
 
     // Call-backs waiting for their load, by ticket; cancelAsync erases them here.
     std::map<unsigned long, Callback<void(Texture2D*)>> waiting_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/MainThreadQueue.h"
@@ -165,6 +166,57 @@ TEST_F(TextureCacheTest, APrefetchThatFailsGivesNullAndOneLogLine) {
         EXPECT_EQ(late.texture, nullptr);
         EXPECT_EQ(log.lines.size(), 2u);
     }
+}
+
+// Every way the cache loads, each giving the texture of "NAME.png" (nullptr after a failure).
+struct LoadPath {
+    const char* name;
+    Texture2D* (*load)(TextureCache& cache, const std::string& path);
+};
+Texture2D* deliveredTexture(TextureCache& cache, const std::string& path) {
+    Texture2D* delivered = nullptr;
+    cache.addImageAsync(path, [&delivered](Texture2D* texture) { delivered = texture; });
+    cache.waitForWorker();
+    MainThreadQueue::shared().runPending();
+    return delivered;
+}
+const LoadPath kLoadPaths[] = {
+    {"addImage", [](TextureCache& cache, const std::string& path) { return cache.addImage(path); }},
+    {"addImageAsync", deliveredTexture},
+    {"prefetch then addImage",
+     [](TextureCache& cache, const std::string& path) {
+         cache.prefetch(path);
+         return cache.addImage(path);
+     }},
+    {"prefetch then addImageAsync",
+     [](TextureCache& cache, const std::string& path) {
+         cache.prefetch(path);
+         return deliveredTexture(cache, path);
+     }},
+};
+
+TEST_F(TextureCacheTest, EveryLoadDecodesOnTheLoadingThreadUnlessToldNotTo) {
+    gfxtest::writePng(dir.path + "grid@2x.png", 6, 4, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 9, 255};
+    });
+    for (const bool decode : {true, false}) {
+        for (const LoadPath& path : kLoadPaths) {
+            SCOPED_TRACE(::testing::Message() << path.name << (decode ? ", decoding" : ", header only"));
+            cache.removeAllTextures();
+            cache.setDecodeOnLoad(decode);
+            Texture2D* grid = path.load(cache, dir.path + "grid@2x.png");
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->pixelsPending(), !decode);
+            EXPECT_EQ(grid->getContentSize(), Size(3, 2)) << "the density is the name's either way";
+            EXPECT_EQ(grid->getPath(), dir.path + "grid@2x.png");
+            EXPECT_EQ(grid->pixelAt(5, 3), (Color4B{200, 180, 9, 255}));
+
+            LogCapture log;
+            EXPECT_EQ(path.load(cache, dir.path + "broken.png"), nullptr) << "the header is always read";
+            EXPECT_EQ(log.lines.size(), 1u);
+        }
+    }
+    cache.setDecodeOnLoad(true);
 }
 
 }  // namespace
