@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -49,14 +50,20 @@ DesktopInput::Window metricsOf(SDL_Window* window) {
 }
 
 // Opening the sound device (finding a sound server, or finding there is none) takes a good
-// tenth of a second, so it runs on a thread of its own while the window and the GL driver start;
-// install() hands the result to the game on the main thread. An SDL thread, so that SDL frees
-// what it keeps per thread (its error text) when the thread ends.
+// tenth of a second, longer than the window takes to open, so it runs on a thread of its own and
+// the game starts without it: installWhenOpened() hands the result over on the main thread, at
+// the first frame after it is there (the audio facade keeps the volume and the music asked for
+// meanwhile). An SDL thread, so that SDL frees what it keeps per thread (its error text) when the
+// thread ends.
 class AudioOpening {
 public:
     AudioOpening() {
         thread_ = SDL_CreateThread(&AudioOpening::run, "SDLAudioOpen", this);
         if (!thread_) open();  // no thread to be had: open it here
+    }
+    // Once, when the opening has ended.
+    void installWhenOpened() {
+        if (!installed_ && opened_.load()) install();
     }
     ~AudioOpening() { discard(); }
     // Without a game to play it, before SDL is shut down.
@@ -64,13 +71,14 @@ public:
         wait();
         audio_.reset();
     }
+
+private:
     void install() {
         wait();
+        installed_ = true;
         if (!audio_) log("no sound device, so the game plays silently: %s", error_.c_str());
         Audio::shared().setBackend(std::move(audio_));
     }
-
-private:
     static int run(void* opening) {
         static_cast<AudioOpening*>(opening)->open();
         return 0;
@@ -87,11 +95,14 @@ private:
         audio_ = SdlMixerAudioBackend::open(error_);
         // Nothing will play, and the audio subsystem would keep watching for devices.
         if (!audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        opened_ = true;
     }
 
     std::unique_ptr<SdlMixerAudioBackend> audio_;
     std::string error_;
     SDL_Thread* thread_ = nullptr;
+    std::atomic<bool> opened_{false};
+    bool installed_ = false;
 };
 
 // A debug setting turned on by "1": $PEGLOOM_DRAW_EVERY_FRAME draws every frame, changed or not;
@@ -131,13 +142,14 @@ void waitUntil(Uint64 deadline, SDL_Window* window, DesktopInput& input) {
 // interval, and between them the loop sleeps: a frame that changed nothing on screen draws
 // nothing, so a still screen costs only the ticks. Vertical sync, where the driver has it, may
 // spend the interval in the swap instead.
-void loop(DesktopWindow& desktopWindow, DesktopInput& input) {
+void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio) {
     SDL_Window* window = desktopWindow.get();
     Director& director = Director::shared();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 next = last;
     while (!input.quitRequested() && !director.hasEnded()) {
+        audio.installWhenOpened();
         if (!director.isAnimating()) {
             // Stopped (in the background): wait for events instead of spinning.
             SDL_Event event;
@@ -219,7 +231,6 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         return kExitFailed;
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
-    audio.install();
     HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
 
     int exitCode = kExitOk;
@@ -229,7 +240,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         if (app.applicationDidFinishLaunching()) {
             Director::shared().setDrawEveryFrame(debugSettingOn("PEGLOOM_DRAW_EVERY_FRAME"));
             Director::shared().setLogFrameStats(debugSettingOn("PEGLOOM_FRAME_STATS"));
-            loop(*window, input);
+            loop(*window, input, audio);
         } else {
             errors << "pegloom: the application did not finish launching\n";
             exitCode = kExitFailed;
@@ -241,6 +252,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         view.reset();
     }
     Audio::shared().setBackend(nullptr);
+    audio.discard();  // still opening when the game ended that soon
     window->remember(KeyValueStore::shared());
     KeyValueStore::endFrame();
     window.reset();
