@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,17 +41,21 @@ Vec2 firstBox() {
     return {origin.x, kVisible.height - origin.y};
 }
 
-// Every screen the game draws differently: the two splash pictures with the fade between them,
-// loading, the menu with its settings popup, the tutorial's veil (the gradient program), the
-// selection screen, a board before, during and after its solve, paused (the grayscale program)
-// and the result popup.
+// Every screen the game draws differently: the splash picture and its fade, loading, the menu
+// with its settings popup, two transitions part-way (a cross-fade into the tutorial, a flip back
+// from the selection screen), the tutorial's veil (the gradient program), the selection screen,
+// a board before, during and after its solve, paused (the grayscale program) and the result popup.
 std::string screensScript() {
-    std::string s = "wait 1.3\nshot splash.png\nwait 1\nshot transition.png\nwait 2\nshot loading.png\n";
+    std::string s = "wait 1.3\nshot splash.png\nwait 1\nshot splash-fade.png\nwait 2\nshot loading.png\n";
     s += "wait 3.7\nshot menu.png\n" + tap(kCentre + Vec2(-123, -173)) + "wait 1\nshot settings.png\n";
-    s += tap({kCentre.x, 700}) + "wait 1\n" + tap(kCentre + Vec2(134, 46)) + "wait 3\nshot tutorial-1.png\n";
+    // The button's own animation first; 23 frames after the tap the 0.2 s cross-fade is half-way.
+    s += tap({kCentre.x, 700}) + "wait 1\n" + tap(kCentre + Vec2(134, 46)) + "wait 0.3833\nshot cross-fade.png\n";
+    s += "wait 2.6167\nshot tutorial-1.png\n";
     for (int page = 2; page <= 4; ++page) s += tap({kCentre.x + 200, 950}) + "wait 2\n";
-    s += "shot tutorial-4.png\n" + tap({kCentre.x, 950}) + "wait 1\n" + tap(kCentre + Vec2(-126, 54)) +
-         "wait 3\nshot selection.png\n";
+    const std::string toSelection = tap(kCentre + Vec2(-126, 54)) + "wait 3\n";
+    s += "shot tutorial-4.png\n" + tap({kCentre.x, 950}) + "wait 1\n" + toSelection + "shot selection.png\n";
+    // The back key flips to the menu in 0.5 s.
+    s += "back\nwait 0.15\nshot flip.png\nwait 1\n" + toSelection;
     s += tap(firstBox()) + "wait 4.5\nshot board.png\n" + tap({1630, 1015}) + "wait 1\nshot pause.png\n" +
          tap({kCentre.x, 700}) + "wait 1\n";
     // Chapter 0 of the free pack is a 3 x 3 plus. During the solve two corners are crossed out
@@ -64,8 +70,8 @@ std::string screensScript() {
     return s;
 }
 
-const char* const kShots[] = {"splash",     "transition", "loading", "menu",         "settings",
-                              "tutorial-1", "tutorial-4", "selection", "board",      "pause",
+const char* const kShots[] = {"splash", "splash-fade", "loading", "menu", "settings", "cross-fade",
+                              "tutorial-1", "tutorial-4", "selection", "flip", "board", "pause",
                               "board-during", "board-solved", "result"};
 
 struct Picture {
@@ -89,7 +95,12 @@ struct Difference {
     double nearShare = 0;
     int largest = 0;
 };
+// Measured over these screens: every pixel within 3 of GL's, scattered along edges and where
+// bilinear samples round apart. The bounds leave room for rounding, not for a missing piece or a
+// wrong program, which differ by tens over whole areas.
 constexpr int kNear = 3;
+constexpr double kLeastNearShare = 0.995;
+constexpr int kLargestAllowed = 8;
 
 Difference compare(const Picture& a, const Picture& b, std::vector<uint8_t>* image) {
     Difference difference;
@@ -138,8 +149,10 @@ TEST_F(RendererParity, EveryScreenLooksTheSameDrawnOnTheCpu) {
         ASSERT_EQ(software.height, gl.height);
         std::vector<uint8_t> image;
         const Difference difference = compare(gl, software, diffs ? &image : nullptr);
-        std::cout << shot << ": " << difference.nearShare * 100 << "% within " << kNear << ", largest "
-                  << difference.largest << "\n";
+        std::cout << shot << ": " << std::setprecision(6) << difference.nearShare * 100 << "% within " << kNear
+                  << ", largest " << difference.largest << "\n";
+        EXPECT_GE(difference.nearShare, kLeastNearShare);
+        EXPECT_LE(difference.largest, kLargestAllowed);
         if (diffs) {
             const std::string base = std::string(diffs) + "/" + shot;
             stbi_write_png((base + "-gl.png").c_str(), gl.width, gl.height, 4, gl.rgba.data(), gl.width * 4);
