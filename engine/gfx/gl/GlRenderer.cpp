@@ -8,8 +8,8 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/gfx/Premultiply.h"
 #include "engine/gfx/RenderTexture.h"
-#include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/ScreenshotFile.h"
+#include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/gfx/TransitionPicture.h"
 #include "engine/io/Log.h"
@@ -139,7 +139,8 @@ bool GlRenderer::keepPicture(int width, int height) {
 GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
-    const Redraw redraw = planRedraw(record_, PixelGrid{picture.width, picture.height, picture.area}, onlyChanged);
+    const Redraw redraw =
+        planRedraw(record_, PixelGrid{picture.width, picture.height, picture.area}, onlyChanged);
     for (const PixelBox& part : redraw.parts) {
         if (!redraw.whole) {
             glEnable(GL_SCISSOR_TEST);
@@ -217,8 +218,8 @@ bool GlRenderer::saveFrameScreenshot(Node* scene, const std::string& path, std::
 }
 
 bool GlRenderer::writePicture(Node* scene, const std::string& path, const Size& size, std::string& error) {
-    return writeScreenshot(size, path, "the GPU",
-                           [&](int width, int height) { return capture(scene, width, height); }, error);
+    return writeScreenshot(
+        size, path, "the GPU", [&](int width, int height) { return capture(scene, width, height); }, error);
 }
 
 // ---- render textures -------------------------------------------------------------------------
@@ -268,7 +269,8 @@ void GlRenderer::drawQuads(const QuadDraw& draw) {
 }
 
 bool GlRenderer::hidesScreen(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]) const {
-    return texture == textures_.white() && program == standard_ && coversScreen(corners, targets_.back().area);
+    return texture == textures_.white() && program == standard_ &&
+           coversScreen(corners, targets_.back().area);
 }
 
 void GlRenderer::emit(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]) {

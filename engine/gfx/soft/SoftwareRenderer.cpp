@@ -114,8 +114,8 @@ void SoftwareRenderer::takeStats(float redrawnShare) {
 SoftwareRenderer::Parts SoftwareRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
-    const Redraw redraw =
-        planRedraw(record_, PixelGrid{picture.image->width, picture.image->height, picture.area}, onlyChanged);
+    const Redraw redraw = planRedraw(
+        record_, PixelGrid{picture.image->width, picture.image->height, picture.area}, onlyChanged);
     const std::vector<ScreenRecord::Quad>& quads = record_.quads();
     for (const PixelBox& part : redraw.parts) {
         const PixelClip clip = clipOf(part);
@@ -131,7 +131,8 @@ SoftwareRenderer::Parts SoftwareRenderer::drawRecorded(bool onlyChanged) {
 Texture2D* SoftwareRenderer::capture(Node* scene, int width, int height) {
     counts_.reset();
     stats_ = FrameStats();
-    if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) return nullptr;
+    if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
+        return nullptr;
     picture_.resize(width, height);
     paint(scene, pictureTarget(picture_), AffineTransform::identity());
     takeStats(1);
@@ -146,9 +147,11 @@ bool SoftwareRenderer::saveFrameScreenshot(Node* scene, const std::string& path,
     return writePicture(scene, path, Director::shared().getFrameSize(), error);
 }
 
-bool SoftwareRenderer::writePicture(Node* scene, const std::string& path, const Size& size, std::string& error) {
-    return writeScreenshot(size, path, "the software renderer",
-                           [&](int width, int height) { return capture(scene, width, height); }, error);
+bool SoftwareRenderer::writePicture(Node* scene, const std::string& path, const Size& size,
+                                    std::string& error) {
+    return writeScreenshot(
+        size, path, "the software renderer",
+        [&](int width, int height) { return capture(scene, width, height); }, error);
 }
 
 // ---- render textures -------------------------------------------------------------------------
@@ -186,7 +189,8 @@ void SoftwareRenderer::draw(unsigned texture, ShaderProgram* program, const Quad
         const QuadVertex& v = corners[c];
         pixels[c] = {v.x * perUnitX, v.y * perUnitY, v.r, v.g, v.b, v.a, v.u, v.v};
     }
-    raster::drawQuad(*target.image, clip, imageOf(texture), program ? program->getPixelShader() : nullptr, pixels);
+    raster::drawQuad(*target.image, clip, imageOf(texture), program ? program->getPixelShader() : nullptr,
+                     pixels);
     counts_.add(texture, program);
 }
 

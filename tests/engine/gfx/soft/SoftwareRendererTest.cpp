@@ -52,7 +52,8 @@ protected:
         scene_ = Scene::create();
         scene_->addChild(LayerColor::create({20, 40, 60, 255}), -10);
         for (int i = 0; i < 3; ++i) {
-            Sprite* sprite = Sprite::createWithTexture(solid(30, 20, {uint8_t(80 * i), 200, 255, uint8_t(120 + 60 * i)}));
+            Sprite* sprite =
+                Sprite::createWithTexture(solid(30, 20, {uint8_t(80 * i), 200, 255, uint8_t(120 + 60 * i)}));
             sprite->setPosition(30.0f + 30 * i, 30.0f + 10 * i);
             scene_->addChild(sprite);
             sprites_.push_back(sprite);
@@ -73,7 +74,8 @@ protected:
     std::vector<uint8_t> shown() const {
         const PixelImage& image = surface_->shown();
         std::vector<uint8_t> topDown;
-        for (int y = image.height - 1; y >= 0; --y) topDown.insert(topDown.end(), image.row(y), image.row(y) + image.width * 4);
+        for (int y = image.height - 1; y >= 0; --y)
+            topDown.insert(topDown.end(), image.row(y), image.row(y) + image.width * 4);
         return topDown;
     }
     std::vector<uint8_t> captured() {
@@ -178,7 +180,8 @@ TEST_F(SoftwareRendererTest, ARenderTextureIsDrawnIntoThenSampledLeavingItsPixel
     ASSERT_TRUE(picture);
     EXPECT_TRUE(colorNear(at(*picture, 135, 75), {0, 0, 255, 255}));
     EXPECT_TRUE(colorNear(at(*picture, 145, 85), {255, 255, 0, 255}));
-    EXPECT_TRUE(colorNear(target->getTexture()->pixelAt(0, 0), {0, 0, 0, 0})) << "the Texture2D keeps its own";
+    EXPECT_TRUE(colorNear(target->getTexture()->pixelAt(0, 0), {0, 0, 0, 0}))
+        << "the Texture2D keeps its own";
 }
 
 void redPixel(const uint8_t[4], const uint8_t[4], uint8_t out[4]) {
