@@ -229,14 +229,10 @@ void SoftwareRenderer::drawTransition(TransitionScene& transition, const AffineT
     const Target screen = targets_.back();
     const std::vector<TransitionPiece> pieces =
         transitionPicture(transition.kind(), transition.progress(), screen.area);
-    using Source = TransitionPiece::Source;
     Scene* const scenes[2] = {transition.outScene(), transition.inScene()};
     bool painted[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
-        const Source source = i == 0 ? Source::Outgoing : Source::Incoming;
-        bool shown = false;
-        for (const TransitionPiece& piece : pieces) shown = shown || piece.source == source;
-        if (!shown || !scenes[i]) continue;
+        if (!showsScene(pieces, i) || !scenes[i]) continue;
         transitionScenes_[i].resize(screen.image->width, screen.image->height);
         Target target = screen;
         target.image = &transitionScenes_[i];
@@ -244,14 +240,11 @@ void SoftwareRenderer::drawTransition(TransitionScene& transition, const AffineT
         painted[i] = true;
     }
     for (const TransitionPiece& piece : pieces) {
-        const int index = piece.source == Source::Outgoing ? 0 : 1;
-        const bool black = piece.source == Source::Black || !painted[index];
+        const int index = sceneOf(piece);
+        const bool black = index < 0 || !painted[index];
         const unsigned texture = black ? SoftwareTextures::white() : transitionNames_[index];
-        const uint8_t level = black ? 0 : 255;
-        const auto alpha = static_cast<uint8_t>(piece.opacity * 255 + 0.5f);
-        const Color4B color = premultiplied({level, level, level, alpha});
         QuadVertex corners[4];
-        for (int c = 0; c < 4; ++c) corners[c] = quadVertex(piece.corners[c], piece.texCoords[c], color);
+        cornersOf(piece, black, corners);
         emit(texture, standard_, corners);
     }
 }
