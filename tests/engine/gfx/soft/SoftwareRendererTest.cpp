@@ -19,7 +19,10 @@
 #include "engine/gfx/soft/MemorySurface.h"
 #include "engine/gfx/soft/SoftwareTextures.h"
 #include "engine/gfx/soft/SoftwareView.h"
+#include "engine/io/FileUtils.h"
+#include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/PixelFixture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace engine {
 namespace {
@@ -230,6 +233,26 @@ TEST(SoftwareTextures, KeepOnePremultipliedCopyPerTextureAndFreeItWithTheTexture
     EXPECT_EQ(store->imageOf(fileName), nullptr) << "freed with its texture";
     store.reset();
     EXPECT_EQ(made->gpuCopy().name, 0u) << "forgotten when the store goes";
+}
+
+TEST(SoftwareTextures, ALaterStoreDecodesAFilesImageAgain) {
+    TemporaryDirectory folder;
+    const std::string path = folder.path + "dot.png";
+    gfxtest::writeSolidPng(path, 2, 1, {0, 0, 255, 255});
+    std::vector<unsigned char> file;
+    ASSERT_TRUE(FileUtils::shared().readFile(path, file));
+    RefPtr<Texture2D> texture(Texture2D::createWithImageData(file.data(), file.size()));
+    ASSERT_TRUE(texture);
+    texture->setPath(path);
+    {
+        SoftwareTextures first;
+        ASSERT_NE(first.nameFor(*texture), 0u);
+    }
+    EXPECT_TRUE(texture->getPixels().empty()) << "the first store took them";
+    SoftwareTextures second;
+    const unsigned name = second.nameFor(*texture);
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(second.imageOf(name)->pixels, (std::vector<uint8_t>{0, 0, 255, 255, 0, 0, 255, 255}));
 }
 
 }  // namespace
