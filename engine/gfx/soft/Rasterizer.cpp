@@ -82,7 +82,11 @@ void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, 
     const RasterVertex* v[3] = {&corners[order[0]], &corners[order[1]], &corners[order[2]]};
     PolygonLook look;
     if (!lookThrough(v, texture, shader, look)) return;
-    const SpanPainter painter(look);
+    const PixelClip box = spans.bounds(clip);
+    if (box.empty()) return;
+    look.firstColumn = box.left;
+    look.endColumn = box.right;
+    SpanPainter painter(look);
     spans.forEachSpan(clip, [&](int y, int first, int end) { painter.paint(target.row(y), y, first, end); });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/gfx/soft/PixelImage.h"
 #include "engine/gfx/soft/Rasterizer.h"
@@ -23,7 +24,7 @@ struct PolygonLook {
     PixelShader shader = nullptr;
     Plane s, t;                           // texel coordinates: u * width - 0.5, v * height - 0.5
     Plane color[4];                       // premultiplied r, g, b, a in 0..255
-    double extent = 0;                    // the polygon's larger side, in pixels
+    int firstColumn = 0, endColumn = 0;   // the pixel columns it may touch
 };
 
 class SpanPainter {
@@ -31,12 +32,26 @@ public:
     explicit SpanPainter(const PolygonLook& look);
 
     // Paints pixels first..end-1 of row `y`, whose pixels start at `row`.
-    void paint(uint8_t* row, int y, int first, int end) const { paint_(look_, row, y, first, end); }
+    void paint(uint8_t* row, int y, int first, int end) { paint_(*this, row, y, first, end); }
 
-    using Paint = void (*)(const PolygonLook&, uint8_t* row, int y, int first, int end);
+    using Paint = void (*)(SpanPainter&, uint8_t* row, int y, int first, int end);
+    // For an upright polygon, where each pixel column samples between which two texel columns.
+    struct Column {
+        uint32_t left, right, weight;
+    };
+
+    const PolygonLook& look() const { return look_; }
+    const Column* columns(int first) const { return columns_.data() + (first - look_.firstColumn); }
+    // Room for one row of texels.
+    uint64_t* rowTexels() { return rowTexels_.data(); }
 
 private:
+    bool upright() const;
+    bool buildColumns();
+
     PolygonLook look_;
+    std::vector<Column> columns_;
+    std::vector<uint64_t> rowTexels_;
     Paint paint_;
 };
 

@@ -59,6 +59,8 @@ const Rgba kTranslucentBlue{0, 0, 100, 128};
 std::vector<GlCase> glCases() {
     std::vector<GlCase> cases = {
         {"upright 1:1 copy", 16, upright(8, 8, 16, 16)},
+        {"1:1 across, between texel rows", 16, upright(8, 8.3f, 16, 16, kHalfGrey)},
+        {"1:1 copy, clipped on the left", 16, upright(-5, 8, 16, 16, kTint)},
         {"upright 4x magnified", 8, upright(5, 7, 32, 32)},
         {"upright 0.5x minified", 32, upright(10, 12, 16, 16)},
         {"upright scaled at fractional position", 16, upright(3.3f, 10.7f, 37.6f, 21.2f)},
@@ -83,6 +85,13 @@ std::vector<GlCase> glCases() {
     gradient.quad.corners[2].g = 10;
     gradient.quad.corners[3] = {54, 46, 90, 10, 200, 200, 1, 1};
     cases.push_back(gradient);
+    gradient.name = "colour across a texture";
+    gradient.textureSide = 16;
+    cases.push_back(gradient);
+    GlCase turnedGradient{"colour across a turned texture", 16, turned(30, 34, 40, 30, 50, kTint)};
+    turnedGradient.quad.corners[0].g = 0;
+    turnedGradient.quad.corners[3].g = 220;
+    cases.push_back(turnedGradient);
     // Corner 3 pulled in: no single mapping, drawn as its two triangles.
     GlCase trapezoid{"general quad", 16, turned(32, 32, 40, 36, 8, kHalfGrey)};
     trapezoid.quad.corners[3].x -= 12.3f;
