@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/gfx/soft/PackedPixel.h"
 #include "engine/gfx/soft/PixelImage.h"
 #include "engine/gfx/soft/Rasterizer.h"
 
@@ -30,28 +31,38 @@ struct PolygonLook {
 class SpanPainter {
 public:
     explicit SpanPainter(const PolygonLook& look);
+    SpanPainter(const SpanPainter&) = delete;
+    SpanPainter& operator=(const SpanPainter&) = delete;
 
     // Paints pixels first..end-1 of row `y`, whose pixels start at `row`.
     void paint(uint8_t* row, int y, int first, int end) { paint_(*this, row, y, first, end); }
 
     using Paint = void (*)(SpanPainter&, uint8_t* row, int y, int first, int end);
-    // For an upright polygon, where each pixel column samples between which two texel columns.
+    // For an upright polygon: the texel column each pixel column samples from, with the one after
+    // it, and their weights.
     struct Column {
-        uint32_t left, right, weight;
+        packed::PixelPair weights;
+        uint32_t left;
     };
 
     const PolygonLook& look() const { return look_; }
     const Column* columns(int first) const { return columns_.data() + (first - look_.firstColumn); }
+    // For a texel-aligned copy: the texel column pixel column `first` copies.
+    uint32_t copiedColumn(int first) const { return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn); }
     // Room for one row of texels.
-    uint64_t* rowTexels() { return rowTexels_.data(); }
+    packed::Pixel* rowTexels() { return rowTexels_.data(); }
 
 private:
     bool upright() const;
+    // Fills columns_; true when every pixel column copies one texel column, left to right.
     bool buildColumns();
+    void padTexture();
 
     PolygonLook look_;
+    PixelImage padded_;  // a texture narrower or shorter than two texels, widened to two
     std::vector<Column> columns_;
-    std::vector<uint64_t> rowTexels_;
+    uint32_t copiedColumn_ = 0;
+    std::vector<packed::Pixel> rowTexels_;
     Paint paint_;
 };
 
