@@ -14,8 +14,10 @@ using packed::PixelPair;
 constexpr int kFractionBits = 16;
 constexpr double kFarthest = 1 << 30;
 
+// Rounded to nearest by hand: the library's rounding is a call, this is one instruction.
 int64_t fixed(double value) {
-    return static_cast<int64_t>(std::lround(std::clamp(value, -kFarthest, kFarthest) * (1 << kFractionBits)));
+    const double scaled = std::clamp(value, -kFarthest, kFarthest) * (1 << kFractionBits);
+    return static_cast<int64_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
 }
 
 uint16_t channel(double value) {
