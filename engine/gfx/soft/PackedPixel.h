@@ -26,13 +26,18 @@ inline uint32_t load32(const uint8_t* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline bool opaque(uint32_t bytes) { return reinterpret_cast<const uint8_t*>(&bytes)[3] == 255; }
+inline void store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+inline bool opaque(uint32_t bytes) {
+    return reinterpret_cast<const uint8_t*>(&bytes)[3] == 255;
+}
 
 // Widening and narrowing are single instructions on SSE2; elsewhere the compiler is left to it.
 #if defined(__SSE2__)
 inline Pixel load(const uint8_t* p) {
-    return reinterpret_cast<Pixel>(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(p))), _mm_setzero_si128()));
+    return reinterpret_cast<Pixel>(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(p))), _mm_setzero_si128()));
 }
 // The pixel at `p` and the one after it.
 inline PixelPair loadPair(const uint8_t* p) {
@@ -45,15 +50,21 @@ inline uint32_t narrow(Pixel x) {
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
 }
 #else
-inline Pixel load(const uint8_t* p) { return Pixel{p[0], p[1], p[2], p[3], 0, 0, 0, 0}; }
-inline PixelPair loadPair(const uint8_t* p) { return Pixel{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}; }
+inline Pixel load(const uint8_t* p) {
+    return Pixel{p[0], p[1], p[2], p[3], 0, 0, 0, 0};
+}
+inline PixelPair loadPair(const uint8_t* p) {
+    return Pixel{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
+}
 inline uint32_t narrow(Pixel x) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(x[0]), static_cast<uint8_t>(x[1]), static_cast<uint8_t>(x[2]),
-                              static_cast<uint8_t>(x[3])};
+    const uint8_t bytes[4] = {static_cast<uint8_t>(x[0]), static_cast<uint8_t>(x[1]),
+                              static_cast<uint8_t>(x[2]), static_cast<uint8_t>(x[3])};
     return load32(bytes);
 }
 #endif
-inline void store(uint8_t* p, Pixel x) { store32(p, narrow(x)); }
+inline void store(uint8_t* p, Pixel x) {
+    store32(p, narrow(x));
+}
 // The pixel at `p` and the one after it, widened already.
 inline PixelPair loadPair(const Pixel* p) {
     return __builtin_shufflevector(p[0], p[1], 0, 1, 2, 3, 8, 9, 10, 11);
@@ -67,9 +78,13 @@ inline Pixel div255(Pixel products) {
     return (x + (x >> 8)) >> 8;
 }
 // Every channel times `m` (0..255) / 255, rounded.
-inline Pixel scale(Pixel x, uint16_t m) { return div255(x * m); }
+inline Pixel scale(Pixel x, uint16_t m) {
+    return div255(x * m);
+}
 // Channel by channel: x * c / 255, rounded.
-inline Pixel modulate(Pixel x, Pixel c) { return div255(x * c); }
+inline Pixel modulate(Pixel x, Pixel c) {
+    return div255(x * c);
+}
 // The weights that blend a pair's left pixel into its right one by w (0..256): 256 - w in the
 // left's lanes, w in the right's, looked up rather than built lane by lane.
 struct PairWeights {

@@ -69,9 +69,15 @@ void PolygonSpans::forEachSpan(const PixelClip& clip, Span&& span) const {
         for (int e = 0; e < edgeCount_; ++e) {
             const int64_t q = steppers[e].quotient;
             switch (edges_[e].side) {
-                case Edge::Left: left = std::max(left, q); break;
-                case Edge::Right: right = std::min(right, 1 - q); break;
-                case Edge::Flat: if (q > 0) right = left; break;
+                case Edge::Left:
+                    left = std::max(left, q);
+                    break;
+                case Edge::Right:
+                    right = std::min(right, 1 - q);
+                    break;
+                case Edge::Flat:
+                    if (q > 0) right = left;
+                    break;
             }
             steppers[e].next();
         }

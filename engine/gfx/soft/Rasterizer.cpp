@@ -46,7 +46,8 @@ bool isParallelogram(const RasterVertex (&c)[4], const SubpixelPoint (&p)[4]) {
 
 // The linear mapping through three corners (at their exact positions, as the driver sets up its
 // values); false when they are in line.
-bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelShader shader, PolygonLook& look) {
+bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelShader shader,
+                 PolygonLook& look) {
     const double x0 = v[0]->x, y0 = v[0]->y;
     const double ax = v[1]->x - x0, ay = v[1]->y - y0;
     const double bx = v[2]->x - x0, by = v[2]->y - y0;

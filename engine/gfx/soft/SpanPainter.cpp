@@ -25,14 +25,17 @@ uint16_t channel(double value) {
 }
 
 // A target row's pixel `x`.
-inline uint8_t* pixel(uint8_t* row, int x) { return row + static_cast<size_t>(x) * 4; }
+inline uint8_t* pixel(uint8_t* row, int x) {
+    return row + static_cast<size_t>(x) * 4;
+}
 
 // Writes a finished source pixel: nothing to do when it is fully transparent, no read of the
 // target when it is opaque.
 [[gnu::always_inline]] inline void put(uint8_t* out, Pixel src) {
     const uint32_t bytes = packed::narrow(src);
     if (bytes == 0) return;
-    packed::store32(out, packed::opaque(bytes) ? bytes : packed::narrow(packed::over(src, packed::load(out))));
+    packed::store32(out,
+                    packed::opaque(bytes) ? bytes : packed::narrow(packed::over(src, packed::load(out))));
 }
 
 // Where a fixed-point texel coordinate samples: the first of two neighbouring texels (both inside
@@ -78,8 +81,10 @@ public:
         const Neighbours across(s_, lastX_), up(t_, lastY_);
         s_ += ds_;
         t_ += dt_;
-        const uint8_t* bottom = pixels_ + static_cast<size_t>(up.first) * stride_ + static_cast<size_t>(across.first) * 4;
-        const PixelPair columns = packed::lerp(packed::loadPair(bottom), packed::loadPair(bottom + stride_), up.weight);
+        const uint8_t* bottom =
+            pixels_ + static_cast<size_t>(up.first) * stride_ + static_cast<size_t>(across.first) * 4;
+        const PixelPair columns =
+            packed::lerp(packed::loadPair(bottom), packed::loadPair(bottom + stride_), up.weight);
         return packed::across(columns, packed::pairWeights(across.weight));
     }
 
@@ -105,8 +110,8 @@ struct GreyColor {
 };
 
 Pixel flatColorOf(const PolygonLook& look) {
-    return Pixel{channel(look.color[0].atOrigin), channel(look.color[1].atOrigin), channel(look.color[2].atOrigin),
-                 channel(look.color[3].atOrigin)};
+    return Pixel{channel(look.color[0].atOrigin), channel(look.color[1].atOrigin),
+                 channel(look.color[2].atOrigin), channel(look.color[3].atOrigin)};
 }
 
 struct FlatColor {
@@ -144,7 +149,8 @@ private:
 // A program's own stage in place of texel x colour.
 class ShadedColor : VaryingColor {
 public:
-    ShadedColor(const PolygonLook& look, double x, double y) : VaryingColor(look, x, y), shader_(look.shader) {}
+    ShadedColor(const PolygonLook& look, double x, double y)
+        : VaryingColor(look, x, y), shader_(look.shader) {}
     Pixel shade(Pixel texel) {
         uint8_t texelBytes[4], colorBytes[4], out[4];
         packed::store(texelBytes, texel);
@@ -213,7 +219,8 @@ struct TexelRows {
         top = texture.row(static_cast<int>(up.first) + 1);
         weight = up.weight;
         const int64_t texelRow = t >> kFractionBits;
-        const bool centred = (t & ((1 << kFractionBits) - 1)) == 0 && texelRow >= 0 && texelRow < texture.height;
+        const bool centred =
+            (t & ((1 << kFractionBits) - 1)) == 0 && texelRow >= 0 && texelRow < texture.height;
         exact = centred ? texture.row(static_cast<int>(texelRow)) : nullptr;
     }
 };
@@ -230,7 +237,8 @@ struct UprightLoop {
         const uint32_t highest = std::max(columns[0].left, columns[count - 1].left) + 1;
         Pixel* texels = painter.rowTexels();
         for (uint32_t c = lowest; c <= highest; ++c)
-            texels[c] = packed::lerp(packed::load(rows.bottom + c * 4), packed::load(rows.top + c * 4), rows.weight);
+            texels[c] =
+                packed::lerp(packed::load(rows.bottom + c * 4), packed::load(rows.top + c * 4), rows.weight);
         Color color(painter.look(), first + 0.5, y + 0.5);
         uint8_t* out = pixel(row, first);
         for (int i = 0; i < count; ++i, out += 4) {
@@ -266,7 +274,8 @@ SpanPainter::Paint withColor(const PolygonLook& look) {
     for (const Plane& plane : look.color)
         if (!plane.flat()) return &Loop<VaryingColor>::paint;
     const Pixel c = flatColorOf(look);
-    if (c[0] == c[3] && c[1] == c[3] && c[2] == c[3]) return c[3] == 255 ? &Loop<WhiteColor>::paint : &Loop<GreyColor>::paint;
+    if (c[0] == c[3] && c[1] == c[3] && c[2] == c[3])
+        return c[3] == 255 ? &Loop<WhiteColor>::paint : &Loop<GreyColor>::paint;
     return &Loop<FlatColor>::paint;
 }
 
@@ -274,7 +283,8 @@ SpanPainter::Paint withColor(const PolygonLook& look) {
 
 SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
     if (!look.texture) {
-        const bool flat = std::all_of(std::begin(look.color), std::end(look.color), [](const Plane& p) { return p.flat(); });
+        const bool flat = std::all_of(std::begin(look.color), std::end(look.color),
+                                      [](const Plane& p) { return p.flat(); });
         paint_ = flat && !look.shader ? &paintSolid : withColor<UntexturedLoop>(look);
         return;
     }
@@ -293,7 +303,8 @@ void SpanPainter::padTexture() {
     padded_.resize(std::max(texture.width, 2), std::max(texture.height, 2));
     for (int y = 0; y < padded_.height; ++y)
         for (int x = 0; x < padded_.width; ++x)
-            std::memcpy(padded_.row(y) + x * 4, texture.row(std::min(y, texture.height - 1)) + std::min(x, texture.width - 1) * 4, 4);
+            std::memcpy(padded_.row(y) + x * 4,
+                        texture.row(std::min(y, texture.height - 1)) + std::min(x, texture.width - 1) * 4, 4);
     look_.texture = &padded_;
 }
 

@@ -23,9 +23,9 @@ struct Plane {
 struct PolygonLook {
     const PixelImage* texture = nullptr;  // nullptr: one opaque white texel
     PixelShader shader = nullptr;
-    Plane s, t;                           // texel coordinates: u * width - 0.5, v * height - 0.5
-    Plane color[4];                       // premultiplied r, g, b, a in 0..255
-    int firstColumn = 0, endColumn = 0;   // the pixel columns it may touch
+    Plane s, t;                          // texel coordinates: u * width - 0.5, v * height - 0.5
+    Plane color[4];                      // premultiplied r, g, b, a in 0..255
+    int firstColumn = 0, endColumn = 0;  // the pixel columns it may touch
 };
 
 class SpanPainter {
@@ -48,7 +48,9 @@ public:
     const PolygonLook& look() const { return look_; }
     const Column* columns(int first) const { return columns_.data() + (first - look_.firstColumn); }
     // For a texel-aligned copy: the texel column pixel column `first` copies.
-    uint32_t copiedColumn(int first) const { return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn); }
+    uint32_t copiedColumn(int first) const {
+        return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn);
+    }
     // Room for one row of texels.
     packed::Pixel* rowTexels() { return rowTexels_.data(); }
 

@@ -73,10 +73,14 @@ std::vector<GlCase> glCases() {
         {"edges through pixel centres", {16, 16}, upright(10.5f, 9.5f, 20, 25)},
         {"rotated 30 degrees", {16, 16}, turned(32, 32, 30, 24, 30)},
         {"rotated 90 degrees", {16, 16}, turned(31, 33, 20, 28, 90)},
-        {"rotated 45 degrees, corners on pixel centres", {16, 16}, turned(32.5f, 32.5f, 28.2842712f, 28.2842712f, 45)},
+        {"rotated 45 degrees, corners on pixel centres",
+         {16, 16},
+         turned(32.5f, 32.5f, 28.2842712f, 28.2842712f, 45)},
         {"mirrored source", {16, 16}, upright(8, 8, 32, 24, kOpaqueWhite, {1, 0, 0, 1})},
         {"mirrored vertically, rotated", {16, 16}, turned(30, 30, 32, 24, 200, kOpaqueWhite, {0, 1, 1, 0})},
-        {"part of the texture", {32, 32}, turned(30, 34, 40, 30, 12, kOpaqueWhite, {0.25f, 0.125f, 0.75f, 0.625f})},
+        {"part of the texture",
+         {32, 32},
+         turned(30, 34, 40, 30, 12, kOpaqueWhite, {0.25f, 0.125f, 0.75f, 0.625f})},
         {"tiny quad", {16, 16}, upright(10.2f, 10.1f, 0.7f, 0.6f)},
         {"sliver", {16, 16}, turned(30, 30, 50, 0.6f, 20)},
         {"partly off the target", {16, 16}, turned(-4, 50, 40, 40, 15)},
@@ -133,8 +137,9 @@ TEST(RasterizerTest, DrawsWhatTheGlDriverDraws) {
                 if (difference > kTolerance) ++mismatched;
                 if (difference > worst) {
                     worst = difference;
-                    worstAt = std::string(test.name) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                              "): GL " + pixelText(expected, x, y) + ", rasterizer " + pixelText(actual, x, y);
+                    worstAt = std::string(test.name) + " at (" + std::to_string(x) + ", " +
+                              std::to_string(y) + "): GL " + pixelText(expected, x, y) + ", rasterizer " +
+                              pixelText(actual, x, y);
                 }
             }
         }
@@ -209,11 +214,12 @@ TEST(RasterizerTest, TouchesOnlyPixelsInsideTheClipAndTheTarget) {
         raster::clear(cleared, test.clip, {1, 2, 3, 4});
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 40; ++x) {
-                const bool inside = x >= test.touched.left && x < test.touched.right && y >= test.touched.bottom &&
-                                    y < test.touched.top;
+                const bool inside = x >= test.touched.left && x < test.touched.right &&
+                                    y >= test.touched.bottom && y < test.touched.top;
                 ASSERT_EQ(pixelText(drawn, x, y) != pixelText(filled(1, 1, kBackground), 0, 0), inside)
                     << x << ", " << y;
-                ASSERT_EQ(pixelText(cleared, x, y), inside ? "(1, 2, 3, 4)" : pixelText(filled(1, 1, kBackground), 0, 0))
+                ASSERT_EQ(pixelText(cleared, x, y),
+                          inside ? "(1, 2, 3, 4)" : pixelText(filled(1, 1, kBackground), 0, 0))
                     << x << ", " << y;
             }
         }
