@@ -46,7 +46,8 @@ bool isParallelogram(const RasterVertex (&c)[4], const SubpixelPoint (&p)[4]) {
 
 // The linear mapping through three corners (at their exact positions, as the driver sets up its
 // values); false when they are in line.
-bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelShader shader, PolygonLook& look) {
+bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelShader shader,
+                 PolygonLook& look) {
     const double x0 = v[0]->x, y0 = v[0]->y;
     const double ax = v[1]->x - x0, ay = v[1]->y - y0;
     const double bx = v[2]->x - x0, by = v[2]->y - y0;
@@ -82,7 +83,11 @@ void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, 
     const RasterVertex* v[3] = {&corners[order[0]], &corners[order[1]], &corners[order[2]]};
     PolygonLook look;
     if (!lookThrough(v, texture, shader, look)) return;
-    const SpanPainter painter(look);
+    const PixelClip box = spans.bounds(clip);
+    if (box.empty()) return;
+    look.firstColumn = box.left;
+    look.endColumn = box.right;
+    SpanPainter painter(look);
     spans.forEachSpan(clip, [&](int y, int first, int end) { painter.paint(target.row(y), y, first, end); });
 }
 
