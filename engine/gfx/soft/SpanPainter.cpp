@@ -1,7 +1,6 @@
 #include "engine/gfx/soft/SpanPainter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 namespace engine {
