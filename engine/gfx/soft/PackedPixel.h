@@ -44,7 +44,7 @@ inline PixelPair loadPair(const uint8_t* p) {
     return reinterpret_cast<Pixel>(
         _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
 }
-// The pixel's bytes as load32 reads them; channels must be 0..255.
+// The pixel's bytes as load32 reads them, channels over 255 saturated.
 inline uint32_t narrow(Pixel x) {
     const __m128i v = reinterpret_cast<__m128i>(x);
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
@@ -57,8 +57,8 @@ inline PixelPair loadPair(const uint8_t* p) {
     return Pixel{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
 }
 inline uint32_t narrow(Pixel x) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(x[0]), static_cast<uint8_t>(x[1]),
-                              static_cast<uint8_t>(x[2]), static_cast<uint8_t>(x[3])};
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(x[i] < 255 ? x[i] : 255);
     return load32(bytes);
 }
 #endif
@@ -117,11 +117,10 @@ inline Pixel across(PixelPair pair, PixelPair weights) {
     const Pixel right = __builtin_shufflevector(products, products, 4, 5, 6, 7, 4, 5, 6, 7);
     return (products + right + 128) >> 8;
 }
-// Premultiplied "over": src + dst * (255 - src.a) / 255; channels a program made brighter than
-// their alpha saturate at 255.
+// Premultiplied "over": src + dst * (255 - src.a) / 255. Channels a program made brighter than
+// their alpha go past 255 here; narrow() saturates them.
 inline Pixel over(Pixel src, Pixel dst) {
-    const Pixel sum = src + scale(dst, static_cast<uint16_t>(255 - src[3]));
-    return (sum | -(sum >> 8)) & 255;
+    return src + scale(dst, static_cast<uint16_t>(255 - src[3]));
 }
 
 }  // namespace packed

@@ -20,12 +20,14 @@ PixelClip within(const PixelImage& target, const PixelClip& clip) {
             std::min(clip.top, target.height)};
 }
 
-// The corners in 1/256 pixels, rounded as the GL driver rounds them; false for NaN or far off.
+// The corners in 1/256 pixels, rounded as the GL driver rounds them; false for a corner far off
+// or not a number, or texture coordinates not numbers.
 bool snap(const RasterVertex (&corners)[4], SubpixelPoint (&points)[4]) {
     const double one = 1 << PolygonSpans::kSubpixelBits;
     for (int i = 0; i < 4; ++i) {
         const double x = corners[i].x, y = corners[i].y;
         if (!(std::fabs(x) <= kFarthest && std::fabs(y) <= kFarthest)) return false;
+        if (!std::isfinite(corners[i].u) || !std::isfinite(corners[i].v)) return false;
         points[i] = {std::llround(x * one), std::llround(y * one)};
     }
     return true;
@@ -88,7 +90,15 @@ void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, 
     look.firstColumn = box.left;
     look.endColumn = box.right;
     SpanPainter painter(look);
-    spans.forEachSpan(clip, [&](int y, int first, int end) { painter.paint(target.row(y), y, first, end); });
+    spans.forEachSpan(clip, [&](int y, int first, int end) {
+        // The next row's pixels are fetched while this one is painted: the frame is larger than
+        // the cache, and a blended pixel waits for its target.
+        if (y + 1 < box.top) {
+            const uint8_t* next = target.row(y + 1);
+            for (int x = first; x < end; x += 16) __builtin_prefetch(next + static_cast<size_t>(x) * 4, 1);
+        }
+        painter.paint(target.row(y), y, first, end);
+    });
 }
 
 }  // namespace

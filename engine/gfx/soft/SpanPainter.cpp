@@ -1,7 +1,6 @@
 #include "engine/gfx/soft/SpanPainter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 namespace engine {
@@ -10,18 +9,31 @@ namespace {
 using packed::Pixel;
 using packed::PixelPair;
 
-// Texel coordinates step in 1/65536 texels; values are held where the steps cannot overflow.
+// Texel coordinates and colours step in 1/65536; values and steps are held where stepping along
+// the widest row cannot overflow (no texture has 2^24 texels across).
 constexpr int kFractionBits = 16;
 constexpr double kFarthest = 1 << 30;
+constexpr double kLargestStep = 1 << 24;
+
+// Within low..high; NaN (from a polygon too thin to set up) goes to low.
+double bounded(double value, double low, double high) {
+    return value > high ? high : (value > low ? value : low);
+}
 
 // Rounded to nearest by hand: the library's rounding is a call, this is one instruction.
-int64_t fixed(double value) {
-    const double scaled = std::clamp(value, -kFarthest, kFarthest) * (1 << kFractionBits);
+int64_t fixedWithin(double value, double limit) {
+    const double scaled = bounded(value, -limit, limit) * (1 << kFractionBits);
     return static_cast<int64_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+}
+int64_t fixed(double value) {
+    return fixedWithin(value, kFarthest);
+}
+int64_t fixedStep(double value) {
+    return fixedWithin(value, kLargestStep);
 }
 
 uint16_t channel(double value) {
-    return static_cast<uint16_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+    return static_cast<uint16_t>(bounded(value, 0, 255) + 0.5);
 }
 
 // A target row's pixel `x`.
@@ -74,8 +86,8 @@ public:
           stride_(static_cast<size_t>(look.texture->width) * 4),
           s_(fixed(look.s.at(x, y))),
           t_(fixed(look.t.at(x, y))),
-          ds_(fixed(look.s.dx)),
-          dt_(fixed(look.t.dx)) {}
+          ds_(fixedStep(look.s.dx)),
+          dt_(fixedStep(look.t.dx)) {}
 
     [[gnu::always_inline]] Pixel next() {
         const Neighbours across(s_, lastX_), up(t_, lastY_);
@@ -126,8 +138,8 @@ public:
     VaryingColor(const PolygonLook& look, double x, double y) {
         for (int i = 0; i < 4; ++i) {
             // Half a unit up front, so dropping the fraction rounds.
-            value_[i] = fixed(std::clamp(look.color[i].at(x, y), 0.0, 255.0) + 0.5);
-            step_[i] = fixed(look.color[i].dx);
+            value_[i] = fixed(bounded(look.color[i].at(x, y), 0, 255) + 0.5);
+            step_[i] = fixedStep(look.color[i].dx);
         }
     }
     [[gnu::always_inline]] Pixel shade(Pixel texel) { return packed::modulate(texel, nextColor()); }

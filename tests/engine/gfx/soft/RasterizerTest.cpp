@@ -241,6 +241,8 @@ TEST(RasterizerTest, DegenerateOrFarAwayQuadsDrawNothing) {
     notANumber.corners[1].x = nan;
     Quad infinite = upright(5, 5, 20, 20);
     infinite.corners[3].y = infinity;
+    Quad nanTexel = upright(5, 5, 20, 20);
+    nanTexel.corners[2].v = nan;
     const struct {
         const char* name;
         Quad quad;
@@ -251,6 +253,7 @@ TEST(RasterizerTest, DegenerateOrFarAwayQuadsDrawNothing) {
         {"corners pairwise alike", collinear, &texture},
         {"NaN corner", notANumber, &texture},
         {"infinite corner", infinite, nullptr},
+        {"texture coordinate not a number", nanTexel, &texture},
         {"astronomically large", upright(-1e30f, -1e30f, 2e30f, 2e30f), &texture},
         {"far outside", upright(-1e6f, 3e5f, 100, 100), nullptr},
         {"texture without texels", upright(5, 5, 20, 20), &noTexels},
@@ -290,13 +293,29 @@ void texelRedColourGreen(const uint8_t texel[4], const uint8_t color[4], uint8_t
     out[3] = 255;
 }
 
+// White at half alpha: brighter than premultiplied allows, so blending saturates.
+void brighterThanItsAlpha(const uint8_t*, const uint8_t*, uint8_t out[4]) {
+    out[0] = out[1] = out[2] = 255;
+    out[3] = 128;
+}
+
 TEST(RasterizerTest, ProgramStageReplacesTheStandardOne) {
+    const struct {
+        engine::PixelShader shader;
+        const char* centre;
+    } cases[] = {
+        {&texelRedColourGreen, "(200, 60, 0, 255)"},
+        {&brighterThanItsAlpha, "(255, 255, 255, 255)"},
+    };
     const PixelImage texture = filled(4, 4, {200, 10, 10, 100});
-    PixelImage target = filled(20, 20, kBackground);
-    Quad quad = turned(10, 10, 12, 12, 20, {50, 60, 70, 80});
-    raster::drawQuad(target, {0, 0, 20, 20}, &texture, &texelRedColourGreen, quad.corners);
-    EXPECT_EQ(pixelText(target, 10, 10), "(200, 60, 0, 255)");
-    EXPECT_EQ(pixelText(target, 0, 0), pixelText(filled(1, 1, kBackground), 0, 0));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.centre);
+        PixelImage target = filled(20, 20, kBackground);
+        const Quad quad = turned(10, 10, 12, 12, 20, {50, 60, 70, 80});
+        raster::drawQuad(target, {0, 0, 20, 20}, &texture, test.shader, quad.corners);
+        EXPECT_EQ(pixelText(target, 10, 10), test.centre);
+        EXPECT_EQ(pixelText(target, 0, 0), pixelText(filled(1, 1, kBackground), 0, 0));
+    }
 }
 
 }  // namespace
