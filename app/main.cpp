@@ -145,7 +145,8 @@ int runHeadless(const CommandLine& options) {
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)),
         std::make_unique<engine::DeferredRenderer>([software]() -> std::unique_ptr<engine::Renderer> {
             if (software)
-                return std::make_unique<engine::SoftwareRenderer>(std::make_unique<engine::MemorySurface>(0, 0));
+                return std::make_unique<engine::SoftwareRenderer>(
+                    std::make_unique<engine::MemorySurface>(0, 0));
             return engine::createOffscreenRenderer(0, 0);
         }));
     engine::HeadlessRunner runner(app, view, options.dt, std::cerr);

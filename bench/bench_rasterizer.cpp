@@ -60,8 +60,9 @@ std::vector<Quad> sprites(Kind kind) {
                            : faded             ? kHalfOpacity
                                                : rastertest::kOpaqueWhite;
         const float offset = fractional ? 0.37f : 0;
-        quads.push_back(turned ? rastertest::turned(x + 32, y + 32, kSpriteSide, kSpriteSide, 17.0f + i, color)
-                               : rastertest::upright(x + offset, y + offset, kSpriteSide, kSpriteSide, color));
+        quads.push_back(turned
+                            ? rastertest::turned(x + 32, y + 32, kSpriteSide, kSpriteSide, 17.0f + i, color)
+                            : rastertest::upright(x + offset, y + offset, kSpriteSide, kSpriteSide, color));
     }
     return quads;
 }
@@ -75,7 +76,9 @@ struct Frame {
     Frame() {
         for (size_t i = 3; i < backgroundTexture.pixels.size(); i += 4) backgroundTexture.pixels[i] = 255;
     }
-    void drawBackground() { raster::drawQuad(target, kWhole, &backgroundTexture, nullptr, background.corners); }
+    void drawBackground() {
+        raster::drawQuad(target, kWhole, &backgroundTexture, nullptr, background.corners);
+    }
     void drawSprites(const std::vector<Quad>& quads, bool textured = true) {
         for (const Quad& quad : quads)
             raster::drawQuad(target, kWhole, textured ? &spriteTexture : nullptr, nullptr, quad.corners);
@@ -83,8 +86,8 @@ struct Frame {
 };
 
 void countPixels(benchmark::State& state, double perFrame) {
-    state.counters["Mpixels/s"] =
-        benchmark::Counter(perFrame * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(perFrame * static_cast<double>(state.iterations()) / 1e6,
+                                                     benchmark::Counter::kIsRate);
 }
 
 void BM_ClearFrame(benchmark::State& state) {
@@ -145,8 +148,8 @@ BENCHMARK(BM_Sprites)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteKind(benchmark::State& state) {
     const auto kind = static_cast<Kind>(state.range(0));
-    const char* const names[] = {"mixed", "upright copy", "upright fractional", "turned", "half opacity",
-                                 "solid colour"};
+    const char* const names[] = {"mixed",  "upright copy", "upright fractional",
+                                 "turned", "half opacity", "solid colour"};
     state.SetLabel(names[state.range(0)]);
     Frame frame;
     const std::vector<Quad> quads = sprites(kind);

@@ -16,7 +16,8 @@ uint8_t toByte(float value) {
 // grayscale.fsh on the CPU: the texel times the colour, its grey by the same weights.
 void grayscalePixel(const uint8_t texel[4], const uint8_t color[4], uint8_t out[4]) {
     float colour[4];
-    for (int c = 0; c < 4; ++c) colour[c] = static_cast<float>(texel[c]) * static_cast<float>(color[c]) / 255.0f;
+    for (int c = 0; c < 4; ++c)
+        colour[c] = static_cast<float>(texel[c]) * static_cast<float>(color[c]) / 255.0f;
     const uint8_t grey = toByte(0.3f * colour[0] + 0.59f * colour[1] + 0.11f * colour[2]);
     out[0] = out[1] = out[2] = grey;
     out[3] = toByte(colour[3]);
@@ -43,8 +44,8 @@ struct GameProgram {
 
 bool compileGameShaderPrograms() {
     bool all = true;
-    for (const GameProgram& game : {GameProgram{kGrayscaleProgram, grayscalePixel},
-                                    GameProgram{kGradientProgram, gradientPixel}}) {
+    for (const GameProgram& game :
+         {GameProgram{kGrayscaleProgram, grayscalePixel}, GameProgram{kGradientProgram, gradientPixel}}) {
         const std::string base(game.name);
         // Made from files, a program comes with "a_position", "a_color" and "a_texCoord" bound.
         engine::ShaderProgram* program = engine::ShaderProgram::createWithFiles(base + ".vsh", base + ".fsh");

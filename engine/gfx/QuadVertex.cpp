@@ -1,8 +1,10 @@
 #include "engine/gfx/QuadVertex.h"
 
+#include "engine/gfx/Premultiply.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/gfx/TexturedQuad.h"
+#include "engine/gfx/TransitionPicture.h"
 
 namespace engine {
 
@@ -27,6 +29,13 @@ void cornersOf(const QuadDraw& draw, size_t index, const Color4B& color, QuadVer
     corners[1] = quadVertex(toWorld.apply({d.maxX(), d.minY()}), {u1, vBottom}, color);
     corners[2] = quadVertex(toWorld.apply({d.minX(), d.maxY()}), {u0, vTop}, color);
     corners[3] = quadVertex(toWorld.apply({d.maxX(), d.maxY()}), {u1, vTop}, color);
+}
+
+void cornersOf(const TransitionPiece& piece, bool black, QuadVertex (&corners)[4]) {
+    const uint8_t level = black ? 0 : 255;
+    const auto alpha = static_cast<uint8_t>(piece.opacity * 255 + 0.5f);
+    const Color4B color = premultiplied({level, level, level, alpha});
+    for (int c = 0; c < 4; ++c) corners[c] = quadVertex(piece.corners[c], piece.texCoords[c], color);
 }
 
 }  // namespace engine

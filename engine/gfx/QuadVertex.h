@@ -11,6 +11,7 @@
 namespace engine {
 
 struct QuadDraw;
+struct TransitionPiece;
 
 struct QuadVertex {
     float x, y;          // world space, design units
@@ -23,5 +24,8 @@ QuadVertex quadVertex(Vec2 position, Vec2 texCoord, const Color4B& color);
 // `color` (premultiplied), sampling the texture's source rectangle (its centre texel without
 // a texture).
 void cornersOf(const QuadDraw& draw, size_t index, const Color4B& color, QuadVertex (&corners)[4]);
+// A transition's piece at its opacity: its scene's picture in white, or plain black where it is
+// `black` (a black piece, or a scene with no picture).
+void cornersOf(const TransitionPiece& piece, bool black, QuadVertex (&corners)[4]);
 
 }  // namespace engine

@@ -91,7 +91,8 @@ Redraw planRedraw(const ScreenRecord& record, const PixelGrid& picture, bool onl
         return redraw;
     }
     redraw.quadPixels.reserve(record.quads().size());
-    for (const ScreenRecord::Quad& quad : record.quads()) redraw.quadPixels.push_back(pixelsOf(quad.bounds(), picture));
+    for (const ScreenRecord::Quad& quad : record.quads())
+        redraw.quadPixels.push_back(pixelsOf(quad.bounds(), picture));
     redraw.parts = partsOf(change, picture, record.quads(), redraw.quadPixels);
     return redraw;
 }

@@ -53,7 +53,9 @@ struct Redraw {
     std::vector<PixelBox> quadPixels;
 
     // Whether quad `index` can touch `part`: one wholly outside it would draw nothing there.
-    bool reaches(size_t index, const PixelBox& part) const { return whole || quadPixels[index].overlaps(part); }
+    bool reaches(size_t index, const PixelBox& part) const {
+        return whole || quadPixels[index].overlaps(part);
+    }
 };
 
 // The recorded frame against the last one. With `onlyChanged` false the whole picture is drawn

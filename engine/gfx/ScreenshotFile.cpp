@@ -19,8 +19,8 @@ bool writeScreenshot(const Size& size, const std::string& path, const char* refu
     }
     Texture2D* picture = capture(width, height);
     if (!picture) {
-        error = std::string(refuser) + " refused a " + std::to_string(width) + " x " + std::to_string(height) +
-                " picture";
+        error = std::string(refuser) + " refused a " + std::to_string(width) + " x " +
+                std::to_string(height) + " picture";
         return false;
     }
     errno = 0;
@@ -33,7 +33,8 @@ std::vector<uint8_t> rowsFromTop(const uint8_t* bottomUp, int width, int height)
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> topDown(row * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * row], bottomUp + static_cast<size_t>(height - 1 - y) * row, row);
+        std::memcpy(&topDown[static_cast<size_t>(y) * row],
+                    bottomUp + static_cast<size_t>(height - 1 - y) * row, row);
     return topDown;
 }
 

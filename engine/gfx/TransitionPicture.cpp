@@ -161,4 +161,23 @@ std::vector<TransitionPiece> transitionPicture(TransitionKind kind, float progre
     return out;
 }
 
+int sceneOf(const TransitionPiece& piece) {
+    switch (piece.source) {
+        case TransitionPiece::Source::Outgoing:
+            return 0;
+        case TransitionPiece::Source::Incoming:
+            return 1;
+        case TransitionPiece::Source::Black:
+            break;
+    }
+    return -1;
+}
+
+bool showsScene(const std::vector<TransitionPiece>& pieces, int index) {
+    for (const TransitionPiece& piece : pieces) {
+        if (sceneOf(piece) == index) return true;
+    }
+    return false;
+}
+
 }  // namespace engine

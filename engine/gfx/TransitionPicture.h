@@ -1,6 +1,6 @@
 // TransitionPicture: what a scene transition shows at a given progress, as pieces of the two
 // scenes' pictures (and of plain black) placed on the screen, in drawing order. Only geometry, so
-// the look of every kind can be checked without a GPU; the GL renderer paints the pieces.
+// the look of every kind can be checked without a GPU; the renderers paint the pieces.
 #pragma once
 
 #include <vector>
@@ -23,5 +23,11 @@ struct TransitionPiece {
 
 // `progress` 0..1 over a screen of `size` design units.
 std::vector<TransitionPiece> transitionPicture(TransitionKind kind, float progress, Size size);
+
+// The scene a piece shows, as renderers index the two pictures: 0 the outgoing, 1 the incoming,
+// -1 plain black.
+int sceneOf(const TransitionPiece& piece);
+// Whether any of `pieces` shows scene `index` (so its picture is worth painting).
+bool showsScene(const std::vector<TransitionPiece>& pieces, int index);
 
 }  // namespace engine

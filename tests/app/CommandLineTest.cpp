@@ -36,10 +36,10 @@ TEST(CommandLine, DefaultsAreAWindowRunOfTheCheckoutsAssets) {
 TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     CommandLine options;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--assets", "/a", "--data=/d", "--script", "-", "--dt", "0.1",
-                       "--size=2048x1536", "--seconds", "2.5", "--puzzle", "3,12,2", "--promotion", "--help",
-                       "--renderer", "software"},
-                      options, error))
+    ASSERT_TRUE(parse(
+        {"--headless", "--assets", "/a", "--data=/d", "--script", "-", "--dt", "0.1", "--size=2048x1536",
+         "--seconds", "2.5", "--puzzle", "3,12,2", "--promotion", "--help", "--renderer", "software"},
+        options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.help);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,17 +41,22 @@ Vec2 firstBox() {
     return {origin.x, kVisible.height - origin.y};
 }
 
-// Every screen the game draws differently: the two splash pictures with the fade between them,
-// loading, the menu with its settings popup, the tutorial's veil (the gradient program), the
-// selection screen, a board before, during and after its solve, paused (the grayscale program)
-// and the result popup.
+// Every screen the game draws differently: the splash picture and its fade, loading, the menu
+// with its settings popup, two transitions part-way (a cross-fade into the tutorial, a flip back
+// from the selection screen), the tutorial's veil (the gradient program), the selection screen,
+// a board before, during and after its solve, paused (the grayscale program) and the result popup.
 std::string screensScript() {
-    std::string s = "wait 1.3\nshot splash.png\nwait 1\nshot transition.png\nwait 2\nshot loading.png\n";
+    std::string s = "wait 1.3\nshot splash.png\nwait 1\nshot splash-fade.png\nwait 2\nshot loading.png\n";
     s += "wait 3.7\nshot menu.png\n" + tap(kCentre + Vec2(-123, -173)) + "wait 1\nshot settings.png\n";
-    s += tap({kCentre.x, 700}) + "wait 1\n" + tap(kCentre + Vec2(134, 46)) + "wait 3\nshot tutorial-1.png\n";
+    // The button's own animation first; 23 frames after the tap the 0.2 s cross-fade is half-way.
+    s += tap({kCentre.x, 700}) + "wait 1\n" + tap(kCentre + Vec2(134, 46)) +
+         "wait 0.3833\nshot cross-fade.png\n";
+    s += "wait 2.6167\nshot tutorial-1.png\n";
     for (int page = 2; page <= 4; ++page) s += tap({kCentre.x + 200, 950}) + "wait 2\n";
-    s += "shot tutorial-4.png\n" + tap({kCentre.x, 950}) + "wait 1\n" + tap(kCentre + Vec2(-126, 54)) +
-         "wait 3\nshot selection.png\n";
+    const std::string toSelection = tap(kCentre + Vec2(-126, 54)) + "wait 3\n";
+    s += "shot tutorial-4.png\n" + tap({kCentre.x, 950}) + "wait 1\n" + toSelection + "shot selection.png\n";
+    // The back key flips to the menu in 0.5 s.
+    s += "back\nwait 0.15\nshot flip.png\nwait 1\n" + toSelection;
     s += tap(firstBox()) + "wait 4.5\nshot board.png\n" + tap({1630, 1015}) + "wait 1\nshot pause.png\n" +
          tap({kCentre.x, 700}) + "wait 1\n";
     // Chapter 0 of the free pack is a 3 x 3 plus. During the solve two corners are crossed out
@@ -64,9 +71,9 @@ std::string screensScript() {
     return s;
 }
 
-const char* const kShots[] = {"splash",     "transition", "loading", "menu",         "settings",
-                              "tutorial-1", "tutorial-4", "selection", "board",      "pause",
-                              "board-during", "board-solved", "result"};
+const char* const kShots[] = {"splash",     "splash-fade", "loading",      "menu",         "settings",
+                              "cross-fade", "tutorial-1",  "tutorial-4",   "selection",    "flip",
+                              "board",      "pause",       "board-during", "board-solved", "result"};
 
 struct Picture {
     int width = 0;
@@ -79,7 +86,8 @@ Picture load(const std::string& path) {
     int channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> data(
         stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4), stbi_image_free);
-    if (data) picture.rgba.assign(data.get(), data.get() + static_cast<size_t>(picture.width) * picture.height * 4);
+    if (data)
+        picture.rgba.assign(data.get(), data.get() + static_cast<size_t>(picture.width) * picture.height * 4);
     return picture;
 }
 
@@ -89,7 +97,12 @@ struct Difference {
     double nearShare = 0;
     int largest = 0;
 };
+// Measured over these screens: every pixel within 3 of GL's, scattered along edges and where
+// bilinear samples round apart. The bounds leave room for rounding, not for a missing piece or a
+// wrong program, which differ by tens over whole areas.
 constexpr int kNear = 3;
+constexpr double kLeastNearShare = 0.995;
+constexpr int kLargestAllowed = 8;
 
 Difference compare(const Picture& a, const Picture& b, std::vector<uint8_t>* image) {
     Difference difference;
@@ -97,7 +110,8 @@ Difference compare(const Picture& a, const Picture& b, std::vector<uint8_t>* ima
     const size_t pixels = a.rgba.size() / 4;
     for (size_t i = 0; i < pixels; ++i) {
         int worst = 0;
-        for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]));
+        for (size_t c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]));
         if (worst <= kNear) ++near;
         difference.largest = std::max(difference.largest, worst);
         if (image) {
@@ -112,12 +126,11 @@ Difference compare(const Picture& a, const Picture& b, std::vector<uint8_t>* ima
 class RendererParity : public ::testing::Test {
 protected:
     // Runs the screens' script with `renderer` in a work and data directory of its own.
-    void shoot(const std::string& renderer, const TemporaryDirectory& work) {
+    static testing_support::ProcessResult shoot(const std::string& renderer, const TemporaryDirectory& work) {
         TemporaryDirectory data;
         std::ofstream(work.path + "run.txt") << screensScript();
-        const testing_support::ProcessResult result = testing_support::runPegloom(
+        return testing_support::runPegloom(
             {"--headless", "--data", data.path, "--script", "run.txt", "--renderer", renderer}, work.path);
-        ASSERT_EQ(result.exitCode, 0) << result.err;
     }
 
     TemporaryDirectory gl_;
@@ -125,8 +138,12 @@ protected:
 };
 
 TEST_F(RendererParity, EveryScreenLooksTheSameDrawnOnTheCpu) {
-    ASSERT_NO_FATAL_FAILURE(shoot("gl", gl_));
-    ASSERT_NO_FATAL_FAILURE(shoot("software", software_));
+    const testing_support::ProcessResult glRun = shoot("gl", gl_);
+    if (glRun.exitCode == 1 && glRun.err.find("no renderer") != std::string::npos)
+        GTEST_SKIP() << "no GL pictures from this machine: " << glRun.err;
+    ASSERT_EQ(glRun.exitCode, 0) << glRun.err;
+    const testing_support::ProcessResult softwareRun = shoot("software", software_);
+    ASSERT_EQ(softwareRun.exitCode, 0) << softwareRun.err;
     const char* diffs = std::getenv("PEGLOOM_PARITY_DIFFS");
     for (const char* shot : kShots) {
         SCOPED_TRACE(shot);
@@ -138,8 +155,10 @@ TEST_F(RendererParity, EveryScreenLooksTheSameDrawnOnTheCpu) {
         ASSERT_EQ(software.height, gl.height);
         std::vector<uint8_t> image;
         const Difference difference = compare(gl, software, diffs ? &image : nullptr);
-        std::cout << shot << ": " << difference.nearShare * 100 << "% within " << kNear << ", largest "
-                  << difference.largest << "\n";
+        std::cout << shot << ": " << std::setprecision(6) << difference.nearShare * 100 << "% within "
+                  << kNear << ", largest " << difference.largest << "\n";
+        EXPECT_GE(difference.nearShare, kLeastNearShare);
+        EXPECT_LE(difference.largest, kLargestAllowed);
         if (diffs) {
             const std::string base = std::string(diffs) + "/" + shot;
             stbi_write_png((base + "-gl.png").c_str(), gl.width, gl.height, 4, gl.rgba.data(), gl.width * 4);

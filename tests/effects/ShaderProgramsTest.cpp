@@ -46,3 +46,35 @@ TEST_F(ShaderProgramsTest, APairThatIsMissingOrDoesNotCompileIsLoggedAndLeftOut)
 }
 
 }  // namespace
+
+// The CPU counterparts of the two fragment stages, at the points their maths turns on.
+TEST(GamePixelShaders, DoWhatTheFragmentStagesDoOnPremultipliedColours) {
+    engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
+    ASSERT_TRUE(compileGameShaderPrograms());
+    const struct {
+        const char* program;
+        uint8_t texel[4];
+        uint8_t color[4];
+        uint8_t out[4];
+    } cases[] = {
+        // Grey by 0.3, 0.59 and 0.11 of the texel times the colour; its alpha kept.
+        {"grayscale", {200, 100, 50, 255}, {255, 255, 255, 255}, {125, 125, 125, 255}},
+        {"grayscale", {200, 100, 50, 255}, {128, 128, 128, 128}, {63, 63, 63, 128}},
+        {"grayscale", {0, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 0, 0}},
+        // No red lets the picture through; red from 200 up gives the whole shade at 0.78.
+        {"gradient", {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 0}},
+        {"gradient", {200, 0, 0, 255}, {255, 255, 255, 255}, {8, 36, 40, 199}},
+        {"gradient", {255, 0, 0, 255}, {255, 255, 255, 128}, {4, 18, 20, 100}},
+        // Half-way up the smooth step: 0.5 of the shade.
+        {"gradient", {100, 0, 0, 255}, {255, 255, 255, 255}, {4, 18, 20, 99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " of red " + std::to_string(c.texel[0]));
+        engine::ShaderProgram* program = engine::ShaderCache::shared().getProgram(c.program);
+        ASSERT_NE(program, nullptr);
+        ASSERT_NE(program->getPixelShader(), nullptr);
+        uint8_t out[4] = {};
+        program->getPixelShader()(c.texel, c.color, out);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[i], c.out[i], 1) << "channel " << i;
+    }
+}

@@ -8,8 +8,8 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/gfx/Premultiply.h"
 #include "engine/gfx/RenderTexture.h"
-#include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/ScreenshotFile.h"
+#include "engine/gfx/ShaderCache.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/gfx/TransitionPicture.h"
 #include "engine/io/Log.h"
@@ -139,7 +139,8 @@ bool GlRenderer::keepPicture(int width, int height) {
 GlRenderer::Parts GlRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
-    const Redraw redraw = planRedraw(record_, PixelGrid{picture.width, picture.height, picture.area}, onlyChanged);
+    const Redraw redraw =
+        planRedraw(record_, PixelGrid{picture.width, picture.height, picture.area}, onlyChanged);
     for (const PixelBox& part : redraw.parts) {
         if (!redraw.whole) {
             glEnable(GL_SCISSOR_TEST);
@@ -217,8 +218,8 @@ bool GlRenderer::saveFrameScreenshot(Node* scene, const std::string& path, std::
 }
 
 bool GlRenderer::writePicture(Node* scene, const std::string& path, const Size& size, std::string& error) {
-    return writeScreenshot(size, path, "the GPU",
-                           [&](int width, int height) { return capture(scene, width, height); }, error);
+    return writeScreenshot(
+        size, path, "the GPU", [&](int width, int height) { return capture(scene, width, height); }, error);
 }
 
 // ---- render textures -------------------------------------------------------------------------
@@ -268,7 +269,8 @@ void GlRenderer::drawQuads(const QuadDraw& draw) {
 }
 
 bool GlRenderer::hidesScreen(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]) const {
-    return texture == textures_.white() && program == standard_ && coversScreen(corners, targets_.back().area);
+    return texture == textures_.white() && program == standard_ &&
+           coversScreen(corners, targets_.back().area);
 }
 
 void GlRenderer::emit(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]) {
@@ -291,28 +293,22 @@ void GlRenderer::drawTransition(TransitionScene& transition, const AffineTransfo
     const Target screen = targets_.back();
     const std::vector<TransitionPiece> pieces =
         transitionPicture(transition.kind(), transition.progress(), screen.area);
-    using Source = TransitionPiece::Source;
     Scene* const scenes[2] = {transition.outScene(), transition.inScene()};
     bool painted[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
-        const Source source = i == 0 ? Source::Outgoing : Source::Incoming;
-        bool shown = false;
-        for (const TransitionPiece& piece : pieces) shown = shown || piece.source == source;
-        if (!shown || !scenes[i] || !transitionScenes_[i].resize(screen.width, screen.height)) continue;
+        if (!showsScene(pieces, i) || !scenes[i] || !transitionScenes_[i].resize(screen.width, screen.height))
+            continue;
         Target target = screen;
         target.framebuffer = transitionScenes_[i].framebuffer();
         paint(scenes[i], target, parentToWorld);
         painted[i] = true;
     }
     for (const TransitionPiece& piece : pieces) {
-        const int index = piece.source == Source::Outgoing ? 0 : 1;
-        const bool black = piece.source == Source::Black || !painted[index];
+        const int index = sceneOf(piece);
+        const bool black = index < 0 || !painted[index];
         const GLuint texture = black ? textures_.white() : transitionScenes_[index].texture();
-        const uint8_t level = black ? 0 : 255;
-        const auto alpha = static_cast<uint8_t>(piece.opacity * 255 + 0.5f);
-        const Color4B color = premultiplied({level, level, level, alpha});
         QuadVertex corners[4];
-        for (int c = 0; c < 4; ++c) corners[c] = quadVertex(piece.corners[c], piece.texCoords[c], color);
+        cornersOf(piece, black, corners);
         emit(texture, standard_, corners);
     }
 }

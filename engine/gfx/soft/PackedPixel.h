@@ -1,72 +1,126 @@
-// PackedPixel: one RGBA8 pixel spread over a 64-bit word, 16 bits a channel (r lowest, a highest),
-// so the rasterizer's lerps, products and blends work on all four channels in one go without
-// carrying from one channel into the next.
+// PackedPixel: RGBA8 pixels widened to 16 bits a channel in the compiler's portable vectors (SSE2
+// on x86-64, NEON on ARM), so the rasterizer's lerps, products and blends work on all channels of
+// one pixel, or of two side by side, in one go. Lanes follow memory order: r, g, b, a.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace packed {
 
-constexpr uint64_t kLow8 = 0x00FF00FF00FF00FFull;  // each channel's low byte
-constexpr uint64_t kHalf = 0x0080008000800080ull;  // 128 in every channel
-constexpr uint64_t kOpaqueWhite = kLow8;
+// One pixel in lanes 0-3 (the others are not looked at), or two: the left one in lanes 0-3.
+using Pixel = uint16_t __attribute__((vector_size(16)));
+using PixelPair = Pixel;
+
+constexpr Pixel kOpaqueWhite = {255, 255, 255, 255};
 
 // ---- loads and stores ------------------------------------------------------------------------
 
-// Built from bytes, so the order in memory is r, g, b, a whatever the machine's byte order.
 inline uint32_t load32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 inline void store32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
+    std::memcpy(p, &v, 4);
 }
-inline uint64_t spread(uint32_t v) {
-    uint64_t x = v;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-    return (x | x << 8) & kLow8;
+inline bool opaque(uint32_t bytes) {
+    return reinterpret_cast<const uint8_t*>(&bytes)[3] == 255;
 }
-inline uint32_t gather(uint64_t x) {
-    x &= kLow8;
-    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
-    return static_cast<uint32_t>(x | x >> 16);
+
+// Widening and narrowing are single instructions on SSE2; elsewhere the compiler is left to it.
+#if defined(__SSE2__)
+inline Pixel load(const uint8_t* p) {
+    return reinterpret_cast<Pixel>(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(load32(p))), _mm_setzero_si128()));
 }
-inline uint64_t load(const uint8_t* p) { return spread(load32(p)); }
-inline void store(uint8_t* p, uint64_t x) { store32(p, gather(x)); }
-inline uint64_t fromBytes(const uint8_t (&c)[4]) { return load(c); }
-inline void toBytes(uint64_t x, uint8_t (&c)[4]) { store(c, x); }
-inline unsigned alpha(uint64_t x) { return static_cast<unsigned>(x >> 48); }
+// The pixel at `p` and the one after it.
+inline PixelPair loadPair(const uint8_t* p) {
+    return reinterpret_cast<Pixel>(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
+}
+// The pixel's bytes as load32 reads them, channels over 255 saturated.
+inline uint32_t narrow(Pixel x) {
+    const __m128i v = reinterpret_cast<__m128i>(x);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+}
+#else
+inline Pixel load(const uint8_t* p) {
+    return Pixel{p[0], p[1], p[2], p[3], 0, 0, 0, 0};
+}
+inline PixelPair loadPair(const uint8_t* p) {
+    return Pixel{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
+}
+inline uint32_t narrow(Pixel x) {
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(x[i] < 255 ? x[i] : 255);
+    return load32(bytes);
+}
+#endif
+inline void store(uint8_t* p, Pixel x) {
+    store32(p, narrow(x));
+}
+// The pixel at `p` and the one after it, widened already.
+inline PixelPair loadPair(const Pixel* p) {
+    return __builtin_shufflevector(p[0], p[1], 0, 1, 2, 3, 8, 9, 10, 11);
+}
 
 // ---- arithmetic (every channel at once) ------------------------------------------------------
 
-// Each channel's 16-bit product (at most 255 * 255) divided by 255, rounded to nearest.
-inline uint64_t div255(uint64_t products) {
-    const uint64_t x = products + kHalf;
-    return ((x + ((x >> 8) & kLow8)) >> 8) & kLow8;
+// Each channel's product (at most 255 * 255) divided by 255, rounded to nearest.
+inline Pixel div255(Pixel products) {
+    const Pixel x = products + 128;
+    return (x + (x >> 8)) >> 8;
 }
 // Every channel times `m` (0..255) / 255, rounded.
-inline uint64_t scale(uint64_t x, unsigned m) { return div255(x * m); }
+inline Pixel scale(Pixel x, uint16_t m) {
+    return div255(x * m);
+}
 // Channel by channel: x * c / 255, rounded.
-inline uint64_t modulate(uint64_t x, uint64_t c) {
-    const uint64_t lane = 0xFFFFull;
-    uint64_t products = 0;
-    for (int shift = 0; shift < 64; shift += 16) products |= ((x >> shift & lane) * (c >> shift & lane)) << shift;
-    return div255(products);
+inline Pixel modulate(Pixel x, Pixel c) {
+    return div255(x * c);
 }
-// a + (b - a) * w / 256, w in 0..256, rounded.
-inline uint64_t lerp(uint64_t a, uint64_t b, unsigned w) {
-    return ((a * (256 - w) + b * w + kHalf) >> 8) & kLow8;
+// The weights that blend a pair's left pixel into its right one by w (0..256): 256 - w in the
+// left's lanes, w in the right's, looked up rather than built lane by lane.
+struct PairWeights {
+    alignas(16) uint16_t byWeight[257][8];
+    constexpr PairWeights() : byWeight() {
+        for (int w = 0; w <= 256; ++w) {
+            for (int lane = 0; lane < 4; ++lane) {
+                byWeight[w][lane] = static_cast<uint16_t>(256 - w);
+                byWeight[w][lane + 4] = static_cast<uint16_t>(w);
+            }
+        }
+    }
+};
+inline PixelPair pairWeights(unsigned w) {
+    static constexpr PairWeights table;
+    PixelPair weights;
+    std::memcpy(&weights, table.byWeight[w], sizeof weights);
+    return weights;
 }
-// Premultiplied "over": src + dst * (255 - src.a) / 255; channels a program made brighter than
-// their alpha saturate at 255.
-inline uint64_t over(uint64_t src, uint64_t dst) {
-    const uint64_t sum = src + scale(dst, 255 - alpha(src));
-    const uint64_t carried = (sum >> 8) & 0x0001000100010001ull;
-    return (sum | carried * 0xFF) & kLow8;
+// a + (b - a) * w / 256 for all lanes, w in 0..256, rounded.
+inline Pixel lerp(Pixel a, Pixel b, unsigned w) {
+    const PixelPair weights = pairWeights(w);
+    const Pixel toA = __builtin_shufflevector(weights, weights, 0, 1, 2, 3, 0, 1, 2, 3);
+    const Pixel toB = __builtin_shufflevector(weights, weights, 4, 5, 6, 7, 4, 5, 6, 7);
+    return (a * toA + b * toB + 128) >> 8;
+}
+// A pair's two pixels blended by their weights.
+inline Pixel across(PixelPair pair, PixelPair weights) {
+    const PixelPair products = pair * weights;
+    const Pixel right = __builtin_shufflevector(products, products, 4, 5, 6, 7, 4, 5, 6, 7);
+    return (products + right + 128) >> 8;
+}
+// Premultiplied "over": src + dst * (255 - src.a) / 255. Channels a program made brighter than
+// their alpha go past 255 here; narrow() saturates them.
+inline Pixel over(Pixel src, Pixel dst) {
+    return src + scale(dst, static_cast<uint16_t>(255 - src[3]));
 }
 
 }  // namespace packed

@@ -25,6 +25,17 @@ void floorDivide(int64_t n, int64_t d, int64_t& quotient, int64_t& remainder) {
 
 }  // namespace
 
+PixelClip PolygonSpans::bounds(const PixelClip& clip) const {
+    // The first and last pixel whose centre is at or past `low` and at or before `high`.
+    const int64_t one = 1 << kSubpixelBits, half = one / 2;
+    const auto first = [&](int64_t low) { return (low - half + one - 1) >> kSubpixelBits; };
+    const auto end = [&](int64_t high) { return ((high - half) >> kSubpixelBits) + 1; };
+    return {static_cast<int>(std::max<int64_t>(clip.left, first(lowest_.x))),
+            static_cast<int>(std::max<int64_t>(clip.bottom, first(lowest_.y))),
+            static_cast<int>(std::min<int64_t>(clip.right, end(highest_.x))),
+            static_cast<int>(std::min<int64_t>(clip.top, end(highest_.y)))};
+}
+
 void PolygonSpans::Stepper::start(const Edge& edge, int row) {
     divisor = edge.divisor;
     ceilDivide(edge.n0 + edge.perRow * row, divisor, quotient, remainder);
@@ -35,13 +46,13 @@ bool PolygonSpans::setup(const SubpixelPoint* corners, int count) {
     edgeCount_ = 0;
     if (count < 3 || count > kMostCorners) return false;
     int64_t twiceArea = 0;
-    lowest_ = highest_ = corners[0].y;
+    lowest_ = highest_ = corners[0];
     for (int i = 0; i < count; ++i) {
         const SubpixelPoint& p = corners[i];
         const SubpixelPoint& q = corners[(i + 1) % count];
         twiceArea += p.x * q.y - q.x * p.y;
-        lowest_ = std::min(lowest_, p.y);
-        highest_ = std::max(highest_, p.y);
+        lowest_ = {std::min(lowest_.x, p.x), std::min(lowest_.y, p.y)};
+        highest_ = {std::max(highest_.x, p.x), std::max(highest_.y, p.y)};
     }
     if (twiceArea == 0) return false;
     const int64_t winding = twiceArea > 0 ? 1 : -1;

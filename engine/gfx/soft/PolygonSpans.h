@@ -24,6 +24,8 @@ public:
     // The convex polygon with these corners in order (either winding); false when it has no area.
     bool setup(const SubpixelPoint* corners, int count);
 
+    // The pixels inside `clip` whose centres are within the corners' bounding box.
+    PixelClip bounds(const PixelClip& clip) const;
     // Calls span(row, first, end) for every row inside `clip` with pixels first..end-1 covered.
     template <class Span>
     void forEachSpan(const PixelClip& clip, Span&& span) const;
@@ -52,30 +54,34 @@ private:
 
     Edge edges_[kMostCorners];
     int edgeCount_ = 0;
-    int64_t lowest_ = 0, highest_ = 0;  // y range of the corners
+    SubpixelPoint lowest_{}, highest_{};  // the corners' bounding box
 };
 
 template <class Span>
 void PolygonSpans::forEachSpan(const PixelClip& clip, Span&& span) const {
-    const int64_t half = 1 << (kSubpixelBits - 1);
-    // Rows whose centres lie within the corners' y range.
-    const int64_t first = std::max<int64_t>(clip.bottom, (lowest_ - half + (1 << kSubpixelBits) - 1) >> kSubpixelBits);
-    const int64_t end = std::min<int64_t>(clip.top, ((highest_ - half) >> kSubpixelBits) + 1);
-    if (first >= end) return;
+    const PixelClip box = bounds(clip);
+    const int first = box.bottom, end = box.top;
+    if (box.empty()) return;
     Stepper steppers[kMostCorners];
-    for (int e = 0; e < edgeCount_; ++e) steppers[e].start(edges_[e], static_cast<int>(first));
-    for (int64_t row = first; row < end; ++row) {
+    for (int e = 0; e < edgeCount_; ++e) steppers[e].start(edges_[e], first);
+    for (int row = first; row < end; ++row) {
         int64_t left = clip.left, right = clip.right;
         for (int e = 0; e < edgeCount_; ++e) {
             const int64_t q = steppers[e].quotient;
             switch (edges_[e].side) {
-                case Edge::Left: left = std::max(left, q); break;
-                case Edge::Right: right = std::min(right, 1 - q); break;
-                case Edge::Flat: if (q > 0) right = left; break;
+                case Edge::Left:
+                    left = std::max(left, q);
+                    break;
+                case Edge::Right:
+                    right = std::min(right, 1 - q);
+                    break;
+                case Edge::Flat:
+                    if (q > 0) right = left;
+                    break;
             }
             steppers[e].next();
         }
-        if (left < right) span(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right));
+        if (left < right) span(row, static_cast<int>(left), static_cast<int>(right));
     }
 }
 

@@ -20,12 +20,14 @@ PixelClip within(const PixelImage& target, const PixelClip& clip) {
             std::min(clip.top, target.height)};
 }
 
-// The corners in 1/256 pixels, rounded as the GL driver rounds them; false for NaN or far off.
+// The corners in 1/256 pixels, rounded as the GL driver rounds them; false for a corner far off
+// or not a number, or texture coordinates not numbers.
 bool snap(const RasterVertex (&corners)[4], SubpixelPoint (&points)[4]) {
     const double one = 1 << PolygonSpans::kSubpixelBits;
     for (int i = 0; i < 4; ++i) {
         const double x = corners[i].x, y = corners[i].y;
         if (!(std::fabs(x) <= kFarthest && std::fabs(y) <= kFarthest)) return false;
+        if (!std::isfinite(corners[i].u) || !std::isfinite(corners[i].v)) return false;
         points[i] = {std::llround(x * one), std::llround(y * one)};
     }
     return true;
@@ -46,7 +48,8 @@ bool isParallelogram(const RasterVertex (&c)[4], const SubpixelPoint (&p)[4]) {
 
 // The linear mapping through three corners (at their exact positions, as the driver sets up its
 // values); false when they are in line.
-bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelShader shader, PolygonLook& look) {
+bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelShader shader,
+                 PolygonLook& look) {
     const double x0 = v[0]->x, y0 = v[0]->y;
     const double ax = v[1]->x - x0, ay = v[1]->y - y0;
     const double bx = v[2]->x - x0, by = v[2]->y - y0;
@@ -82,8 +85,20 @@ void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, 
     const RasterVertex* v[3] = {&corners[order[0]], &corners[order[1]], &corners[order[2]]};
     PolygonLook look;
     if (!lookThrough(v, texture, shader, look)) return;
-    const SpanPainter painter(look);
-    spans.forEachSpan(clip, [&](int y, int first, int end) { painter.paint(target.row(y), y, first, end); });
+    const PixelClip box = spans.bounds(clip);
+    if (box.empty()) return;
+    look.firstColumn = box.left;
+    look.endColumn = box.right;
+    SpanPainter painter(look);
+    spans.forEachSpan(clip, [&](int y, int first, int end) {
+        // The next row's pixels are fetched while this one is painted: the frame is larger than
+        // the cache, and a blended pixel waits for its target.
+        if (y + 1 < box.top) {
+            const uint8_t* next = target.row(y + 1);
+            for (int x = first; x < end; x += 16) __builtin_prefetch(next + static_cast<size_t>(x) * 4, 1);
+        }
+        painter.paint(target.row(y), y, first, end);
+    });
 }
 
 }  // namespace

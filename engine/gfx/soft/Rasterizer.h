@@ -24,7 +24,11 @@ using PixelShader = void (*)(const uint8_t texel[4], const uint8_t color[4], uin
 namespace raster {
 
 // Draws the quad with corners bottom-left, bottom-right, top-left, top-right (triangles 0,1,2 and
-// 2,1,3) onto `target`, only inside `clip`. `texture` nullptr samples one opaque white texel.
+// 2,1,3) onto `target`, only inside `clip` (and the target). `texture` nullptr samples one opaque
+// white texel. Pixels whose centres are inside are covered, a centre on an edge by the quad to its
+// right or above, so quads sharing an edge cover each pixel once. Quads with no area, a corner
+// more than 2^20 pixels away, a coordinate that is not a number, or a texture without texels draw
+// nothing.
 void drawQuad(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
               const RasterVertex (&corners)[4]);
 // Sets every pixel inside `clip` to the premultiplied colour.

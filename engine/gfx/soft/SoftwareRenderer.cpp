@@ -114,8 +114,8 @@ void SoftwareRenderer::takeStats(float redrawnShare) {
 SoftwareRenderer::Parts SoftwareRenderer::drawRecorded(bool onlyChanged) {
     Target& picture = targets_.back();
     picture.recorded = false;
-    const Redraw redraw =
-        planRedraw(record_, PixelGrid{picture.image->width, picture.image->height, picture.area}, onlyChanged);
+    const Redraw redraw = planRedraw(
+        record_, PixelGrid{picture.image->width, picture.image->height, picture.area}, onlyChanged);
     const std::vector<ScreenRecord::Quad>& quads = record_.quads();
     for (const PixelBox& part : redraw.parts) {
         const PixelClip clip = clipOf(part);
@@ -131,7 +131,8 @@ SoftwareRenderer::Parts SoftwareRenderer::drawRecorded(bool onlyChanged) {
 Texture2D* SoftwareRenderer::capture(Node* scene, int width, int height) {
     counts_.reset();
     stats_ = FrameStats();
-    if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) return nullptr;
+    if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide)
+        return nullptr;
     picture_.resize(width, height);
     paint(scene, pictureTarget(picture_), AffineTransform::identity());
     takeStats(1);
@@ -146,9 +147,11 @@ bool SoftwareRenderer::saveFrameScreenshot(Node* scene, const std::string& path,
     return writePicture(scene, path, Director::shared().getFrameSize(), error);
 }
 
-bool SoftwareRenderer::writePicture(Node* scene, const std::string& path, const Size& size, std::string& error) {
-    return writeScreenshot(size, path, "the software renderer",
-                           [&](int width, int height) { return capture(scene, width, height); }, error);
+bool SoftwareRenderer::writePicture(Node* scene, const std::string& path, const Size& size,
+                                    std::string& error) {
+    return writeScreenshot(
+        size, path, "the software renderer",
+        [&](int width, int height) { return capture(scene, width, height); }, error);
 }
 
 // ---- render textures -------------------------------------------------------------------------
@@ -186,7 +189,8 @@ void SoftwareRenderer::draw(unsigned texture, ShaderProgram* program, const Quad
         const QuadVertex& v = corners[c];
         pixels[c] = {v.x * perUnitX, v.y * perUnitY, v.r, v.g, v.b, v.a, v.u, v.v};
     }
-    raster::drawQuad(*target.image, clip, imageOf(texture), program ? program->getPixelShader() : nullptr, pixels);
+    raster::drawQuad(*target.image, clip, imageOf(texture), program ? program->getPixelShader() : nullptr,
+                     pixels);
     counts_.add(texture, program);
 }
 
@@ -225,14 +229,10 @@ void SoftwareRenderer::drawTransition(TransitionScene& transition, const AffineT
     const Target screen = targets_.back();
     const std::vector<TransitionPiece> pieces =
         transitionPicture(transition.kind(), transition.progress(), screen.area);
-    using Source = TransitionPiece::Source;
     Scene* const scenes[2] = {transition.outScene(), transition.inScene()};
     bool painted[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
-        const Source source = i == 0 ? Source::Outgoing : Source::Incoming;
-        bool shown = false;
-        for (const TransitionPiece& piece : pieces) shown = shown || piece.source == source;
-        if (!shown || !scenes[i]) continue;
+        if (!showsScene(pieces, i) || !scenes[i]) continue;
         transitionScenes_[i].resize(screen.image->width, screen.image->height);
         Target target = screen;
         target.image = &transitionScenes_[i];
@@ -240,14 +240,11 @@ void SoftwareRenderer::drawTransition(TransitionScene& transition, const AffineT
         painted[i] = true;
     }
     for (const TransitionPiece& piece : pieces) {
-        const int index = piece.source == Source::Outgoing ? 0 : 1;
-        const bool black = piece.source == Source::Black || !painted[index];
+        const int index = sceneOf(piece);
+        const bool black = index < 0 || !painted[index];
         const unsigned texture = black ? SoftwareTextures::white() : transitionNames_[index];
-        const uint8_t level = black ? 0 : 255;
-        const auto alpha = static_cast<uint8_t>(piece.opacity * 255 + 0.5f);
-        const Color4B color = premultiplied({level, level, level, alpha});
         QuadVertex corners[4];
-        for (int c = 0; c < 4; ++c) corners[c] = quadVertex(piece.corners[c], piece.texCoords[c], color);
+        cornersOf(piece, black, corners);
         emit(texture, standard_, corners);
     }
 }

@@ -75,7 +75,8 @@ private:
     // the whole screen under an opaque colour drops everything recorded before it.
     void emit(unsigned texture, ShaderProgram* program, const QuadVertex (&corners)[4]);
     // The quad rasterised on the current target inside `clip`.
-    void draw(unsigned texture, ShaderProgram* program, const QuadVertex (&corners)[4], const PixelClip& clip);
+    void draw(unsigned texture, ShaderProgram* program, const QuadVertex (&corners)[4],
+              const PixelClip& clip);
     const PixelImage* imageOf(unsigned texture) const;
     ShaderProgram* drawable(ShaderProgram* program) const { return program ? program : standard_; }
     bool drawing() const { return !targets_.empty() && !targets_.back().discard; }

@@ -1,37 +1,80 @@
 #include "engine/gfx/soft/SpanPainter.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "engine/gfx/soft/PackedPixel.h"
+#include <type_traits>
 
 namespace engine {
 namespace {
 
-// Texel coordinates step in 1/65536 texels; values are held where the steps cannot overflow.
+using packed::Pixel;
+using packed::PixelPair;
+
+// Texel coordinates and colours step in 1/65536; values and steps are held where stepping along
+// the widest row cannot overflow (no texture has 2^24 texels across).
 constexpr int kFractionBits = 16;
 constexpr double kFarthest = 1 << 30;
+constexpr double kLargestStep = 1 << 24;
 
-int64_t fixed(double value) {
-    return static_cast<int64_t>(std::lround(std::clamp(value, -kFarthest, kFarthest) * (1 << kFractionBits)));
+// Within low..high; NaN (from a polygon too thin to set up) goes to low.
+double bounded(double value, double low, double high) {
+    return value > high ? high : (value > low ? value : low);
 }
 
-uint8_t channel(double value) {
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+// Rounded to nearest by hand: the library's rounding is a call, this is one instruction.
+int64_t fixedWithin(double value, double limit) {
+    const double scaled = bounded(value, -limit, limit) * (1 << kFractionBits);
+    return static_cast<int64_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+}
+int64_t fixed(double value) {
+    return fixedWithin(value, kFarthest);
+}
+int64_t fixedStep(double value) {
+    return fixedWithin(value, kLargestStep);
+}
+
+uint16_t channel(double value) {
+    return static_cast<uint16_t>(bounded(value, 0, 255) + 0.5);
+}
+
+// A target row's pixel `x`.
+inline uint8_t* pixel(uint8_t* row, int x) {
+    return row + static_cast<size_t>(x) * 4;
 }
 
 // Writes a finished source pixel: nothing to do when it is fully transparent, no read of the
 // target when it is opaque.
-inline void put(uint8_t* out, uint64_t src) {
-    if (src == 0) return;
-    packed::store(out, packed::alpha(src) == 255 ? src : packed::over(src, packed::load(out)));
+[[gnu::always_inline]] inline void put(uint8_t* out, Pixel src) {
+    const uint32_t bytes = packed::narrow(src);
+    if (bytes == 0) return;
+    packed::store32(out,
+                    packed::opaque(bytes) ? bytes : packed::narrow(packed::over(src, packed::load(out))));
 }
+
+// Where a fixed-point texel coordinate samples: the first of two neighbouring texels (both inside
+// 0..last, last >= 1) and how far towards the second. Off either end the pair is the end one's,
+// with all the weight on the end texel: as clamping both neighbours to the edge does.
+struct Neighbours {
+    int64_t first;
+    uint16_t weight;
+
+    Neighbours(int64_t coordinate, int64_t last)
+        : first(coordinate >> kFractionBits),
+          weight(static_cast<uint16_t>(static_cast<unsigned>(coordinate >> (kFractionBits - 8)) & 255)) {
+        if (first < 0) {
+            first = 0;
+            weight = 0;
+        } else if (first >= last) {
+            first = last - 1;
+            weight = 256;
+        }
+    }
+};
 
 // ---- texel sources: next() gives the texel of the next pixel along the row --------------------
 
 struct WhiteTexels {
     WhiteTexels(const PolygonLook&, double, double) {}
-    uint64_t next() { return packed::kOpaqueWhite; }
+    Pixel next() { return packed::kOpaqueWhite; }
 };
 
 class BilinearTexels {
@@ -43,26 +86,21 @@ public:
           stride_(static_cast<size_t>(look.texture->width) * 4),
           s_(fixed(look.s.at(x, y))),
           t_(fixed(look.t.at(x, y))),
-          ds_(fixed(look.s.dx)),
-          dt_(fixed(look.t.dx)) {}
+          ds_(fixedStep(look.s.dx)),
+          dt_(fixedStep(look.t.dx)) {}
 
-    uint64_t next() {
-        const int64_t x = s_ >> kFractionBits, y = t_ >> kFractionBits;
-        const auto fx = static_cast<unsigned>(s_ >> (kFractionBits - 8)) & 255;
-        const auto fy = static_cast<unsigned>(t_ >> (kFractionBits - 8)) & 255;
+    [[gnu::always_inline]] Pixel next() {
+        const Neighbours across(s_, lastX_), up(t_, lastY_);
         s_ += ds_;
         t_ += dt_;
-        const size_t left = clampTo(x, lastX_) * 4, right = clampTo(x + 1, lastX_) * 4;
-        const uint8_t* bottom = pixels_ + clampTo(y, lastY_) * stride_;
-        const uint8_t* top = pixels_ + clampTo(y + 1, lastY_) * stride_;
-        const uint64_t low = packed::lerp(packed::load(bottom + left), packed::load(bottom + right), fx);
-        const uint64_t high = packed::lerp(packed::load(top + left), packed::load(top + right), fx);
-        return packed::lerp(low, high, fy);
+        const uint8_t* bottom =
+            pixels_ + static_cast<size_t>(up.first) * stride_ + static_cast<size_t>(across.first) * 4;
+        const PixelPair columns =
+            packed::lerp(packed::loadPair(bottom), packed::loadPair(bottom + stride_), up.weight);
+        return packed::across(columns, packed::pairWeights(across.weight));
     }
 
 private:
-    static size_t clampTo(int64_t i, int64_t last) { return static_cast<size_t>(std::clamp<int64_t>(i, 0, last)); }
-
     const uint8_t* pixels_;
     int64_t lastX_, lastY_;
     size_t stride_;
@@ -73,24 +111,25 @@ private:
 
 struct WhiteColor {
     WhiteColor(const PolygonLook&, double, double) {}
-    uint64_t shade(uint64_t texel) { return texel; }
+    [[gnu::always_inline]] Pixel shade(Pixel texel) { return texel; }
 };
 
 // r = g = b = a: a white tinted only by opacity, one product for all channels.
 struct GreyColor {
     GreyColor(const PolygonLook& look, double, double) : level_(channel(look.color[3].atOrigin)) {}
-    uint64_t shade(uint64_t texel) { return packed::scale(texel, level_); }
-    unsigned level_;
+    [[gnu::always_inline]] Pixel shade(Pixel texel) { return packed::scale(texel, level_); }
+    uint16_t level_;
 };
 
+Pixel flatColorOf(const PolygonLook& look) {
+    return Pixel{channel(look.color[0].atOrigin), channel(look.color[1].atOrigin),
+                 channel(look.color[2].atOrigin), channel(look.color[3].atOrigin)};
+}
+
 struct FlatColor {
-    FlatColor(const PolygonLook& look, double, double) {
-        uint8_t bytes[4];
-        for (int i = 0; i < 4; ++i) bytes[i] = channel(look.color[i].atOrigin);
-        color_ = packed::fromBytes(bytes);
-    }
-    uint64_t shade(uint64_t texel) { return packed::modulate(texel, color_); }
-    uint64_t color_;
+    FlatColor(const PolygonLook& look, double, double) : color_(flatColorOf(look)) {}
+    [[gnu::always_inline]] Pixel shade(Pixel texel) { return packed::modulate(texel, color_); }
+    Pixel color_;
 };
 
 // Colours that change across the polygon, stepped in 1/65536.
@@ -99,17 +138,17 @@ public:
     VaryingColor(const PolygonLook& look, double x, double y) {
         for (int i = 0; i < 4; ++i) {
             // Half a unit up front, so dropping the fraction rounds.
-            value_[i] = fixed(std::clamp(look.color[i].at(x, y), 0.0, 255.0) + 0.5);
-            step_[i] = fixed(look.color[i].dx);
+            value_[i] = fixed(bounded(look.color[i].at(x, y), 0, 255) + 0.5);
+            step_[i] = fixedStep(look.color[i].dx);
         }
     }
-    uint64_t shade(uint64_t texel) { return packed::modulate(texel, nextColor()); }
+    [[gnu::always_inline]] Pixel shade(Pixel texel) { return packed::modulate(texel, nextColor()); }
 
 protected:
-    uint64_t nextColor() {
-        uint64_t color = 0;
+    Pixel nextColor() {
+        Pixel color;
         for (int i = 0; i < 4; ++i) {
-            color |= static_cast<uint64_t>(std::clamp<int64_t>(value_[i] >> kFractionBits, 0, 255)) << (16 * i);
+            color[i] = static_cast<uint16_t>(std::clamp<int64_t>(value_[i] >> kFractionBits, 0, 255));
             value_[i] += step_[i];
         }
         return color;
@@ -122,13 +161,14 @@ private:
 // A program's own stage in place of texel x colour.
 class ShadedColor : VaryingColor {
 public:
-    ShadedColor(const PolygonLook& look, double x, double y) : VaryingColor(look, x, y), shader_(look.shader) {}
-    uint64_t shade(uint64_t texel) {
+    ShadedColor(const PolygonLook& look, double x, double y)
+        : VaryingColor(look, x, y), shader_(look.shader) {}
+    Pixel shade(Pixel texel) {
         uint8_t texelBytes[4], colorBytes[4], out[4];
-        packed::toBytes(texel, texelBytes);
-        packed::toBytes(nextColor(), colorBytes);
+        packed::store(texelBytes, texel);
+        packed::store(colorBytes, nextColor());
         shader_(texelBytes, colorBytes, out);
-        return packed::fromBytes(out);
+        return packed::load(out);
     }
 
 private:
@@ -138,32 +178,167 @@ private:
 // ---- the loops --------------------------------------------------------------------------------
 
 template <class Texels, class Color>
-void paintSpan(const PolygonLook& look, uint8_t* row, int y, int first, int end) {
+void paintSampled(const PolygonLook& look, uint8_t* row, int y, int first, int end) {
     const double x = first + 0.5, centreY = y + 0.5;
     Texels texels(look, x, centreY);
     Color color(look, x, centreY);
-    for (uint8_t* out = row + static_cast<size_t>(first) * 4, *stop = row + static_cast<size_t>(end) * 4; out != stop;
-         out += 4)
+    for (uint8_t *out = pixel(row, first), *stop = pixel(row, end); out != stop; out += 4)
         put(out, color.shade(texels.next()));
 }
 
-template <class Texels>
+// Any texel coordinates.
+template <class Color>
+struct SampledLoop {
+    static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
+        paintSampled<BilinearTexels, Color>(painter.look(), row, y, first, end);
+    }
+};
+
+// No texture: the colour alone.
+template <class Color>
+struct UntexturedLoop {
+    static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
+        paintSampled<WhiteTexels, Color>(painter.look(), row, y, first, end);
+    }
+};
+
+// One colour, no texture.
+void paintSolid(SpanPainter& painter, uint8_t* row, int, int first, int end) {
+    const Pixel src = flatColorOf(painter.look());
+    const uint32_t value = packed::narrow(src);
+    if (value == 0) return;
+    uint8_t* out = pixel(row, first);
+    uint8_t* const stop = pixel(row, end);
+    if (packed::opaque(value)) {
+        for (; out != stop; out += 4) packed::store32(out, value);
+        return;
+    }
+    for (; out != stop; out += 4) packed::store(out, packed::over(src, packed::load(out)));
+}
+
+// The texture's two rows a pixel row of an upright polygon samples between.
+struct TexelRows {
+    const uint8_t* bottom;
+    const uint8_t* top;
+    uint16_t weight;
+    const uint8_t* exact;  // the row itself when the pixels' centres are on its texels' centres
+
+    TexelRows(const PolygonLook& look, int y) {
+        const PixelImage& texture = *look.texture;
+        const int64_t t = fixed(look.t.at(0, y + 0.5));
+        const Neighbours up(t, texture.height - 1);
+        bottom = texture.row(static_cast<int>(up.first));
+        top = texture.row(static_cast<int>(up.first) + 1);
+        weight = up.weight;
+        const int64_t texelRow = t >> kFractionBits;
+        const bool centred =
+            (t & ((1 << kFractionBits) - 1)) == 0 && texelRow >= 0 && texelRow < texture.height;
+        exact = centred ? texture.row(static_cast<int>(texelRow)) : nullptr;
+    }
+};
+
+// Upright: every pixel of a column samples the same texel columns and every pixel of a row the
+// same texel rows, so a row's texels are blended between their two rows once, then across.
+template <class Color>
+struct UprightLoop {
+    static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
+        const TexelRows rows(painter.look(), y);
+        const SpanPainter::Column* columns = painter.columns(first);
+        const int count = end - first;
+        const uint32_t lowest = std::min(columns[0].left, columns[count - 1].left);
+        const uint32_t highest = std::max(columns[0].left, columns[count - 1].left) + 1;
+        Pixel* texels = painter.rowTexels();
+        for (uint32_t c = lowest; c <= highest; ++c)
+            texels[c] =
+                packed::lerp(packed::load(rows.bottom + c * 4), packed::load(rows.top + c * 4), rows.weight);
+        Color color(painter.look(), first + 0.5, y + 0.5);
+        uint8_t* out = pixel(row, first);
+        for (int i = 0; i < count; ++i, out += 4) {
+            const SpanPainter::Column& column = columns[i];
+            put(out, color.shade(packed::across(packed::loadPair(texels + column.left), column.weights)));
+        }
+    }
+};
+
+// Upright, one texel a pixel, pixel centres on texel centres across: rows whose centres are on
+// texel centres too copy texels as they are.
+template <class Color>
+struct CopyLoop {
+    static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
+        const TexelRows rows(painter.look(), y);
+        if (!rows.exact) return UprightLoop<Color>::paint(painter, row, y, first, end);
+        const uint8_t* in = rows.exact + static_cast<size_t>(painter.copiedColumn(first)) * 4;
+        Color color(painter.look(), first + 0.5, y + 0.5);
+        for (uint8_t *out = pixel(row, first), *stop = pixel(row, end); out != stop; out += 4, in += 4) {
+            const uint32_t texel = packed::load32(in);
+            if (std::is_same<Color, WhiteColor>::value && packed::opaque(texel)) {
+                packed::store32(out, texel);
+            } else if (texel != 0) {
+                put(out, color.shade(packed::load(in)));
+            }
+        }
+    }
+};
+
+template <template <class> class Loop>
 SpanPainter::Paint withColor(const PolygonLook& look) {
-    if (look.shader) return &paintSpan<Texels, ShadedColor>;
+    if (look.shader) return &Loop<ShadedColor>::paint;
     for (const Plane& plane : look.color)
-        if (!plane.flat()) return &paintSpan<Texels, VaryingColor>;
-    const double r = look.color[0].atOrigin, g = look.color[1].atOrigin, b = look.color[2].atOrigin,
-                 a = look.color[3].atOrigin;
-    if (channel(r) == 255 && channel(g) == 255 && channel(b) == 255 && channel(a) == 255)
-        return &paintSpan<Texels, WhiteColor>;
-    if (channel(r) == channel(a) && channel(g) == channel(a) && channel(b) == channel(a))
-        return &paintSpan<Texels, GreyColor>;
-    return &paintSpan<Texels, FlatColor>;
+        if (!plane.flat()) return &Loop<VaryingColor>::paint;
+    const Pixel c = flatColorOf(look);
+    if (c[0] == c[3] && c[1] == c[3] && c[2] == c[3])
+        return c[3] == 255 ? &Loop<WhiteColor>::paint : &Loop<GreyColor>::paint;
+    return &Loop<FlatColor>::paint;
 }
 
 }  // namespace
 
-SpanPainter::SpanPainter(const PolygonLook& look)
-    : look_(look), paint_(look.texture ? withColor<BilinearTexels>(look) : withColor<WhiteTexels>(look)) {}
+SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
+    if (!look.texture) {
+        const bool flat = std::all_of(std::begin(look.color), std::end(look.color),
+                                      [](const Plane& p) { return p.flat(); });
+        paint_ = flat && !look.shader ? &paintSolid : withColor<UntexturedLoop>(look);
+        return;
+    }
+    padTexture();
+    if (upright()) {
+        paint_ = buildColumns() ? withColor<CopyLoop>(look) : withColor<UprightLoop>(look);
+    } else {
+        paint_ = withColor<SampledLoop>(look);
+    }
+}
+
+void SpanPainter::padTexture() {
+    const PixelImage& texture = *look_.texture;
+    if (texture.width >= 2 && texture.height >= 2) return;
+    // Clamped to the edge, one texel across samples the same as two alike.
+    padded_.resize(std::max(texture.width, 2), std::max(texture.height, 2));
+    for (int y = 0; y < padded_.height; ++y)
+        for (int x = 0; x < padded_.width; ++x)
+            std::memcpy(padded_.row(y) + x * 4,
+                        texture.row(std::min(y, texture.height - 1)) + std::min(x, texture.width - 1) * 4, 4);
+    look_.texture = &padded_;
+}
+
+bool SpanPainter::upright() const {
+    return look_.s.dy == 0 && look_.t.dx == 0 && look_.endColumn > look_.firstColumn;
+}
+
+bool SpanPainter::buildColumns() {
+    const int64_t last = look_.texture->width - 1;
+    columns_.resize(static_cast<size_t>(look_.endColumn - look_.firstColumn));
+    bool copies = true;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const int64_t s = fixed(look_.s.at(look_.firstColumn + static_cast<double>(i) + 0.5, 0));
+        const Neighbours neighbours(s, last);
+        columns_[i] = {packed::pairWeights(neighbours.weight), static_cast<uint32_t>(neighbours.first)};
+        const int64_t texel = s >> kFractionBits;
+        if (i == 0) copiedColumn_ = static_cast<uint32_t>(std::max<int64_t>(texel, 0));
+        copies = copies && (s & ((1 << kFractionBits) - 1)) == 0 && texel >= 0 && texel <= last &&
+                 texel == copiedColumn_ + static_cast<int64_t>(i);
+    }
+    rowTexels_.resize(static_cast<size_t>(look_.texture->width));
+    return copies;
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/gfx/soft/PackedPixel.h"
 #include "engine/gfx/soft/PixelImage.h"
 #include "engine/gfx/soft/Rasterizer.h"
 
@@ -21,22 +23,48 @@ struct Plane {
 struct PolygonLook {
     const PixelImage* texture = nullptr;  // nullptr: one opaque white texel
     PixelShader shader = nullptr;
-    Plane s, t;                           // texel coordinates: u * width - 0.5, v * height - 0.5
-    Plane color[4];                       // premultiplied r, g, b, a in 0..255
-    double extent = 0;                    // the polygon's larger side, in pixels
+    Plane s, t;                          // texel coordinates: u * width - 0.5, v * height - 0.5
+    Plane color[4];                      // premultiplied r, g, b, a in 0..255
+    int firstColumn = 0, endColumn = 0;  // the pixel columns it may touch
 };
 
 class SpanPainter {
 public:
     explicit SpanPainter(const PolygonLook& look);
+    SpanPainter(const SpanPainter&) = delete;
+    SpanPainter& operator=(const SpanPainter&) = delete;
 
     // Paints pixels first..end-1 of row `y`, whose pixels start at `row`.
-    void paint(uint8_t* row, int y, int first, int end) const { paint_(look_, row, y, first, end); }
+    void paint(uint8_t* row, int y, int first, int end) { paint_(*this, row, y, first, end); }
 
-    using Paint = void (*)(const PolygonLook&, uint8_t* row, int y, int first, int end);
+    using Paint = void (*)(SpanPainter&, uint8_t* row, int y, int first, int end);
+    // For an upright polygon: the texel column each pixel column samples from, with the one after
+    // it, and their weights.
+    struct Column {
+        packed::PixelPair weights;
+        uint32_t left;
+    };
+
+    const PolygonLook& look() const { return look_; }
+    const Column* columns(int first) const { return columns_.data() + (first - look_.firstColumn); }
+    // For a texel-aligned copy: the texel column pixel column `first` copies.
+    uint32_t copiedColumn(int first) const {
+        return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn);
+    }
+    // Room for one row of texels.
+    packed::Pixel* rowTexels() { return rowTexels_.data(); }
 
 private:
+    bool upright() const;
+    // Fills columns_; true when every pixel column copies one texel column, left to right.
+    bool buildColumns();
+    void padTexture();
+
     PolygonLook look_;
+    PixelImage padded_;  // a texture narrower or shorter than two texels, widened to two
+    std::vector<Column> columns_;
+    uint32_t copiedColumn_ = 0;
+    std::vector<packed::Pixel> rowTexels_;
     Paint paint_;
 };
 

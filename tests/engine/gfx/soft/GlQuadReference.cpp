@@ -93,15 +93,16 @@ void GlQuadReference::drawQuad(const engine::PixelClip& clip, const engine::Pixe
     }
     glEnable(GL_SCISSOR_TEST);
     glScissor(clip.left, clip.bottom, clip.right - clip.left, clip.top - clip.bottom);
-    using engine::ShaderProgram;
     using engine::RasterVertex;
+    using engine::ShaderProgram;
     const auto stride = static_cast<GLsizei>(sizeof(RasterVertex));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(ShaderProgram::kAttributePosition);
     glEnableVertexAttribArray(ShaderProgram::kAttributeColor);
     glEnableVertexAttribArray(ShaderProgram::kAttributeTexCoord);
     glVertexAttribPointer(ShaderProgram::kAttributePosition, 2, GL_FLOAT, GL_FALSE, stride, &corners[0].x);
-    glVertexAttribPointer(ShaderProgram::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &corners[0].r);
+    glVertexAttribPointer(ShaderProgram::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          &corners[0].r);
     glVertexAttribPointer(ShaderProgram::kAttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &corners[0].u);
     const GLushort indices[6] = {0, 1, 2, 2, 1, 3};
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);

@@ -31,21 +31,30 @@ inline Quad turned(float cx, float cy, float width, float height, float degrees,
                    Source source = {}) {
     const float radians = degrees * 3.14159265f / 180;
     const float c = std::cos(radians), s = std::sin(radians);
-    const float offsets[4][2] = {{-width / 2, -height / 2}, {width / 2, -height / 2}, {-width / 2, height / 2},
+    const float offsets[4][2] = {{-width / 2, -height / 2},
+                                 {width / 2, -height / 2},
+                                 {-width / 2, height / 2},
                                  {width / 2, height / 2}};
     const float uv[4][2] = {
         {source.u0, source.v0}, {source.u1, source.v0}, {source.u0, source.v1}, {source.u1, source.v1}};
     Quad quad;
     for (int i = 0; i < 4; ++i) {
         const float dx = offsets[i][0], dy = offsets[i][1];
-        quad.corners[i] = {cx + dx * c - dy * s, cy + dx * s + dy * c, color.r, color.g, color.b, color.a,
-                           uv[i][0], uv[i][1]};
+        quad.corners[i] = {cx + dx * c - dy * s,
+                           cy + dx * s + dy * c,
+                           color.r,
+                           color.g,
+                           color.b,
+                           color.a,
+                           uv[i][0],
+                           uv[i][1]};
     }
     return quad;
 }
 
 // The upright rectangle with its bottom-left corner at (x, y).
-inline Quad upright(float x, float y, float width, float height, Rgba color = kOpaqueWhite, Source source = {}) {
+inline Quad upright(float x, float y, float width, float height, Rgba color = kOpaqueWhite,
+                    Source source = {}) {
     Quad quad = turned(0, 0, width, height, 0, color, source);
     for (engine::RasterVertex& corner : quad.corners) {
         corner.x = x + (corner.x + width / 2);

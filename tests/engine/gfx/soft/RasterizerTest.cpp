@@ -44,9 +44,13 @@ constexpr int kTolerance = 3;
 // a centre that close to an edge may then fall on the other side.
 constexpr int kMostEdgePixelsDiffering = 2;
 
+struct TextureSize {
+    int width = 0, height = 0;  // 0 x 0: no texture
+};
+
 struct GlCase {
     const char* name;
-    int textureSide;  // 0: no texture
+    TextureSize texture;
     Quad quad;
     PixelClip clip = {0, 0, kSide, kSide};
 };
@@ -58,33 +62,48 @@ const Rgba kTranslucentBlue{0, 0, 100, 128};
 
 std::vector<GlCase> glCases() {
     std::vector<GlCase> cases = {
-        {"upright 1:1 copy", 16, upright(8, 8, 16, 16)},
-        {"upright 4x magnified", 8, upright(5, 7, 32, 32)},
-        {"upright 0.5x minified", 32, upright(10, 12, 16, 16)},
-        {"upright scaled at fractional position", 16, upright(3.3f, 10.7f, 37.6f, 21.2f)},
-        {"edges through pixel centres", 16, upright(10.5f, 9.5f, 20, 25)},
-        {"rotated 30 degrees", 16, turned(32, 32, 30, 24, 30)},
-        {"rotated 90 degrees", 16, turned(31, 33, 20, 28, 90)},
-        {"rotated 45 degrees, corners on pixel centres", 16, turned(32.5f, 32.5f, 28.2842712f, 28.2842712f, 45)},
-        {"mirrored source", 16, upright(8, 8, 32, 24, kOpaqueWhite, {1, 0, 0, 1})},
-        {"mirrored vertically, rotated", 16, turned(30, 30, 32, 24, 200, kOpaqueWhite, {0, 1, 1, 0})},
-        {"part of the texture", 32, turned(30, 34, 40, 30, 12, kOpaqueWhite, {0.25f, 0.125f, 0.75f, 0.625f})},
-        {"tiny quad", 16, upright(10.2f, 10.1f, 0.7f, 0.6f)},
-        {"sliver", 16, turned(30, 30, 50, 0.6f, 20)},
-        {"partly off the target", 16, turned(-4, 50, 40, 40, 15)},
-        {"clip box", 16, turned(32, 32, 70, 70, 10), {10, 12, 40, 33}},
-        {"semi-transparent colour", 16, turned(32, 30, 40, 30, 20, kHalfGrey)},
-        {"tinted colour", 16, upright(6.5f, 4.25f, 40, 50, kTint)},
-        {"solid colour", 0, turned(32, 32, 40, 20, 33, kGreen)},
-        {"solid translucent colour", 0, upright(4.5f, 8, 50, 40.5f, kTranslucentBlue)},
+        {"upright 1:1 copy", {16, 16}, upright(8, 8, 16, 16)},
+        {"1:1 across, between texel rows", {16, 16}, upright(8, 8.3f, 16, 16, kHalfGrey)},
+        {"1:1 copy, clipped on the left", {16, 16}, upright(-5, 8, 16, 16, kTint)},
+        {"upright 4x magnified", {8, 8}, upright(5, 7, 32, 32)},
+        {"upright 0.5x minified", {32, 32}, upright(10, 12, 16, 16)},
+        {"texture one texel wide", {1, 8}, turned(30, 30, 20, 30, 10)},
+        {"texture one texel high, upright", {8, 1}, upright(9, 7, 30, 20, kTint)},
+        {"upright scaled at fractional position", {16, 16}, upright(3.3f, 10.7f, 37.6f, 21.2f)},
+        {"edges through pixel centres", {16, 16}, upright(10.5f, 9.5f, 20, 25)},
+        {"rotated 30 degrees", {16, 16}, turned(32, 32, 30, 24, 30)},
+        {"rotated 90 degrees", {16, 16}, turned(31, 33, 20, 28, 90)},
+        {"rotated 45 degrees, corners on pixel centres",
+         {16, 16},
+         turned(32.5f, 32.5f, 28.2842712f, 28.2842712f, 45)},
+        {"mirrored source", {16, 16}, upright(8, 8, 32, 24, kOpaqueWhite, {1, 0, 0, 1})},
+        {"mirrored vertically, rotated", {16, 16}, turned(30, 30, 32, 24, 200, kOpaqueWhite, {0, 1, 1, 0})},
+        {"part of the texture",
+         {32, 32},
+         turned(30, 34, 40, 30, 12, kOpaqueWhite, {0.25f, 0.125f, 0.75f, 0.625f})},
+        {"tiny quad", {16, 16}, upright(10.2f, 10.1f, 0.7f, 0.6f)},
+        {"sliver", {16, 16}, turned(30, 30, 50, 0.6f, 20)},
+        {"partly off the target", {16, 16}, turned(-4, 50, 40, 40, 15)},
+        {"clip box", {16, 16}, turned(32, 32, 70, 70, 10), {10, 12, 40, 33}},
+        {"semi-transparent colour", {16, 16}, turned(32, 30, 40, 30, 20, kHalfGrey)},
+        {"tinted colour", {16, 16}, upright(6.5f, 4.25f, 40, 50, kTint)},
+        {"solid colour", {}, turned(32, 32, 40, 20, 33, kGreen)},
+        {"solid translucent colour", {}, upright(4.5f, 8, 50, 40.5f, kTranslucentBlue)},
     };
-    GlCase gradient{"colour across the quad", 0, upright(4, 6, 50, 40)};
+    GlCase gradient{"colour across the quad", {}, upright(4, 6, 50, 40)};
     gradient.quad.corners[1].r = 0;
     gradient.quad.corners[2].g = 10;
     gradient.quad.corners[3] = {54, 46, 90, 10, 200, 200, 1, 1};
     cases.push_back(gradient);
+    gradient.name = "colour across a texture";
+    gradient.texture = {16, 16};
+    cases.push_back(gradient);
+    GlCase turnedGradient{"colour across a turned texture", {16, 16}, turned(30, 34, 40, 30, 50, kTint)};
+    turnedGradient.quad.corners[0].g = 0;
+    turnedGradient.quad.corners[3].g = 220;
+    cases.push_back(turnedGradient);
     // Corner 3 pulled in: no single mapping, drawn as its two triangles.
-    GlCase trapezoid{"general quad", 16, turned(32, 32, 40, 36, 8, kHalfGrey)};
+    GlCase trapezoid{"general quad", {16, 16}, turned(32, 32, 40, 36, 8, kHalfGrey)};
     trapezoid.quad.corners[3].x -= 12.3f;
     trapezoid.quad.corners[3].y -= 5.6f;
     cases.push_back(trapezoid);
@@ -102,8 +121,8 @@ TEST(RasterizerTest, DrawsWhatTheGlDriverDraws) {
     std::string worstAt;
     for (const GlCase& test : glCases()) {
         SCOPED_TRACE(test.name);
-        const PixelImage texture = pattern(test.textureSide, test.textureSide);
-        const PixelImage* source = test.textureSide ? &texture : nullptr;
+        const PixelImage texture = pattern(test.texture.width, test.texture.height);
+        const PixelImage* source = test.texture.width ? &texture : nullptr;
         gl->clear(background);
         gl->drawQuad(test.clip, source, test.quad.corners);
         const PixelImage expected = gl->read();
@@ -118,8 +137,9 @@ TEST(RasterizerTest, DrawsWhatTheGlDriverDraws) {
                 if (difference > kTolerance) ++mismatched;
                 if (difference > worst) {
                     worst = difference;
-                    worstAt = std::string(test.name) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                              "): GL " + pixelText(expected, x, y) + ", rasterizer " + pixelText(actual, x, y);
+                    worstAt = std::string(test.name) + " at (" + std::to_string(x) + ", " +
+                              std::to_string(y) + "): GL " + pixelText(expected, x, y) + ", rasterizer " +
+                              pixelText(actual, x, y);
                 }
             }
         }
@@ -194,11 +214,12 @@ TEST(RasterizerTest, TouchesOnlyPixelsInsideTheClipAndTheTarget) {
         raster::clear(cleared, test.clip, {1, 2, 3, 4});
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 40; ++x) {
-                const bool inside = x >= test.touched.left && x < test.touched.right && y >= test.touched.bottom &&
-                                    y < test.touched.top;
+                const bool inside = x >= test.touched.left && x < test.touched.right &&
+                                    y >= test.touched.bottom && y < test.touched.top;
                 ASSERT_EQ(pixelText(drawn, x, y) != pixelText(filled(1, 1, kBackground), 0, 0), inside)
                     << x << ", " << y;
-                ASSERT_EQ(pixelText(cleared, x, y), inside ? "(1, 2, 3, 4)" : pixelText(filled(1, 1, kBackground), 0, 0))
+                ASSERT_EQ(pixelText(cleared, x, y),
+                          inside ? "(1, 2, 3, 4)" : pixelText(filled(1, 1, kBackground), 0, 0))
                     << x << ", " << y;
             }
         }
@@ -220,6 +241,8 @@ TEST(RasterizerTest, DegenerateOrFarAwayQuadsDrawNothing) {
     notANumber.corners[1].x = nan;
     Quad infinite = upright(5, 5, 20, 20);
     infinite.corners[3].y = infinity;
+    Quad nanTexel = upright(5, 5, 20, 20);
+    nanTexel.corners[2].v = nan;
     const struct {
         const char* name;
         Quad quad;
@@ -230,6 +253,7 @@ TEST(RasterizerTest, DegenerateOrFarAwayQuadsDrawNothing) {
         {"corners pairwise alike", collinear, &texture},
         {"NaN corner", notANumber, &texture},
         {"infinite corner", infinite, nullptr},
+        {"texture coordinate not a number", nanTexel, &texture},
         {"astronomically large", upright(-1e30f, -1e30f, 2e30f, 2e30f), &texture},
         {"far outside", upright(-1e6f, 3e5f, 100, 100), nullptr},
         {"texture without texels", upright(5, 5, 20, 20), &noTexels},
@@ -269,13 +293,29 @@ void texelRedColourGreen(const uint8_t texel[4], const uint8_t color[4], uint8_t
     out[3] = 255;
 }
 
+// White at half alpha: brighter than premultiplied allows, so blending saturates.
+void brighterThanItsAlpha(const uint8_t*, const uint8_t*, uint8_t out[4]) {
+    out[0] = out[1] = out[2] = 255;
+    out[3] = 128;
+}
+
 TEST(RasterizerTest, ProgramStageReplacesTheStandardOne) {
+    const struct {
+        engine::PixelShader shader;
+        const char* centre;
+    } cases[] = {
+        {&texelRedColourGreen, "(200, 60, 0, 255)"},
+        {&brighterThanItsAlpha, "(255, 255, 255, 255)"},
+    };
     const PixelImage texture = filled(4, 4, {200, 10, 10, 100});
-    PixelImage target = filled(20, 20, kBackground);
-    Quad quad = turned(10, 10, 12, 12, 20, {50, 60, 70, 80});
-    raster::drawQuad(target, {0, 0, 20, 20}, &texture, &texelRedColourGreen, quad.corners);
-    EXPECT_EQ(pixelText(target, 10, 10), "(200, 60, 0, 255)");
-    EXPECT_EQ(pixelText(target, 0, 0), pixelText(filled(1, 1, kBackground), 0, 0));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.centre);
+        PixelImage target = filled(20, 20, kBackground);
+        const Quad quad = turned(10, 10, 12, 12, 20, {50, 60, 70, 80});
+        raster::drawQuad(target, {0, 0, 20, 20}, &texture, test.shader, quad.corners);
+        EXPECT_EQ(pixelText(target, 10, 10), test.centre);
+        EXPECT_EQ(pixelText(target, 0, 0), pixelText(filled(1, 1, kBackground), 0, 0));
+    }
 }
 
 }  // namespace

@@ -19,7 +19,10 @@
 #include "engine/gfx/soft/MemorySurface.h"
 #include "engine/gfx/soft/SoftwareTextures.h"
 #include "engine/gfx/soft/SoftwareView.h"
+#include "engine/io/FileUtils.h"
+#include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/PixelFixture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace engine {
 namespace {
@@ -52,7 +55,8 @@ protected:
         scene_ = Scene::create();
         scene_->addChild(LayerColor::create({20, 40, 60, 255}), -10);
         for (int i = 0; i < 3; ++i) {
-            Sprite* sprite = Sprite::createWithTexture(solid(30, 20, {uint8_t(80 * i), 200, 255, uint8_t(120 + 60 * i)}));
+            Sprite* sprite =
+                Sprite::createWithTexture(solid(30, 20, {uint8_t(80 * i), 200, 255, uint8_t(120 + 60 * i)}));
             sprite->setPosition(30.0f + 30 * i, 30.0f + 10 * i);
             scene_->addChild(sprite);
             sprites_.push_back(sprite);
@@ -73,7 +77,8 @@ protected:
     std::vector<uint8_t> shown() const {
         const PixelImage& image = surface_->shown();
         std::vector<uint8_t> topDown;
-        for (int y = image.height - 1; y >= 0; --y) topDown.insert(topDown.end(), image.row(y), image.row(y) + image.width * 4);
+        for (int y = image.height - 1; y >= 0; --y)
+            topDown.insert(topDown.end(), image.row(y), image.row(y) + image.width * 4);
         return topDown;
     }
     std::vector<uint8_t> captured() {
@@ -178,7 +183,8 @@ TEST_F(SoftwareRendererTest, ARenderTextureIsDrawnIntoThenSampledLeavingItsPixel
     ASSERT_TRUE(picture);
     EXPECT_TRUE(colorNear(at(*picture, 135, 75), {0, 0, 255, 255}));
     EXPECT_TRUE(colorNear(at(*picture, 145, 85), {255, 255, 0, 255}));
-    EXPECT_TRUE(colorNear(target->getTexture()->pixelAt(0, 0), {0, 0, 0, 0})) << "the Texture2D keeps its own";
+    EXPECT_TRUE(colorNear(target->getTexture()->pixelAt(0, 0), {0, 0, 0, 0}))
+        << "the Texture2D keeps its own";
 }
 
 void redPixel(const uint8_t[4], const uint8_t[4], uint8_t out[4]) {
@@ -227,6 +233,26 @@ TEST(SoftwareTextures, KeepOnePremultipliedCopyPerTextureAndFreeItWithTheTexture
     EXPECT_EQ(store->imageOf(fileName), nullptr) << "freed with its texture";
     store.reset();
     EXPECT_EQ(made->gpuCopy().name, 0u) << "forgotten when the store goes";
+}
+
+TEST(SoftwareTextures, ALaterStoreDecodesAFilesImageAgain) {
+    TemporaryDirectory folder;
+    const std::string path = folder.path + "dot.png";
+    gfxtest::writeSolidPng(path, 2, 1, {0, 0, 255, 255});
+    std::vector<unsigned char> file;
+    ASSERT_TRUE(FileUtils::shared().readFile(path, file));
+    RefPtr<Texture2D> texture(Texture2D::createWithImageData(file.data(), file.size()));
+    ASSERT_TRUE(texture);
+    texture->setPath(path);
+    {
+        SoftwareTextures first;
+        ASSERT_NE(first.nameFor(*texture), 0u);
+    }
+    EXPECT_TRUE(texture->getPixels().empty()) << "the first store took them";
+    SoftwareTextures second;
+    const unsigned name = second.nameFor(*texture);
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(second.imageOf(name)->pixels, (std::vector<uint8_t>{0, 0, 255, 255, 0, 0, 255, 255}));
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The software renderer drawing a desktop-sized screen (1280 x 800, one pixel per design unit):
+// a full-screen background and 150 sprites of 64 x 64 over it, half of them see-through.
+// - BM_SoftwareWholeFrame: every frame drawn and presented whole (the debug setting that draws
+//   every frame), what a frame costs at worst.
+// - BM_SoftwareOneSpriteMoves: one sprite moves each frame, so only its old and new places are
+//   drawn again and presented; the figure the partial redraw is for.
+// - BM_SoftwareUnchangedFrame: nothing changes: the record is compared and nothing is drawn.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gfx/soft/MemorySurface.h"
+#include "engine/gfx/soft/SoftwareView.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr int kSprites = 150;
+constexpr int kSide = 64;
+
+engine::Texture2D* disc(uint8_t alpha) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = 2 * x - kSide + 1, dy = 2 * y - kSide + 1;
+            const bool inside = dx * dx + dy * dy < kSide * kSide;
+            rgba.insert(rgba.end(), {200, 120, 40, static_cast<uint8_t>(inside ? alpha : 0)});
+        }
+    }
+    return engine::Texture2D::createWithPixels(kSide, kSide, std::move(rgba));
+}
+
+// The director's view and scene, made once for the program.
+struct Screen {
+    Screen() {
+        auto software = std::make_unique<engine::SoftwareRenderer>(
+            std::make_unique<engine::MemorySurface>(kWidth, kHeight));
+        renderer = software.get();
+        view = std::make_unique<engine::SoftwareView>(std::move(software));
+        engine::Director& director = engine::Director::shared();
+        director.setView(view.get());
+        director.setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::FixedHeight);
+        scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create({30, 90, 110, 255}));
+        engine::Texture2D* textures[2] = {disc(255), disc(128)};
+        for (int i = 0; i < kSprites; ++i) {
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(textures[i % 2]);
+            sprite->setPosition(static_cast<float>(i * 149 % kWidth), static_cast<float>(i * 83 % kHeight));
+            scene->addChild(sprite);
+            sprites.push_back(sprite);
+        }
+        renderer->drawFrame(scene.get());
+    }
+
+    engine::SoftwareRenderer* renderer = nullptr;
+    std::unique_ptr<engine::SoftwareView> view;
+    engine::RefPtr<engine::Scene> scene;
+    std::vector<engine::Sprite*> sprites;
+};
+
+Screen& screen() {
+    static Screen made;
+    return made;
+}
+
+void BM_SoftwareWholeFrame(benchmark::State& state) {
+    Screen& s = screen();
+    engine::Director::shared().setDrawEveryFrame(true);
+    for (auto _ : state) s.renderer->drawFrame(s.scene.get());
+    engine::Director::shared().setDrawEveryFrame(false);
+}
+BENCHMARK(BM_SoftwareWholeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareOneSpriteMoves(benchmark::State& state) {
+    Screen& s = screen();
+    int step = 0;
+    for (auto _ : state) {
+        s.sprites[7]->setPositionX(static_cast<float>(100 + step++ % 200));
+        s.renderer->drawFrame(s.scene.get());
+    }
+    state.counters["redrawn_share"] = s.renderer->getFrameStats().redrawnShare;
+}
+BENCHMARK(BM_SoftwareOneSpriteMoves)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareUnchangedFrame(benchmark::State& state) {
+    Screen& s = screen();
+    s.renderer->drawFrame(s.scene.get());
+    for (auto _ : state) s.renderer->drawFrame(s.scene.get());
+}
+BENCHMARK(BM_SoftwareUnchangedFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
