@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/gfx/gl/GlView.h"
 #include "engine/gfx/soft/SoftwareRenderer.h"
 #include "engine/gfx/soft/SoftwareView.h"
@@ -42,10 +43,13 @@ bool showsWindows() {
     return !unseen || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
+// The pixels are the view's: a GL drawable's or the software framebuffer's, whichever draws.
 DesktopInput::Window metricsOf(SDL_Window* window) {
     DesktopInput::Window metrics;
     SDL_GetWindowSize(window, &metrics.width, &metrics.height);
-    SDL_GL_GetDrawableSize(window, &metrics.pixelWidth, &metrics.pixelHeight);
+    const Size pixels = View::current() ? View::current()->getFrameSize() : Size();
+    metrics.pixelWidth = static_cast<int>(pixels.width);
+    metrics.pixelHeight = static_cast<int>(pixels.height);
     return metrics;
 }
 

@@ -16,16 +16,16 @@ std::unique_ptr<SdlFramebufferSurface> SdlFramebufferSurface::create(SDL_Window*
     return std::unique_ptr<SdlFramebufferSurface>(new SdlFramebufferSurface(window));
 }
 
+// The framebuffer's own size: where SDL keeps it at the window's size in points rather than
+// pixels (a high-density screen), the picture must still match it.
 int SdlFramebufferSurface::screenWidth() const {
-    int width = 0;
-    SDL_GetWindowSizeInPixels(window_, &width, nullptr);
-    return width;
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    return surface ? surface->w : 0;
 }
 
 int SdlFramebufferSurface::screenHeight() const {
-    int height = 0;
-    SDL_GetWindowSizeInPixels(window_, nullptr, &height);
-    return height;
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    return surface ? surface->h : 0;
 }
 
 void SdlFramebufferSurface::present(const PixelImage& picture, const std::vector<PixelClip>& parts) {
