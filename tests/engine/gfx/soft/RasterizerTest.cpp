@@ -78,7 +78,7 @@ std::vector<GlCase> glCases() {
          turned(32.5f, 32.5f, 28.2842712f, 28.2842712f, 45)},
         {"mirrored source", {16, 16}, upright(8, 8, 32, 24, kOpaqueWhite, {1, 0, 0, 1})},
         {"mirrored vertically, rotated", {16, 16}, turned(30, 30, 32, 24, 200, kOpaqueWhite, {0, 1, 1, 0})},
-        {"part of the texture",
+        {"a sub-rectangle of the texture",
          {32, 32},
          turned(30, 34, 40, 30, 12, kOpaqueWhite, {0.25f, 0.125f, 0.75f, 0.625f})},
         {"tiny quad", {16, 16}, upright(10.2f, 10.1f, 0.7f, 0.6f)},
