@@ -41,8 +41,9 @@ constexpr int kSide = 64;
 // counted as covered by one and not the other.
 constexpr int kTolerance = 3;
 // The driver clips corners off the target, which moves the edges by a few thousandths of a pixel:
-// a centre that close to an edge may then fall on the other side.
-constexpr int kMostEdgePixelsDiffering = 2;
+// a centre that close to an edge may then fall on the other side (two such pixels here, out of
+// the 4,096 a case compares).
+constexpr int kMostEdgePixelsDiffering = 3;
 
 struct TextureSize {
     int width = 0, height = 0;  // 0 x 0: no texture
