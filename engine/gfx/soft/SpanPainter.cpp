@@ -1,6 +1,8 @@
 #include "engine/gfx/soft/SpanPainter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace engine {
@@ -305,7 +307,9 @@ SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
     if (!look.texture) {
         const bool flat = std::all_of(std::begin(look.color), std::end(look.color),
                                       [](const Plane& p) { return p.flat(); });
-        paint_ = flat && !look.shader ? &paintSolid : withColor<UntexturedLoop>(look);
+        paint_ = look.shader ? &UntexturedLoop<ShadedColor>::paint
+                 : flat      ? &paintSolid
+                             : &UntexturedLoop<VaryingColor>::paint;
         return;
     }
     padTexture();

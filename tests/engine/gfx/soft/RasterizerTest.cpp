@@ -301,19 +301,21 @@ void brighterThanItsAlpha(const uint8_t*, const uint8_t*, uint8_t out[4]) {
 }
 
 TEST(RasterizerTest, ProgramStageReplacesTheStandardOne) {
+    const PixelImage texture = filled(4, 4, {200, 10, 10, 100});
     const struct {
         engine::PixelShader shader;
+        const PixelImage* texture;
         const char* centre;
     } cases[] = {
-        {&texelRedColourGreen, "(200, 60, 0, 255)"},
-        {&brighterThanItsAlpha, "(255, 255, 255, 255)"},
+        {&texelRedColourGreen, &texture, "(200, 60, 0, 255)"},
+        {&texelRedColourGreen, nullptr, "(255, 60, 0, 255)"},
+        {&brighterThanItsAlpha, &texture, "(255, 255, 255, 255)"},
     };
-    const PixelImage texture = filled(4, 4, {200, 10, 10, 100});
     for (const auto& test : cases) {
         SCOPED_TRACE(test.centre);
         PixelImage target = filled(20, 20, kBackground);
         const Quad quad = turned(10, 10, 12, 12, 20, {50, 60, 70, 80});
-        raster::drawQuad(target, {0, 0, 20, 20}, &texture, test.shader, quad.corners);
+        raster::drawQuad(target, {0, 0, 20, 20}, test.texture, test.shader, quad.corners);
         EXPECT_EQ(pixelText(target, 10, 10), test.centre);
         EXPECT_EQ(pixelText(target, 0, 0), pixelText(filled(1, 1, kBackground), 0, 0));
     }
