@@ -55,7 +55,7 @@ std::vector<Quad> sprites(Kind kind) {
         const float y = static_cast<float>((i * 211) % (kHeight - kSpriteSide));
         const bool turned = kind == Kind::Turned || (kind == Kind::Mixed && i % 4 == 0);
         const bool fractional = kind == Kind::UprightFractional || (kind == Kind::Mixed && i % 2 == 1);
-        const bool faded = kind == Kind::HalfOpacity || (kind == Kind::Mixed && i % 2 == 0);
+        const bool faded = kind == Kind::HalfOpacity || (kind == Kind::Mixed && (i / 2) % 2 == 0);
         const Rgba color = kind == Kind::Solid ? Rgba{200, 40, 90, 255}
                            : faded             ? kHalfOpacity
                                                : rastertest::kOpaqueWhite;
@@ -86,8 +86,8 @@ struct Frame {
 };
 
 void countPixels(benchmark::State& state, double perFrame) {
-    state.counters["Mpixels/s"] = benchmark::Counter(perFrame * static_cast<double>(state.iterations()) / 1e6,
-                                                     benchmark::Counter::kIsRate);
+    state.counters["pixels"] =
+        benchmark::Counter(perFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ClearFrame(benchmark::State& state) {

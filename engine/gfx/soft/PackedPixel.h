@@ -65,9 +65,17 @@ inline uint32_t narrow(Pixel x) {
 inline void store(uint8_t* p, Pixel x) {
     store32(p, narrow(x));
 }
-// The pixel at `p` and the one after it, widened already.
-inline PixelPair loadPair(const Pixel* p) {
-    return __builtin_shufflevector(p[0], p[1], 0, 1, 2, 3, 8, 9, 10, 11);
+// Pixels kept widened, four lanes each, packed tight: two at `p` in one load, and stored back.
+inline PixelPair loadWidePair(const uint16_t* p) {
+    PixelPair pair;
+    std::memcpy(&pair, p, sizeof pair);
+    return pair;
+}
+inline void storeWidePair(uint16_t* p, PixelPair pair) {
+    std::memcpy(p, &pair, sizeof pair);
+}
+inline void storeWide(uint16_t* p, Pixel x) {
+    std::memcpy(p, &x, sizeof x / 2);
 }
 
 // ---- arithmetic (every channel at once) ------------------------------------------------------

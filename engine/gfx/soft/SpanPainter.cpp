@@ -1,6 +1,8 @@
 #include "engine/gfx/soft/SpanPainter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace engine {
@@ -247,15 +249,23 @@ struct UprightLoop {
         const int count = end - first;
         const uint32_t lowest = std::min(columns[0].left, columns[count - 1].left);
         const uint32_t highest = std::max(columns[0].left, columns[count - 1].left) + 1;
-        Pixel* texels = painter.rowTexels();
-        for (uint32_t c = lowest; c <= highest; ++c)
-            texels[c] =
-                packed::lerp(packed::load(rows.bottom + c * 4), packed::load(rows.top + c * 4), rows.weight);
+        uint16_t* texels = painter.rowTexels();
+        uint32_t c = lowest;
+        for (; c < highest; c += 2) {
+            const PixelPair bottom = packed::loadPair(rows.bottom + c * 4),
+                            top = packed::loadPair(rows.top + c * 4);
+            packed::storeWidePair(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+        }
+        if (c == highest) {
+            const Pixel bottom = packed::load(rows.bottom + c * 4), top = packed::load(rows.top + c * 4);
+            packed::storeWide(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+        }
         Color color(painter.look(), first + 0.5, y + 0.5);
         uint8_t* out = pixel(row, first);
         for (int i = 0; i < count; ++i, out += 4) {
             const SpanPainter::Column& column = columns[i];
-            put(out, color.shade(packed::across(packed::loadPair(texels + column.left), column.weights)));
+            put(out,
+                color.shade(packed::across(packed::loadWidePair(texels + column.left * 4), column.weights)));
         }
     }
 };
@@ -297,7 +307,9 @@ SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
     if (!look.texture) {
         const bool flat = std::all_of(std::begin(look.color), std::end(look.color),
                                       [](const Plane& p) { return p.flat(); });
-        paint_ = flat && !look.shader ? &paintSolid : withColor<UntexturedLoop>(look);
+        paint_ = look.shader ? &UntexturedLoop<ShadedColor>::paint
+                 : flat      ? &paintSolid
+                             : &UntexturedLoop<VaryingColor>::paint;
         return;
     }
     padTexture();
@@ -337,7 +349,7 @@ bool SpanPainter::buildColumns() {
         copies = copies && (s & ((1 << kFractionBits) - 1)) == 0 && texel >= 0 && texel <= last &&
                  texel == copiedColumn_ + static_cast<int64_t>(i);
     }
-    rowTexels_.resize(static_cast<size_t>(look_.texture->width));
+    rowTexels_.resize(static_cast<size_t>(look_.texture->width) * 4);
     return copies;
 }
 

@@ -51,8 +51,8 @@ public:
     uint32_t copiedColumn(int first) const {
         return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn);
     }
-    // Room for one row of texels.
-    packed::Pixel* rowTexels() { return rowTexels_.data(); }
+    // Room for one row of texels, widened (four lanes each).
+    uint16_t* rowTexels() { return rowTexels_.data(); }
 
 private:
     bool upright() const;
@@ -64,7 +64,7 @@ private:
     PixelImage padded_;  // a texture narrower or shorter than two texels, widened to two
     std::vector<Column> columns_;
     uint32_t copiedColumn_ = 0;
-    std::vector<packed::Pixel> rowTexels_;
+    std::vector<uint16_t> rowTexels_;
     Paint paint_;
 };
 

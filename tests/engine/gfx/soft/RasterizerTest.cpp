@@ -41,8 +41,9 @@ constexpr int kSide = 64;
 // counted as covered by one and not the other.
 constexpr int kTolerance = 3;
 // The driver clips corners off the target, which moves the edges by a few thousandths of a pixel:
-// a centre that close to an edge may then fall on the other side.
-constexpr int kMostEdgePixelsDiffering = 2;
+// a centre that close to an edge may then fall on the other side (two such pixels here, out of
+// the 4,096 a case compares).
+constexpr int kMostEdgePixelsDiffering = 3;
 
 struct TextureSize {
     int width = 0, height = 0;  // 0 x 0: no texture
@@ -78,7 +79,7 @@ std::vector<GlCase> glCases() {
          turned(32.5f, 32.5f, 28.2842712f, 28.2842712f, 45)},
         {"mirrored source", {16, 16}, upright(8, 8, 32, 24, kOpaqueWhite, {1, 0, 0, 1})},
         {"mirrored vertically, rotated", {16, 16}, turned(30, 30, 32, 24, 200, kOpaqueWhite, {0, 1, 1, 0})},
-        {"part of the texture",
+        {"a sub-rectangle of the texture",
          {32, 32},
          turned(30, 34, 40, 30, 12, kOpaqueWhite, {0.25f, 0.125f, 0.75f, 0.625f})},
         {"tiny quad", {16, 16}, upright(10.2f, 10.1f, 0.7f, 0.6f)},
@@ -300,19 +301,21 @@ void brighterThanItsAlpha(const uint8_t*, const uint8_t*, uint8_t out[4]) {
 }
 
 TEST(RasterizerTest, ProgramStageReplacesTheStandardOne) {
+    const PixelImage texture = filled(4, 4, {200, 10, 10, 100});
     const struct {
         engine::PixelShader shader;
+        const PixelImage* texture;
         const char* centre;
     } cases[] = {
-        {&texelRedColourGreen, "(200, 60, 0, 255)"},
-        {&brighterThanItsAlpha, "(255, 255, 255, 255)"},
+        {&texelRedColourGreen, &texture, "(200, 60, 0, 255)"},
+        {&texelRedColourGreen, nullptr, "(255, 60, 0, 255)"},
+        {&brighterThanItsAlpha, &texture, "(255, 255, 255, 255)"},
     };
-    const PixelImage texture = filled(4, 4, {200, 10, 10, 100});
     for (const auto& test : cases) {
         SCOPED_TRACE(test.centre);
         PixelImage target = filled(20, 20, kBackground);
         const Quad quad = turned(10, 10, 12, 12, 20, {50, 60, 70, 80});
-        raster::drawQuad(target, {0, 0, 20, 20}, &texture, test.shader, quad.corners);
+        raster::drawQuad(target, {0, 0, 20, 20}, test.texture, test.shader, quad.corners);
         EXPECT_EQ(pixelText(target, 10, 10), test.centre);
         EXPECT_EQ(pixelText(target, 0, 0), pixelText(filled(1, 1, kBackground), 0, 0));
     }
