@@ -117,7 +117,11 @@ void BM_AtlasesPrefetched(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AtlasesPrefetched)->ArgName("pixelCache")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasesPrefetched)
+    ->ArgName("pixelCache")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_AtlasesLoaded(benchmark::State& state) {
     useAssets();

@@ -22,8 +22,9 @@ namespace {
 
 constexpr char kMagic[8] = {'P', 'G', 'L', 'M', 'P', 'I', 'X', '\n'};
 constexpr uint32_t kVersion = 1;
-// Pixels are compressed a chunk at a time, so neither side holds a second full-size buffer.
-constexpr uint32_t kChunkBytes = 1 << 20;
+// Pixels are compressed a chunk at a time, so neither side holds a second full-size buffer (a
+// loading thread holds one chunk's worth more: three atlases at once take under a megabyte).
+constexpr uint32_t kChunkBytes = 256 << 10;
 
 // Host byte order: an entry never leaves the machine that wrote it.
 struct Header {
@@ -66,8 +67,8 @@ std::string entryName(const std::string& path) {
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) absolute = path;
     std::string stem = absolute.stem().string();
-    std::replace_if(stem.begin(), stem.end(), [](unsigned char c) { return !std::isalnum(c) && c != '_' && c != '@'; },
-                    '_');
+    const auto unsafe = [](unsigned char c) { return !std::isalnum(c) && c != '_' && c != '@'; };
+    std::replace_if(stem.begin(), stem.end(), unsafe, '_');
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(absolute.string())));
     return stem + "-" + hash + ".lz4img";
@@ -88,8 +89,8 @@ bool writeEntry(std::FILE* file, const Header& header, const std::vector<uint8_t
     std::vector<char> compressed(LZ4_compressBound(kChunkBytes));
     for (size_t at = 0; at < rgba.size(); at += kChunkBytes) {
         const int size = static_cast<int>(std::min<size_t>(kChunkBytes, rgba.size() - at));
-        const int packed = LZ4_compress_default(reinterpret_cast<const char*>(rgba.data() + at), compressed.data(), size,
-                                                static_cast<int>(compressed.size()));
+        const int packed = LZ4_compress_default(reinterpret_cast<const char*>(rgba.data() + at),
+                                                compressed.data(), size, static_cast<int>(compressed.size()));
         if (packed <= 0) return false;
         const ChunkHeader chunk{static_cast<uint32_t>(packed), checksum(compressed.data(), packed)};
         if (std::fwrite(&chunk, sizeof chunk, 1, file) != 1 ||
@@ -135,17 +136,20 @@ DecodedImageCache::Source DecodedImageCache::find(const std::string& path) const
     return source;
 }
 
-bool DecodedImageCache::load(const Source& source, int& width, int& height, std::vector<uint8_t>& rgba) const {
+bool DecodedImageCache::load(const Source& source, int& width, int& height,
+                             std::vector<uint8_t>& rgba) const {
     if (source.entry.empty()) return false;
     File file(std::fopen(source.entry.c_str(), "rb"), std::fclose);
     Header header;
-    if (!file || std::fread(&header, sizeof header, 1, file.get()) != 1 || !headerFits(header, source)) return false;
+    if (!file || std::fread(&header, sizeof header, 1, file.get()) != 1 || !headerFits(header, source))
+        return false;
     rgba.resize(header.pixelBytes);
     std::vector<char> compressed(LZ4_compressBound(kChunkBytes));
     for (size_t at = 0; at < rgba.size(); at += kChunkBytes) {
         const int size = static_cast<int>(std::min<size_t>(kChunkBytes, rgba.size() - at));
         ChunkHeader chunk;
-        if (std::fread(&chunk, sizeof chunk, 1, file.get()) != 1 || chunk.compressedBytes > compressed.size() ||
+        if (std::fread(&chunk, sizeof chunk, 1, file.get()) != 1 ||
+            chunk.compressedBytes > compressed.size() ||
             std::fread(compressed.data(), 1, chunk.compressedBytes, file.get()) != chunk.compressedBytes ||
             checksum(compressed.data(), chunk.compressedBytes) != chunk.checksum)
             return false;
@@ -159,7 +163,8 @@ bool DecodedImageCache::load(const Source& source, int& width, int& height, std:
     return true;
 }
 
-void DecodedImageCache::store(const Source& source, int width, int height, const std::vector<uint8_t>& rgba) const {
+void DecodedImageCache::store(const Source& source, int width, int height,
+                              const std::vector<uint8_t>& rgba) const {
     if (source.entry.empty()) return;
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);

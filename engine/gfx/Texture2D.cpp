@@ -154,7 +154,8 @@ bool decodeImage(const unsigned char* bytes, size_t length, int& width, int& hei
 
 // The pixels of the file at `path`: from the decoded image cache when it holds them for the file
 // as it is now, else decoded (and then kept there).
-bool decodeFileAt(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+bool decodeFileAt(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                  std::string& error) {
     DecodedImageCache& cache = DecodedImageCache::shared();
     // Found before the file is read: a file changed meanwhile leaves an entry that no longer fits.
     const DecodedImageCache::Source source = cache.find(path);

@@ -58,10 +58,11 @@ TEST(Settings, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
     for (const auto& c : cases) {
         const char* const values[] = {c.imageCache, c.cacheHome, c.home};
         for (int i = 0; i < 3; ++i) values[i] ? setenv(variables[i], values[i], 1) : unsetenv(variables[i]);
-        EXPECT_EQ(Settings::imageCacheFolder(), c.folder) << (c.imageCache ? c.imageCache : "(unset)") << " "
-                                                          << (c.cacheHome ? c.cacheHome : "(unset)");
+        EXPECT_EQ(Settings::imageCacheFolder(), c.folder)
+            << (c.imageCache ? c.imageCache : "(unset)") << " " << (c.cacheHome ? c.cacheHome : "(unset)");
     }
-    for (int i = 0; i < 3; ++i) saved[i].second ? setenv(variables[i], saved[i].first.c_str(), 1) : unsetenv(variables[i]);
+    for (int i = 0; i < 3; ++i)
+        saved[i].second ? setenv(variables[i], saved[i].first.c_str(), 1) : unsetenv(variables[i]);
 }
 
 }  // namespace

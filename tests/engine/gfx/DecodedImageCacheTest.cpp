@@ -34,7 +34,8 @@ std::vector<char> readBytes(const std::string& path) {
 }
 
 void writeBytes(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 timespec modified(const std::string& path) {
@@ -58,7 +59,8 @@ void spoilImageDataKeepingStamp(const std::string& path) {
         const size_t size = static_cast<size_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
         if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
             std::fill_n(&png[at + 8], size, 0);
-            const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(&png[at + 4]), static_cast<uInt>(size + 4));
+            const uLong crc =
+                crc32(0, reinterpret_cast<const Bytef*>(&png[at + 4]), static_cast<uInt>(size + 4));
             for (int i = 0; i < 4; ++i) png[at + 8 + size + i] = static_cast<char>(crc >> (24 - 8 * i));
         }
         at += 12 + size;
@@ -72,7 +74,7 @@ class DecodedImageCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir.path + "img");
-        // Over one LZ4 chunk (1 MiB), so the last one is partial; every alpha value appears.
+        // Several LZ4 chunks, the last one partial; every alpha value appears.
         gfxtest::writePng(image, 700, 400, [](int x, int y) {
             return Color4B{static_cast<uint8_t>(x * 37), static_cast<uint8_t>(y * 11),
                            static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(x + 3 * y)};
@@ -97,7 +99,8 @@ protected:
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().string());
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            names.push_back(entry.path().string());
         return names;
     }
     std::string onlyEntry() const {
@@ -163,7 +166,8 @@ TEST_F(DecodedImageCacheTest, EveryDecodingLoadWritesAnEntryOnAMissAndReadsItOnA
         writeBytes(image, pristine);
         EXPECT_EQ(path.load(textures, image), reference);
         const std::string entry = onlyEntry();
-        EXPECT_TRUE(std::regex_match(fs::path(entry).filename().string(), std::regex("atlas-[0-9a-f]{16}\\.lz4img")))
+        EXPECT_TRUE(
+            std::regex_match(fs::path(entry).filename().string(), std::regex("atlas-[0-9a-f]{16}\\.lz4img")))
             << entry;
 
         textures.removeAllTextures();
@@ -217,7 +221,9 @@ TEST_F(DecodedImageCacheTest, ADamagedEntryIsAMissAndIsReplaced) {
     const std::string entry = onlyEntry();
     const std::vector<char> good = readBytes(entry);
     textures.removeAllTextures();
-    const auto patch32 = [](std::vector<char>& bytes, size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); };
+    const auto patch32 = [](std::vector<char>& bytes, size_t at, uint32_t value) {
+        std::memcpy(&bytes[at], &value, 4);
+    };
     const struct {
         const char* damage;
         std::function<void(std::vector<char>&)> apply;
@@ -288,7 +294,7 @@ TEST_F(DecodedImageCacheTest, ThreadsLoadingOneFileAtOnceEachGetItsPixelsAndLeav
                 RefPtr<Texture2D> texture(new Texture2D());
                 texture->release();
                 pixels = texture->initWithDecodedImageFile(image, nullptr) ? texture->getPixels()
-                                                                            : std::vector<uint8_t>();
+                                                                           : std::vector<uint8_t>();
                 if (pixels != reference) return;
             }
         });
