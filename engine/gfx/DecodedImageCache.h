@@ -21,7 +21,6 @@ public:
     // ---- folder ----
     // Made when missing; "" turns the cache off. Applies to loads from then on.
     void setFolder(const std::string& folder);
-    std::string folder() const;
 
     // ---- entries ----
     // The source file as found before it is read: an entry stored for it is checked against this.
@@ -34,11 +33,13 @@ public:
     // The entry's pixels (straight-alpha RGBA, `width` x `height`) when it is still good; false
     // for any miss, leaving the arguments unspecified.
     bool load(const Source& source, int& width, int& height, std::vector<uint8_t>& rgba) const;
-    // Writes the entry, replacing any; a failure only logs, once a run.
+    // Writes the entry, replacing any (on the decoding thread); a failure only logs, once for each
+    // folder set.
     void store(const Source& source, int width, int height, const std::vector<uint8_t>& rgba) const;
 
 private:
     DecodedImageCache() = default;
+    std::string folder() const;
     mutable std::mutex lock_;
     std::string folder_;
 };
