@@ -35,3 +35,13 @@ std::string Settings::geoUrl() {
 std::string Settings::appId() {
     return value("PEGLOOM_APP_ID", "com.corvane.pegloom");
 }
+
+std::string Settings::imageCacheFolder() {
+    // Unlike the others, set but empty means something here: no cache.
+    if (const char* configured = std::getenv("PEGLOOM_IMAGE_CACHE"))
+        return std::string(configured) == "off" ? "" : configured;
+    const std::string cacheHome = value("XDG_CACHE_HOME", "");
+    if (!cacheHome.empty()) return cacheHome + "/pegloom/images";
+    const std::string home = value("HOME", "");
+    return home.empty() ? "" : home + "/.cache/pegloom/images";
+}

@@ -1,5 +1,6 @@
-// Settings: the addresses and links the game reaches out to, with their defaults in this one
-// place. Each can be overridden from the environment; none holds a secret.
+// Settings: the addresses and links the game reaches out to, and the folders it keeps things in,
+// with their defaults in this one place. Each can be overridden from the environment; none holds a
+// secret.
 #pragma once
 
 #include <string>
@@ -26,6 +27,11 @@ public:
     // The application's package identifier the desktop host answers for getBundleId
     // ($PEGLOOM_APP_ID); on Android the host app answers its own.
     static std::string appId();
+
+    // Where the desktop window keeps decoded images between runs ($PEGLOOM_IMAGE_CACHE; set empty
+    // or to "off", there is none): by default "$XDG_CACHE_HOME/pegloom/images", else
+    // "$HOME/.cache/pegloom/images", else none.
+    static std::string imageCacheFolder();
 
 private:
     // The environment variable's value when set and not empty, else the default.

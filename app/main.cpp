@@ -158,6 +158,8 @@ int runHeadless(const CommandLine& options) {
 int runDesktop(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
     routeLog(options);
+    // Before the first screen's atlases start decoding (GameApplication, chooseStart).
+    engine::TextureCache::shared().setPixelCacheFolder(Settings::imageCacheFolder());
     GameApplication app;
     if (!chooseStart(options, app)) return kExitBadInput;
     engine::DesktopWindow::Settings window;

@@ -8,6 +8,9 @@
 // - BM_AtlasesLoaded/decode:1 and /decode:0: the board's three loads through the texture cache on
 //   this thread, decoding at load (the baseline, as a window does) or reading headers only (a
 //   headless run that draws nothing); pixelMiB is what the three hold afterwards.
+// - pixelCache:0, 1, 2 (both of the above): without the decoded image cache (the PNGs decoded, the
+//   baseline), with it warm (its entries read instead, as every start of the desktop game after
+//   the first), and cold (emptied before every round: decoded, then written, as the first start).
 // - BM_StbImageBaseline: the same files decoded by stb_image into its own buffers and copied
 //   once into a vector, the decoder and copy the game used before.
 // - BM_AtlasesUploaded: the three decoded atlases premultiplied and uploaded by the renderer;
@@ -17,6 +20,8 @@
 #include <GLES2/gl2.h>
 #include <stb_image.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +54,43 @@ std::vector<unsigned char> readAsset(const std::string& name) {
     return bytes;
 }
 
+// The decoded image cache in a folder of its own for one benchmark, as its pixelCache argument
+// says; gone again afterwards.
+class BenchPixelCache {
+public:
+    enum Mode { kNone, kWarm, kCold };
+    explicit BenchPixelCache(int64_t mode) : mode_(static_cast<Mode>(mode)) {
+        if (mode_ == kNone) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "pegloom-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+        engine::TextureCache& cache = engine::TextureCache::shared();
+        cache.setPixelCacheFolder(folder_);
+        if (mode_ != kWarm) return;
+        for (const char* atlas : kAtlases) cache.addImage(atlas);
+        cache.removeAllTextures();
+    }
+    ~BenchPixelCache() {
+        if (mode_ == kNone) return;
+        engine::TextureCache::shared().setPixelCacheFolder("");
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    BenchPixelCache(const BenchPixelCache&) = delete;
+    BenchPixelCache& operator=(const BenchPixelCache&) = delete;
+
+    // Between rounds, timing paused.
+    void nextRound() const {
+        if (mode_ != kCold) return;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
+            std::filesystem::remove(entry.path(), error);
+    }
+
+private:
+    Mode mode_;
+    std::string folder_;
+};
+
 void BM_AtlasesDecodedOneAfterAnother(benchmark::State& state) {
     useAssets();
     for (auto _ : state) {
@@ -65,20 +107,27 @@ BENCHMARK(BM_AtlasesDecodedOneAfterAnother)->Unit(benchmark::kMillisecond)->UseR
 void BM_AtlasesPrefetched(benchmark::State& state) {
     useAssets();
     engine::TextureCache& cache = engine::TextureCache::shared();
+    const BenchPixelCache pixelCache(state.range(0));
     for (auto _ : state) {
         for (const char* atlas : kAtlases) cache.prefetch(atlas);
         for (const char* atlas : kAtlases) benchmark::DoNotOptimize(cache.addImage(atlas));
         state.PauseTiming();
         cache.removeAllTextures();
+        pixelCache.nextRound();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AtlasesPrefetched)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasesPrefetched)
+    ->ArgName("pixelCache")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_AtlasesLoaded(benchmark::State& state) {
     useAssets();
     engine::TextureCache& cache = engine::TextureCache::shared();
     cache.setDecodeOnLoad(state.range(0) != 0);
+    const BenchPixelCache pixelCache(state.range(1));
     size_t held = 0;
     for (auto _ : state) {
         held = 0;
@@ -89,12 +138,20 @@ void BM_AtlasesLoaded(benchmark::State& state) {
         }
         state.PauseTiming();
         cache.removeAllTextures();
+        pixelCache.nextRound();
         state.ResumeTiming();
     }
     state.counters["pixelMiB"] = static_cast<double>(held) / (1 << 20);
     cache.setDecodeOnLoad(true);
 }
-BENCHMARK(BM_AtlasesLoaded)->ArgName("decode")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtlasesLoaded)
+    ->ArgNames({"decode", "pixelCache"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StbImageBaseline(benchmark::State& state) {
     useAssets();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/gfx/CreateWith.h"
+#include "engine/gfx/DecodedImageCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -151,6 +152,24 @@ bool decodeImage(const unsigned char* bytes, size_t length, int& width, int& hei
     return true;
 }
 
+// The pixels of the file at `path`: from the decoded image cache when it holds them for the file
+// as it is now, else decoded (and then kept there).
+bool decodeFileAt(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                  std::string& error) {
+    DecodedImageCache& cache = DecodedImageCache::shared();
+    // Found before the file is read: a file changed meanwhile leaves an entry that no longer fits.
+    const DecodedImageCache::Source source = cache.find(path);
+    if (cache.load(source, width, height, rgba)) return true;
+    std::vector<unsigned char> bytes;
+    if (path.empty() || !FileUtils::shared().readFile(path, bytes)) {
+        error = "file not readable";
+        return false;
+    }
+    if (!decodeImage(bytes.data(), bytes.size(), width, height, rgba, error)) return false;
+    cache.store(source, width, height, rgba);
+    return true;
+}
+
 }  // namespace
 
 // ---- creation --------------------------------------------------------------------------------
@@ -205,6 +224,18 @@ bool Texture2D::initWithImageFile(const std::string& path, std::string* error) {
     return true;
 }
 
+bool Texture2D::initWithDecodedImageFile(const std::string& path, std::string* error) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string why;
+    if (!decodeFileAt(path, width, height, rgba, why)) {
+        if (error) *error = why;
+        return false;
+    }
+    path_ = path;
+    return assign(width, height, std::move(rgba));
+}
+
 void Texture2D::defer(int width, int height, Pending pending) {
     width_ = width;
     height_ = height;
@@ -237,13 +268,8 @@ void Texture2D::makePixels() const {
 }
 
 bool Texture2D::decodeFile(std::vector<uint8_t>& rgba, std::string& error) const {
-    std::vector<unsigned char> bytes;
-    if (path_.empty() || !FileUtils::shared().readFile(path_, bytes)) {
-        error = "file not readable";
-        return false;
-    }
     int width = 0, height = 0;
-    if (!decodeImage(bytes.data(), bytes.size(), width, height, rgba, error)) return false;
+    if (!decodeFileAt(path_, width, height, rgba, error)) return false;
     if (width == width_ && height == height_) return true;
     error = "no longer the size it had";
     return false;

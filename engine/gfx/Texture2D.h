@@ -5,6 +5,8 @@
 // size at once and makes its pixels only when they are first asked for, so a run that draws nothing
 // never holds them (TextureCache loads that way unless it decodes at load). A texture is used by
 // one thread at a time, handed over through a queue or a future; only the reading calls overlap.
+// Whenever a file's pixels are decoded (at once, on first use, on reload), DecodedImageCache may
+// give them instead, when it has a folder.
 #pragma once
 
 #include <atomic>
@@ -41,6 +43,10 @@ public:
     // a cut or damaged file is refused here; a body that still fails to decode later leaves the
     // texture transparent, with one log line. The path becomes getPath(). No log line on failure.
     static Texture2D* createWithImageFile(const std::string& path, std::string* error = nullptr);
+
+    // The file at `path` decoded at once (any thread), through DecodedImageCache when that has a
+    // folder. The path becomes getPath(). No log line on failure.
+    bool initWithDecodedImageFile(const std::string& path, std::string* error);
 
     bool initWithPixels(int width, int height, std::vector<uint8_t> rgba);
     bool initWithImageData(const unsigned char* bytes, size_t length, std::string* error);

@@ -1,8 +1,7 @@
 #include "engine/gfx/TextureCache.h"
 
-#include <vector>
-
 #include "engine/core/MainThreadQueue.h"
+#include "engine/gfx/DecodedImageCache.h"
 #include "engine/gfx/ImageDensity.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -12,18 +11,6 @@ namespace {
 
 void logFailure(const std::string& path, const std::string& why) {
     log("texture %s could not be loaded: %s", path.c_str(), why.c_str());
-}
-
-// Reads and decodes the file at `path` into `texture`.
-bool decodeAtLoad(Texture2D& texture, const std::string& path, std::string& error) {
-    std::vector<unsigned char> bytes;
-    if (!FileUtils::shared().readFile(path, bytes)) {
-        error = "file not readable";
-        return false;
-    }
-    if (!texture.initWithImageData(bytes.data(), bytes.size(), &error)) return false;
-    texture.setPath(path);
-    return true;
 }
 
 // Loads one file, its pixels decoded at once when `decode`, else only its header; any thread.
@@ -36,7 +23,7 @@ RefPtr<Texture2D> load(const std::string& key, bool decode, std::string& error) 
     // Built by hand, not through the release pool, which belongs to the main thread.
     Texture2D* texture = new Texture2D();
     RefPtr<Texture2D> owner;
-    if (decode ? decodeAtLoad(*texture, key, error) : texture->initWithImageFile(key, &error)) {
+    if (decode ? texture->initWithDecodedImageFile(key, &error) : texture->initWithImageFile(key, &error)) {
         texture->setDensity(ImageDensity::ofName(key));
         owner.reset(texture);
     }
@@ -55,6 +42,7 @@ TextureCache::TextureCache() {
     // Constructed first, so they outlive the worker that uses them.
     MainThreadQueue::shared();
     FileUtils::shared();
+    DecodedImageCache::shared();
 }
 
 TextureCache::~TextureCache() {
@@ -72,6 +60,10 @@ TextureCache::~TextureCache() {
 
 std::string TextureCache::keyFor(const std::string& path, float drawScale) const {
     return ImageDensity::resolve(path, drawScale);
+}
+
+void TextureCache::setPixelCacheFolder(const std::string& folder) {
+    DecodedImageCache::shared().setFolder(folder);
 }
 
 void TextureCache::prefetch(const std::string& path) {

@@ -60,6 +60,9 @@ public:
     // for a run that draws nothing: loads read the header only and prefetch does nothing; pixels
     // are decoded when first asked for. Applies to loads asked for from then on.
     void setDecodeOnLoad(bool on) { decodeOnLoad_ = on; }
+    // Where decoded pixels are kept between runs (DecodedImageCache), made when missing; "" (the
+    // default) keeps none. Every load that decodes, here or in a texture, looks there first.
+    void setPixelCacheFolder(const std::string& folder);
 
     // Blocks until the worker has loaded everything asked of it so far (completions still wait
     // for the main thread).

@@ -34,4 +34,35 @@ TEST(Settings, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
     }
 }
 
+TEST(Settings, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
+    const char* const variables[] = {"PEGLOOM_IMAGE_CACHE", "XDG_CACHE_HOME", "HOME"};
+    std::vector<std::pair<std::string, bool>> saved;
+    for (const char* variable : variables) {
+        const char* value = std::getenv(variable);
+        saved.emplace_back(value ? value : "", value != nullptr);
+    }
+    const struct {
+        const char* imageCache;  // nullptr: not set
+        const char* cacheHome;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {nullptr, "/x/cache", "/home/p", "/x/cache/pegloom/images"},
+        {nullptr, "", "/home/p", "/home/p/.cache/pegloom/images"},
+        {nullptr, nullptr, "/home/p", "/home/p/.cache/pegloom/images"},
+        {nullptr, nullptr, nullptr, ""},
+        {"/tmp/images", "/x/cache", "/home/p", "/tmp/images"},
+        {"", "/x/cache", "/home/p", ""},
+        {"off", "/x/cache", "/home/p", ""},
+    };
+    for (const auto& c : cases) {
+        const char* const values[] = {c.imageCache, c.cacheHome, c.home};
+        for (int i = 0; i < 3; ++i) values[i] ? setenv(variables[i], values[i], 1) : unsetenv(variables[i]);
+        EXPECT_EQ(Settings::imageCacheFolder(), c.folder)
+            << (c.imageCache ? c.imageCache : "(unset)") << " " << (c.cacheHome ? c.cacheHome : "(unset)");
+    }
+    for (int i = 0; i < 3; ++i)
+        saved[i].second ? setenv(variables[i], saved[i].first.c_str(), 1) : unsetenv(variables[i]);
+}
+
 }  // namespace
