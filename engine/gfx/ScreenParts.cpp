@@ -127,4 +127,11 @@ bool coversScreen(const QuadVertex (&corners)[4], const Size& area) {
     return upright && minX <= 0 && minY <= 0 && maxX >= area.width && maxY >= area.height;
 }
 
+float shareOf(const std::vector<PixelBox>& parts, const PixelGrid& grid) {
+    if (grid.width <= 0 || grid.height <= 0) return 0;
+    float area = 0;
+    for (const PixelBox& part : parts) area += part.area();
+    return area / (static_cast<float>(grid.width) * static_cast<float>(grid.height));
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/gfx/QuadVertex.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/gfx/ScreenRecord.h"
 
 namespace engine {
@@ -63,6 +64,21 @@ struct Redraw {
 // until no more than a few are left; one box uniting them where drawing them apart would take
 // more draw calls than a whole frame may.
 Redraw planRedraw(const ScreenRecord& record, const PixelGrid& picture, bool onlyChanged);
+
+// The share of `grid`'s pixels that `parts` cover (parts never overlap).
+float shareOf(const std::vector<PixelBox>& parts, const PixelGrid& grid);
+
+// A frame's figures from what counted its draw calls (the GL batch, the software renderer's
+// count) and the share of the screen it drew again.
+template <typename DrawCounter>
+FrameStats frameStatsOf(const DrawCounter& counted, float redrawnShare) {
+    FrameStats stats;
+    stats.drawCalls = counted.drawCalls();
+    stats.quads = counted.quads();
+    stats.texturesBound = counted.texturesBound();
+    stats.redrawnShare = redrawnShare;
+    return stats;
+}
 
 // Every pixel `area` (design units) touches on `grid`, and one more on every side.
 PixelBox pixelsOf(const Rect& area, const PixelGrid& grid);

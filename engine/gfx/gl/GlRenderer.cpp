@@ -93,7 +93,7 @@ void GlRenderer::drawFrame(Node* scene) {
     if (!standard_ || !keepPicture(width, height)) {
         // With no picture to keep, every frame draws the whole screen.
         paint(scene, screen, AffineTransform::identity());
-        takeStats(1);
+        stats_ = frameStatsOf(batch_, 1);
         surface_->present();
         return;
     }
@@ -109,19 +109,10 @@ void GlRenderer::drawFrame(Node* scene) {
     if (scene) scene->visit(*this, AffineTransform::identity());
     if (targets_.back().recorded) redrawn_ = drawRecorded(true);
     popTarget();
-    float redrawnArea = 0;
-    for (const PixelBox& part : redrawn_) redrawnArea += part.area();
-    takeStats(redrawnArea / (static_cast<float>(width) * static_cast<float>(height)));
+    stats_ = frameStatsOf(batch_, shareOf(redrawn_, PixelGrid{width, height, screen.area}));
     // The window still shows this very picture.
     if (redrawn_.empty() && screenShown_) return;
     show(screen, screenShown_ ? redrawn_ : Parts{PixelBox{0, 0, width, height}});
-}
-
-void GlRenderer::takeStats(float redrawnShare) {
-    stats_.drawCalls = batch_.drawCalls();
-    stats_.quads = batch_.quads();
-    stats_.texturesBound = batch_.texturesBound();
-    stats_.redrawnShare = redrawnShare;
 }
 
 bool GlRenderer::keepPicture(int width, int height) {
@@ -200,7 +191,7 @@ Texture2D* GlRenderer::capture(Node* scene, int width, int height) {
     if (width > Texture2D::kMaxSide || height > Texture2D::kMaxSide || !picture_.resize(width, height))
         return nullptr;
     paint(scene, pictureTarget(picture_.framebuffer(), width, height), AffineTransform::identity());
-    takeStats(1);
+    stats_ = frameStatsOf(batch_, 1);
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.framebuffer());

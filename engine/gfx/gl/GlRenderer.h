@@ -88,8 +88,6 @@ private:
     // Copies `parts` of the screen's picture to the surface's screen and presents them (all of
     // the picture where the surface cannot show a part).
     void show(const Target& screen, const Parts& parts);
-    // The batch's figures of the frame just drawn, with the share of the screen it drew again.
-    void takeStats(float redrawnShare);
     // A quad to the frame's recording or to the batch. A recorded quad that hides the whole
     // screen under an opaque colour drops everything recorded before it: nothing beneath shows.
     void emit(GLuint texture, ShaderProgram* program, const QuadVertex (&corners)[4]);

@@ -89,9 +89,7 @@ void SoftwareRenderer::drawFrame(Node* scene) {
     if (scene) scene->visit(*this, AffineTransform::identity());
     if (targets_.back().recorded) redrawn_ = drawRecorded(true);
     popTarget();
-    float redrawnArea = 0;
-    for (const PixelBox& part : redrawn_) redrawnArea += part.area();
-    takeStats(redrawnArea / (static_cast<float>(width) * static_cast<float>(height)));
+    stats_ = frameStatsOf(counts_, shareOf(redrawn_, PixelGrid{width, height, picture.area}));
     // The surface still shows this very picture.
     if (redrawn_.empty() && screenShown_) return;
     std::vector<PixelClip> parts;
@@ -102,13 +100,6 @@ void SoftwareRenderer::drawFrame(Node* scene) {
     }
     surface_->present(screen_, parts);
     screenShown_ = true;
-}
-
-void SoftwareRenderer::takeStats(float redrawnShare) {
-    stats_.drawCalls = counts_.drawCalls();
-    stats_.quads = counts_.quads();
-    stats_.texturesBound = counts_.texturesBound();
-    stats_.redrawnShare = redrawnShare;
 }
 
 SoftwareRenderer::Parts SoftwareRenderer::drawRecorded(bool onlyChanged) {
@@ -135,7 +126,7 @@ Texture2D* SoftwareRenderer::capture(Node* scene, int width, int height) {
         return nullptr;
     picture_.resize(width, height);
     paint(scene, pictureTarget(picture_), AffineTransform::identity());
-    takeStats(1);
+    stats_ = frameStatsOf(counts_, 1);
     return Texture2D::createWithPixels(width, height, rowsFromTop(picture_.pixels.data(), width, height));
 }
 

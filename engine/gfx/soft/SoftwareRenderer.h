@@ -70,7 +70,6 @@ private:
     // changed; drawing then goes straight to the picture for the rest of the frame. Returns the
     // parts drawn again.
     Parts drawRecorded(bool onlyChanged);
-    void takeStats(float redrawnShare);
     // A quad to the frame's recording or straight onto the target. A recorded quad that hides
     // the whole screen under an opaque colour drops everything recorded before it.
     void emit(unsigned texture, ShaderProgram* program, const QuadVertex (&corners)[4]);
