@@ -95,7 +95,7 @@ CorvaneEvent::Settings* CorvaneEvent::Settings::fromParam(const char* param, con
     if (!std::strchr(param, '=')) return create(text, "1", number);
     std::vector<std::string> pieces;
     size_t start = 0;
-    const std::string split = text.substr(0, kMaxSettingText);
+    const std::string split = bounded(text, kMaxSettingText);
     while (start <= split.size()) {
         size_t end = split.find('=', start);
         if (end == std::string::npos) end = split.size();

@@ -187,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"NotASetting", R"([{"param":"go:music=off"}])", true, 0, {}},
         AnswerCase{"LongTexts", "[{\"param\":\"set:" + std::string(150, 'k') + "=v\"}]", true, 0,
                    {{std::string(99, 'k'), "v", 0}}},
+        // The split's own limit falls inside the "é": the value loses the whole character.
+        AnswerCase{"SplitLimitInsideACharacter",
+                   "[{\"param\":\"set:" + std::string(150, 'k') + "=" + std::string(47, 'v') + "\xC3\xA9x\"}]", true,
+                   0, {{std::string(99, 'k'), std::string(47, 'v'), 0}}},
         AnswerCase{"LocalBanner", R"([{"image":"promo/local.png"}])", false, 1, {}},
         AnswerCase{"LocalBannerWithParam", R"([{"image":"promo/local.png","param":"shop"}])", false, 1, {}},
         AnswerCase{"LocalBannerMissing", R"([{"image":"promo/none.png"}])", true, 0, {}},
