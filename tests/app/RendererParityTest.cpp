@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -138,11 +139,14 @@ protected:
 };
 
 TEST_F(RendererParity, EveryScreenLooksTheSameDrawnOnTheCpu) {
+    // The two runs at once: each is a long walk through the game, slow under the sanitizers.
+    testing_support::ProcessResult softwareRun;
+    std::thread software([&] { softwareRun = shoot("software", software_); });
     const testing_support::ProcessResult glRun = shoot("gl", gl_);
+    software.join();
     if (glRun.exitCode == 1 && glRun.err.find("no renderer") != std::string::npos)
         GTEST_SKIP() << "no GL pictures from this machine: " << glRun.err;
     ASSERT_EQ(glRun.exitCode, 0) << glRun.err;
-    const testing_support::ProcessResult softwareRun = shoot("software", software_);
     ASSERT_EQ(softwareRun.exitCode, 0) << softwareRun.err;
     const char* diffs = std::getenv("PEGLOOM_PARITY_DIFFS");
     for (const char* shot : kShots) {
