@@ -301,6 +301,24 @@ SpanPainter::Paint withColor(const PolygonLook& look) {
     return &Loop<FlatColor>::paint;
 }
 
+// A frame paints hundreds of quads, one painter each: their column tables and texel rows live in
+// one scratch per thread that only grows, rather than being allocated and zeroed every time.
+struct Scratch {
+    std::vector<SpanPainter::Column> columns;
+    std::vector<uint16_t> rowTexels;
+};
+
+Scratch& scratch() {
+    thread_local Scratch kept;
+    return kept;
+}
+
+template <typename T>
+T* atLeast(std::vector<T>& items, size_t count) {
+    if (items.size() < count) items.resize(count);
+    return items.data();
+}
+
 }  // namespace
 
 SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
@@ -338,9 +356,10 @@ bool SpanPainter::upright() const {
 
 bool SpanPainter::buildColumns() {
     const int64_t last = look_.texture->width - 1;
-    columns_.resize(static_cast<size_t>(look_.endColumn - look_.firstColumn));
+    const auto count = static_cast<size_t>(look_.endColumn - look_.firstColumn);
+    columns_ = atLeast(scratch().columns, count);
     bool copies = true;
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const int64_t s = fixed(look_.s.at(look_.firstColumn + static_cast<double>(i) + 0.5, 0));
         const Neighbours neighbours(s, last);
         columns_[i] = {packed::pairWeights(neighbours.weight), static_cast<uint32_t>(neighbours.first)};
@@ -349,7 +368,7 @@ bool SpanPainter::buildColumns() {
         copies = copies && (s & ((1 << kFractionBits) - 1)) == 0 && texel >= 0 && texel <= last &&
                  texel == copiedColumn_ + static_cast<int64_t>(i);
     }
-    rowTexels_.resize(static_cast<size_t>(look_.texture->width) * 4);
+    rowTexels_ = atLeast(scratch().rowTexels, static_cast<size_t>(look_.texture->width) * 4);
     return copies;
 }
 

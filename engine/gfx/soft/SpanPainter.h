@@ -46,13 +46,13 @@ public:
     };
 
     const PolygonLook& look() const { return look_; }
-    const Column* columns(int first) const { return columns_.data() + (first - look_.firstColumn); }
+    const Column* columns(int first) const { return columns_ + (first - look_.firstColumn); }
     // For a texel-aligned copy: the texel column pixel column `first` copies.
     uint32_t copiedColumn(int first) const {
         return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn);
     }
     // Room for one row of texels, widened (four lanes each).
-    uint16_t* rowTexels() { return rowTexels_.data(); }
+    uint16_t* rowTexels() { return rowTexels_; }
 
 private:
     bool upright() const;
@@ -62,9 +62,10 @@ private:
 
     PolygonLook look_;
     PixelImage padded_;  // a texture narrower or shorter than two texels, widened to two
-    std::vector<Column> columns_;
+    // Both in this thread's scratch, which the next painter reuses.
+    Column* columns_ = nullptr;
     uint32_t copiedColumn_ = 0;
-    std::vector<uint16_t> rowTexels_;
+    uint16_t* rowTexels_ = nullptr;
     Paint paint_;
 };
 
