@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/SceneManager.h"
 #include "engine/core/StringFormat.h"
 #include "engine/platform/headless/ParseNumber.h"
 #include "engine/platform/headless/Script.h"
@@ -10,7 +11,8 @@
 namespace {
 
 constexpr int kLargestFrameSide = 16384;
-constexpr int kLastScene = 8;
+// The scenes are numbered 0 to the tutorial.
+constexpr int kLastScene = SceneManager::SCENE_TUTORIAL;
 // The design resolution is this high and as wide as the frame's shape makes it; that width must
 // come out between 1 and the largest side.
 constexpr int kDesignHeight = 1024;

@@ -167,16 +167,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reseed(server.store);
     std::istringstream lines(fuzz::text(data, size));
     std::string line;
+    // What the store held before a request is what it held after the one before.
+    std::string before = contents(server.store);
     for (size_t n = 0; n < kMaxRequests && std::getline(lines, line); ++n) {
         httplib::Request request;
         if (!requestFrom(line, request)) continue;
-        const std::string before = contents(server.store);
         httplib::Response response;
         std::string failure;
         server.router.dispatch(request, response, failure);
         // As the server does for a handler that set a body and no status.
         if (response.status == -1) response.status = 200;
-        check(request, response, failure, contents(server.store) != before);
+        std::string after = contents(server.store);
+        check(request, response, failure, after != before);
+        before = std::move(after);
     }
     return 0;
 }

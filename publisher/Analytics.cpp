@@ -164,9 +164,7 @@ void Analytics::onHttpRequestIpGeoCompleted(engine::HttpClient*, engine::HttpRes
         return;
     }
     // Cut between characters, so what is kept stays UTF-8.
-    char kept[kMaxCountryLength + 1];
-    engine::copyBounded(code, kept, sizeof kept);
-    const std::string country = kept;
+    const std::string country = engine::boundedUtf8(code, kMaxCountryLength);
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     store.setString(kCountryKey, country);
     store.flush();

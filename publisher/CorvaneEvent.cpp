@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/actions/ActionRotate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/StringFormat.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -42,14 +42,6 @@ constexpr float kMaxCloseItemScale = 4;
 constexpr float kResourceScale = 1;
 // Only this much of a "set:" parameter is split into key and value.
 constexpr size_t kMaxSettingText = 199;
-
-// At most `limit` bytes of `text`, never cutting a UTF-8 character in two.
-std::string bounded(const std::string& text, size_t limit) {
-    if (text.size() <= limit) return text;
-    size_t length = limit;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    return text.substr(0, length);
-}
 
 // A decimal integer, 0 when the text is none; clamped to the int range.
 int decimal(const char* text) {
@@ -82,8 +74,8 @@ CorvaneEvent::Settings* CorvaneEvent::Settings::create(const std::string& key, c
 }
 
 bool CorvaneEvent::Settings::init(const std::string& key, const std::string& value, int number) {
-    this->key = bounded(key, kMaxLength);
-    this->value = bounded(value, kMaxLength);
+    this->key = engine::boundedUtf8(key, kMaxLength);
+    this->value = engine::boundedUtf8(value, kMaxLength);
     this->number = number;
     return true;
 }
@@ -95,7 +87,7 @@ CorvaneEvent::Settings* CorvaneEvent::Settings::fromParam(const char* param, con
     if (!std::strchr(param, '=')) return create(text, "1", number);
     std::vector<std::string> pieces;
     size_t start = 0;
-    const std::string split = bounded(text, kMaxSettingText);
+    const std::string split = engine::boundedUtf8(text, kMaxSettingText);
     while (start <= split.size()) {
         size_t end = split.find('=', start);
         if (end == std::string::npos) end = split.size();
@@ -167,8 +159,7 @@ std::string CorvaneEvent::serviceUrl() {
 }
 
 void CorvaneEvent::getURL(char* out, size_t size) {
-    if (!out || size == 0) return;
-    std::snprintf(out, size, "%s", bounded(serviceUrl(), size - 1).c_str());
+    engine::copyBounded(serviceUrl(), out, size);
 }
 
 // ---- the event request ----------------------------------------------------------------------------
@@ -246,7 +237,7 @@ void CorvaneEvent::handleEntries(const std::string& body) {
 // ---- entries --------------------------------------------------------------------------------------
 
 bool CorvaneEvent::processParamWithImage(const char* param) {
-    bannerParam_ = bounded(param ? param : "", kMaxReferenceLength);
+    bannerParam_ = engine::boundedUtf8(param ? param : "", kMaxReferenceLength);
     return true;
 }
 
@@ -286,7 +277,7 @@ bool CorvaneEvent::processImage(const char* ref) {
             break;
         }
     }
-    bannerRef_ = bounded(reference, kMaxReferenceLength);
+    bannerRef_ = engine::boundedUtf8(reference, kMaxReferenceLength);
     return true;
 }
 

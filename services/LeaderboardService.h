@@ -65,10 +65,8 @@ public:
         int64_t total = 0;
         int64_t sum = 0;
     };
-    struct ImportedScore {
-        std::string displayName;
-        int score = 0;
-    };
+    // A score imported in bulk (benchmarks, tests) is a board entry.
+    using ImportedScore = Entry;
 
     explicit LeaderboardService(Store& store) : store_(store) {}
 

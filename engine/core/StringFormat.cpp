@@ -28,14 +28,18 @@ std::string formatString(const char* format, ...) {
     return text;
 }
 
+std::string boundedUtf8(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t length = limit;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    return text.substr(0, length);
+}
+
 void copyBounded(const std::string& text, char* out, size_t size) {
     if (!out || size == 0) return;
-    size_t length = std::min(text.size(), size - 1);
-    if (length < text.size()) {
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    }
-    std::memcpy(out, text.data(), length);
-    out[length] = '\0';
+    const std::string kept = boundedUtf8(text, size - 1);
+    std::memcpy(out, kept.data(), kept.size());
+    out[kept.size()] = '\0';
 }
 
 std::string printableExcerpt(std::string_view text, size_t limit) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/gfx/Texture2D.h"
+
 namespace engine {
 namespace {
 
@@ -53,6 +55,12 @@ void premultiply(std::vector<uint8_t>& rgba) {
         helpers[t] = std::thread(premultiplyRange, rgba.data(), t * share, std::min(pixels, (t + 1) * share));
     premultiplyRange(rgba.data(), 0, std::min(pixels, share));
     for (unsigned t = 1; t < threads; ++t) helpers[t].join();
+}
+
+std::vector<uint8_t> premultipliedTexelsOf(Texture2D& texture) {
+    std::vector<uint8_t> texels = texture.getPath().empty() ? texture.getPixels() : texture.takePixels();
+    premultiply(texels);
+    return texels;
 }
 
 }  // namespace engine

@@ -67,10 +67,7 @@ GLuint GlTextures::nameFor(Texture2D& texture) {
         entries_[copy.name] = Entry{&texture, 0, 0};
     }
     entries_[copy.name].stamp = ++uploads_;
-    // A file's image is never read back or changed in place: the GPU copy can be the only one.
-    std::vector<uint8_t> texels =
-        texture.getPath().empty() ? texture.getPixels() : texture.takePixels();
-    premultiply(texels);
+    const std::vector<uint8_t> texels = premultipliedTexelsOf(texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texels.data());
     copy.version = texture.getVersion();

@@ -40,13 +40,10 @@ unsigned SoftwareTextures::nameFor(Texture2D& texture) {
     Entry& entry = entries_[copy.name];
     entry.owner = &texture;
     entry.stamp = ++copies_;
-    // A file's image is never read back or changed in place: this copy can be the only one.
-    std::vector<uint8_t> texels = texture.getPath().empty() ? texture.getPixels() : texture.takePixels();
-    premultiply(texels);
     // Both run from the image's first row: as uploaded, v = 0 samples it.
     entry.image.width = width;
     entry.image.height = height;
-    entry.image.pixels = std::move(texels);
+    entry.image.pixels = premultipliedTexelsOf(texture);
     copy.version = texture.getVersion();
     return copy.name;
 }
