@@ -19,8 +19,8 @@ struct CommandLine {
     bool headless = false;
     bool verbose = false;  // the game's log also goes to stderr
     std::string assets;    // parse() fills in defaultAssets() when not given
-    std::string data;    // "" keeps the writable directory's own default
-    std::string script;  // "" runs `seconds` of game time; "-" reads standard input
+    std::string data;      // "" keeps the writable directory's own default
+    std::string script;    // "" runs `seconds` of game time; "-" reads standard input
     float dt = 1.0f / 60;
     int width = 1280;
     int height = 800;

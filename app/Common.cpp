@@ -184,7 +184,8 @@ engine::MenuItemSprite* Common::createMenuItemSprite(const std::string& name) {
 engine::MenuItemSprite* Common::createFrameItem(const std::string& normal, const std::string& selected,
                                                 const engine::Callback<void(engine::Ref*)>& callback) {
     engine::Node* pressed = selected.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(selected);
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal), pressed, callback);
+    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normal), pressed,
+                                          callback);
 }
 
 // ---- random numbers ----

@@ -110,7 +110,8 @@ void GameApplication::startGame() {
         // The loading screen is skipped, so the board's programs are built here.
         Loading::initShader();
         if (startPuzzle_)
-            GameData::sharedGameData()->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter, startPuzzle_->piece);
+            GameData::sharedGameData()->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter,
+                                                  startPuzzle_->piece);
         SceneManager::sharedSceneManager()->changeScene(startScene_.value_or(SceneManager::SCENE_BOARD),
                                                         SceneManager::TRANSIT_NONE);
         // The first screen took the atlases it needed; one prefetched for another density than

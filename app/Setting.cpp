@@ -8,5 +8,6 @@ engine::Scene* Setting::scene() {
 }
 
 void Setting::onBackKey() {
-    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU, SceneManager::TRANSIT_NONE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_NONE);
 }

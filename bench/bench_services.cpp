@@ -68,12 +68,14 @@ struct Backend {
         for (int first = 0; first < kEntries; first += kBatch) {
             std::vector<LeaderboardService::ImportedScore> batch;
             batch.reserve(kBatch);
-            for (int i = first; i < first + kBatch; ++i) batch.push_back({"Player " + std::to_string(i), solvingTime(random)});
+            for (int i = first; i < first + kBatch; ++i)
+                batch.push_back({"Player " + std::to_string(i), solvingTime(random)});
             service->importScores(kBoard, batch);
         }
         std::fprintf(stderr, "%s: %d entries filled in %.1f s\n", name, kEntries,
                      std::chrono::duration<double>(Clock::now() - started).count());
-        server = std::make_unique<services::ServiceServer>(services::ServiceServer::Config{2 * kClients, 16 * 1024, {}});
+        server = std::make_unique<services::ServiceServer>(
+            services::ServiceServer::Config{2 * kClients, 16 * 1024, {}});
         server->add(*service);
         port = server->bind("127.0.0.1", 0);
         serving = std::thread([this] { server->run(); });
@@ -96,10 +98,11 @@ Backend& postgres() {
     if (!tried) {
         tried = true;
         bool cannotRun = false;
-        backend.postgres = testing_support::PostgresServer::start("-c synchronous_commit=off -c shared_buffers=256MB",
-                                                                  backend.failure, cannotRun);
+        backend.postgres = testing_support::PostgresServer::start(
+            "-c synchronous_commit=off -c shared_buffers=256MB", backend.failure, cannotRun);
         if (backend.postgres) {
-            backend.store = std::make_unique<services::PostgresStore>(backend.postgres->conninfo(), 2 * kClients);
+            backend.store =
+                std::make_unique<services::PostgresStore>(backend.postgres->conninfo(), 2 * kClients);
             backend.fill("postgresql");
         }
     }
@@ -141,7 +144,8 @@ void BM_TopFive_Http(benchmark::State& state) {
     httplib::Client client("127.0.0.1", backend->port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
-    const std::string target = "/leaderboard/leaderboard.php?func=bestHighScore&" + kBoardQuery + "&numOfRecords=5&highToLow=0";
+    const std::string target =
+        "/leaderboard/leaderboard.php?func=bestHighScore&" + kBoardQuery + "&numOfRecords=5&highToLow=0";
     latencies(state, [&] {
         auto answer = client.Post(target.c_str(), "", "application/x-www-form-urlencoded");
         return answer && answer->status == 200;
@@ -183,8 +187,10 @@ void submissions(benchmark::State& state, Backend& backend, Submit submit) {
     constexpr int kPerClient = 300;
     std::vector<std::string> players;
     for (int c = 0; c < kClients; ++c)
-        players.push_back(backend.service->registerAndSubmit(kBoard, {LeaderboardService::kMaxScore, false},
-                                                             {"Runner", "", "android", ""}).deviceName);
+        players.push_back(backend.service
+                              ->registerAndSubmit(kBoard, {LeaderboardService::kMaxScore, false},
+                                                  {"Runner", "", "android", ""})
+                              .deviceName);
     int next = LeaderboardService::kMaxScore;
     for (auto _ : state) {
         next -= kPerClient;
@@ -238,6 +244,11 @@ BENCHMARK(BM_TopFive_Store)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::
 BENCHMARK(BM_Rank_Http)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rank_Store)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Submissions_Http)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Submissions_Store)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Submissions_Store)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -160,7 +160,8 @@ void BM_StbImageBaseline(benchmark::State& state) {
             const std::vector<unsigned char> bytes = readAsset(atlas);
             int width = 0, height = 0, channels = 0;
             std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
-                stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
+                stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                      &channels, 4),
                 stbi_image_free);
             const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
             std::vector<uint8_t> pixels(decoded.get(), decoded.get() + size);
@@ -200,8 +201,9 @@ void BM_AtlasesUploaded(benchmark::State& state) {
     for (auto _ : state) {
         // A new version makes the renderer upload each atlas again on the next frame.
         state.PauseTiming();
-        for (const auto& texture : textures) texture->setPixels(texture->getPixelsWide(), texture->getPixelsHigh(),
-                                                               std::vector<uint8_t>(texture->getPixels()));
+        for (const auto& texture : textures)
+            texture->setPixels(texture->getPixelsWide(), texture->getPixelsHigh(),
+                               std::vector<uint8_t>(texture->getPixels()));
         state.ResumeTiming();
         bench->gl().drawFrame(scene.get());
         glFinish();
@@ -220,8 +222,9 @@ void BM_UploadBaseline(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < textures.size(); ++i) {
             glBindTexture(GL_TEXTURE_2D, names[i]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textures[i]->getPixelsWide(), textures[i]->getPixelsHigh(), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, textures[i]->getPixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textures[i]->getPixelsWide(),
+                         textures[i]->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         textures[i]->getPixels().data());
         }
         glFinish();
     }

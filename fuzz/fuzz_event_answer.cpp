@@ -52,7 +52,8 @@ void checkImage(const std::string& image) {
 // Key and value within their length, cut between characters; in the "key=value" form neither
 // holds the "=".
 void checkSetting(const CorvaneEvent::Entry& entry) {
-    CorvaneEvent::Settings* settings = CorvaneEvent::Settings::fromParam(entry.param.c_str(), entry.timeleft.c_str());
+    CorvaneEvent::Settings* settings =
+        CorvaneEvent::Settings::fromParam(entry.param.c_str(), entry.timeleft.c_str());
     if (!settings) return;
     const size_t limit = CorvaneEvent::Settings::kMaxLength;
     if (settings->key.size() > limit || settings->value.size() > limit) std::abort();

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using Corvane::Analytics;
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     store.setString(Analytics::kCountryKey, "");
-    Analytics::sharedInstance()->onHttpRequestIpGeoCompleted(nullptr, fuzz::answer(fuzz::text(data, size)).get());
+    Analytics::sharedInstance()->onHttpRequestIpGeoCompleted(nullptr,
+                                                             fuzz::answer(fuzz::text(data, size)).get());
 
     const std::string country = store.getString(Analytics::kCountryKey);
     if (country.empty()) return 0;
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sender.country = country;
     sender.timestamp = 1767225600;
     std::string refusal;
-    if (!services::AnalyticsService::check(Corvane::AnalyticsDocument::build(sender, {}).text, refusal)) std::abort();
+    if (!services::AnalyticsService::check(Corvane::AnalyticsDocument::build(sender, {}).text, refusal))
+        std::abort();
     return 0;
 }

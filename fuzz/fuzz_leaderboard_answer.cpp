@@ -29,7 +29,8 @@ struct Request {
 const Request kRequests[] = {
     {LeaderboardHelper::kPostScoreNotification, &LeaderboardHelper::onHttpRequestPostScoreCompleted},
     {LeaderboardHelper::kGetRankNotification, &LeaderboardHelper::onHttpRequestGetRankCompleted},
-    {LeaderboardHelper::kGetEventProgressNotification, &LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted},
+    {LeaderboardHelper::kGetEventProgressNotification,
+     &LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted},
     {LeaderboardHelper::kGetHighScoreNotification, &LeaderboardHelper::onHttpRequestGetHighScoreCompleted},
 };
 
@@ -53,7 +54,9 @@ void record(const char* name, engine::Ref* object) {
 struct Observer {
     void onPostScore(engine::Ref* object) { record(LeaderboardHelper::kPostScoreNotification, object); }
     void onGetRank(engine::Ref* object) { record(LeaderboardHelper::kGetRankNotification, object); }
-    void onGetEventProgress(engine::Ref* object) { record(LeaderboardHelper::kGetEventProgressNotification, object); }
+    void onGetEventProgress(engine::Ref* object) {
+        record(LeaderboardHelper::kGetEventProgressNotification, object);
+    }
     void onGetHighScore(engine::Ref* object) { record(LeaderboardHelper::kGetHighScoreNotification, object); }
 } observer;
 
@@ -76,7 +79,8 @@ Names stored() {
 
 bool fits(const Names& names) {
     const size_t limit = LeaderboardHelper::kMaxFieldLength;
-    return names.game.size() <= limit && names.deviceName.size() <= limit && names.displayName.size() <= limit;
+    return names.game.size() <= limit && names.deviceName.size() <= limit &&
+           names.displayName.size() <= limit;
 }
 
 bool rankedInOrder(engine::Ref* data) {
@@ -91,13 +95,16 @@ bool rankedInOrder(engine::Ref* data) {
 
 bool resultFits(size_t request, engine::Ref* data) {
     switch (request) {
-        case 0: return data == nullptr;
+        case 0:
+            return data == nullptr;
         case 1: {
             auto* rank = dynamic_cast<Corvane::Rank*>(data);
             return rank && rank->name.empty();
         }
-        case 2: return dynamic_cast<Corvane::EventProgress*>(data) != nullptr;
-        default: return rankedInOrder(data);
+        case 2:
+            return dynamic_cast<Corvane::EventProgress*>(data) != nullptr;
+        default:
+            return rankedInOrder(data);
     }
 }
 
@@ -109,7 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     auto& center = engine::NotificationCenter::shared();
     center.addObserver(&observer, &Observer::onPostScore, LeaderboardHelper::kPostScoreNotification);
     center.addObserver(&observer, &Observer::onGetRank, LeaderboardHelper::kGetRankNotification);
-    center.addObserver(&observer, &Observer::onGetEventProgress, LeaderboardHelper::kGetEventProgressNotification);
+    center.addObserver(&observer, &Observer::onGetEventProgress,
+                       LeaderboardHelper::kGetEventProgressNotification);
     center.addObserver(&observer, &Observer::onGetHighScore, LeaderboardHelper::kGetHighScoreNotification);
     return 0;
 }

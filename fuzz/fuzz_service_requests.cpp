@@ -71,9 +71,10 @@ void reseed(services::Store& store) {
             const std::string name = services::storeText(table.at(0));
             if (name != "leaderboard_boards") session.query("DELETE FROM " + name);
         }
-        session.query("INSERT INTO leaderboard_players (device_name, game, display_name, email, platform, push_device,"
-                      " registered_us) VALUES (?, 'pegloom', 'Ann', '', 'android', '', 0)",
-                      {std::string(kKnownDevice)});
+        session.query(
+            "INSERT INTO leaderboard_players (device_name, game, display_name, email, platform, push_device,"
+            " registered_us) VALUES (?, 'pegloom', 'Ann', '', 'android', '', 0)",
+            {std::string(kKnownDevice)});
     });
     services::LeaderboardService(store).importScores({"pegloom", "free 5", ""}, {{"Bo", 100}, {"Cy", 95}});
 }
@@ -112,7 +113,8 @@ bool requestFrom(const std::string& line, httplib::Request& request) {
     request.target = target;
     const size_t query = target.find('?');
     request.path = httplib::detail::decode_url(target.substr(0, query), false);
-    if (query != std::string::npos) httplib::detail::parse_query_text(target.substr(query + 1), request.params);
+    if (query != std::string::npos)
+        httplib::detail::parse_query_text(target.substr(query + 1), request.params);
     if (!request.body.empty()) {
         request.set_header("Content-Type", "application/x-www-form-urlencoded");
         httplib::detail::parse_query_text(request.body, request.params);
@@ -127,7 +129,8 @@ bool documented(int status) {
 }
 
 bool writes(const httplib::Request& request) {
-    return request.method == "POST" && (request.path == "/leaderboard/score2.php" || request.path == "/analytics");
+    return request.method == "POST" &&
+           (request.path == "/leaderboard/score2.php" || request.path == "/analytics");
 }
 
 [[noreturn]] void finding(const char* what, const httplib::Response& response, const std::string& failure) {
@@ -147,7 +150,8 @@ void check(const httplib::Request& request, const httplib::Response& response, c
     if (body.HasParseError()) finding("answer is not UTF-8 JSON", response, failure);
     if (refused && (!body.IsObject() || !body.HasMember("error") || !body["error"].IsString()))
         finding("refusal without an error", response, failure);
-    if (response.status == 405 && !response.has_header("Allow")) finding("405 without Allow", response, failure);
+    if (response.status == 405 && !response.has_header("Allow"))
+        finding("405 without Allow", response, failure);
 }
 
 }  // namespace

@@ -56,9 +56,12 @@ bool PauseLayer::init() {
 
     engine::Menu* menu = engine::Menu::create({
         placed(sound, -centre.x * 0.5f, 0),
-        placed(Common::createFrameItem("button_retry.png", "button_retry_a.png", {this, &PauseLayer::onRetry}), 0, 0),
-        placed(Common::createFrameItem("button_menu.png", "button_menu_a.png", {this, &PauseLayer::onMenuBack}),
-               centre.x * 0.5f, 0),
+        placed(
+            Common::createFrameItem("button_retry.png", "button_retry_a.png", {this, &PauseLayer::onRetry}),
+            0, 0),
+        placed(
+            Common::createFrameItem("button_menu.png", "button_menu_a.png", {this, &PauseLayer::onMenuBack}),
+            centre.x * 0.5f, 0),
         placed(resume, 0, kResumeY),
     });
     menu->setPositionY(kMenuY);

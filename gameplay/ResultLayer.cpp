@@ -78,7 +78,8 @@ void ResultLayer::buildLayout() {
         addChild(title);
         if (PLStageNumberSprite* number = PLStageNumberSprite::create(data.currentChapter + 1)) {
             number->setAnchorPoint({0, 0.5f});
-            number->setPosition(title->getPositionX() + title->getContentSize().width * 0.5f, title->getPositionY());
+            number->setPosition(title->getPositionX() + title->getContentSize().width * 0.5f,
+                                title->getPositionY());
             addChild(number);
         }
     }
@@ -89,8 +90,8 @@ void ResultLayer::buildLayout() {
         box->setPosition(pictureAt);
         addChild(box, 0, kPictureBoxTag);
     }
-    const std::string path =
-        PLMapData::sharedInstance()->getPngPath(data.currentPack, data.currentChapter, data.currentSubChapter);
+    const std::string path = PLMapData::sharedInstance()->getPngPath(data.currentPack, data.currentChapter,
+                                                                     data.currentSubChapter);
     engine::log("loading file %s", path.c_str());
     if (engine::Sprite* picture = path.empty() ? nullptr : engine::Sprite::create(path)) {
         picture->setPosition(pictureAt);
@@ -109,9 +110,10 @@ void ResultLayer::buildLayout() {
         if (item) item->setPosition(x, y);
         return item;
     };
-    engine::MenuItemSprite* leaderboard = place(
-        Common::createFrameItem("button_leadboard.png", "button_leadboard_a.png", {this, &ResultLayer::onLeaderBoard}),
-        centre.x * 0.5f, -324);
+    engine::MenuItemSprite* leaderboard =
+        place(Common::createFrameItem("button_leadboard.png", "button_leadboard_a.png",
+                                      {this, &ResultLayer::onLeaderBoard}),
+              centre.x * 0.5f, -324);
     if (leaderboard) leaderboard->setTag(kLeaderboardItemTag);
     engine::Menu* menu = engine::Menu::create({
         place(Common::createFrameItem("button_back_to_menu.png", "button_back_to_menu_a.png",
@@ -120,10 +122,12 @@ void ResultLayer::buildLayout() {
         place(Common::createFrameItem("button_next_stage.png", "button_next_stage_a.png",
                                       {this, &ResultLayer::onNextStage}),
               150, -100),
-        place(Common::createFrameItem("button_share.png", "button_share_a.png", {this, &ResultLayer::onShare}),
-              -centre.x * 0.5f, -315),
-        place(Common::createFrameItem("button_retry.png", "button_retry_a.png", {this, &ResultLayer::onRetry}), 0,
-              -318),
+        place(
+            Common::createFrameItem("button_share.png", "button_share_a.png", {this, &ResultLayer::onShare}),
+            -centre.x * 0.5f, -315),
+        place(
+            Common::createFrameItem("button_retry.png", "button_retry_a.png", {this, &ResultLayer::onRetry}),
+            0, -318),
         leaderboard,
     });
     addChild(menu, 0, kMenuTag);
@@ -160,7 +164,8 @@ void ResultLayer::onExit() {
 
 void ResultLayer::onBackMenu(engine::Ref*) {
     Sound::playSFX("click");
-    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU, SceneManager::TRANSIT_CROSS_FADE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_CROSS_FADE);
 }
 
 void ResultLayer::onRetry(engine::Ref*) {
@@ -183,7 +188,8 @@ bool ResultLayer::nextStage(int pack, int size, int& chapter, int& piece) {
     if (!PLGameConfig::isAllSubChaterPass(pack, chapter)) {
         // Back to the first piece still open, rather than a piece the chapter does not have.
         piece = 0;
-        while (piece < PLMapData::kPieceCount - 1 && PLGameConfig::isSubChapterPass(pack, chapter, piece)) ++piece;
+        while (piece < PLMapData::kPieceCount - 1 && PLGameConfig::isSubChapterPass(pack, chapter, piece))
+            ++piece;
         return true;
     }
     ++chapter;
@@ -198,7 +204,8 @@ void ResultLayer::onNextStage(engine::Ref*) {
     int piece = data.currentSubChapter;
     if (!nextStage(data.currentPack, data.currentSize, chapter, piece)) return;
     data.setPuzzle(data.currentPack, chapter, piece);
-    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD, SceneManager::TRANSIT_CROSS_FADE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD,
+                                                    SceneManager::TRANSIT_CROSS_FADE);
 }
 
 void ResultLayer::onShare(engine::Ref*) {
@@ -217,8 +224,9 @@ void ResultLayer::onLeaderBoard(engine::Ref*) {
         popup = LeaderboardLayer::create(submit);
         if (submit && popup) {
             submitted_ = true;
-            helper->submitScore(LeaderboardLayer::currentBoard().c_str(), static_cast<int>(game().elapsedTime),
-                                nullptr, "", LeaderboardLayer::kHighToLow, "");
+            helper->submitScore(LeaderboardLayer::currentBoard().c_str(),
+                                static_cast<int>(game().elapsedTime), nullptr, "",
+                                LeaderboardLayer::kHighToLow, "");
         }
     } else {
         popup = LoginLayer::create();
@@ -236,6 +244,7 @@ void ResultLayer::onScoreSubmitted(engine::Ref* object) {
     auto* response = dynamic_cast<Corvane::ServiceResponse*>(object);
     if (!response || response->getErrorCode() != Corvane::kServiceSuccess) return;
     engine::Node* menu = getChildByTag(kMenuTag);
-    if (auto* item = menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(kLeaderboardItemTag)) : nullptr)
+    if (auto* item =
+            menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(kLeaderboardItemTag)) : nullptr)
         item->setEnabled(true);
 }

@@ -77,7 +77,8 @@ bool LeaderboardAnswer::readRegistration(Registration& out) {
     const rapidjson::Value* data = dataMember(rapidjson::kObjectType);
     if (!data) return false;
     Registration read;
-    if (!readText(*data, "game", "data.", read.game) || !readText(*data, "displayname", "data.", read.displayName) ||
+    if (!readText(*data, "game", "data.", read.game) ||
+        !readText(*data, "displayname", "data.", read.displayName) ||
         !readText(*data, "devicename", "data.", read.deviceName)) {
         return false;
     }
@@ -105,7 +106,8 @@ EventProgress* LeaderboardAnswer::readEventProgress() {
     const rapidjson::Value* data = dataMember(rapidjson::kObjectType);
     int total = 0;
     int sum = 0;
-    if (!data || !readOptionalInt(*data, "total", total) || !readOptionalInt(*data, "sum", sum)) return nullptr;
+    if (!data || !readOptionalInt(*data, "total", total) || !readOptionalInt(*data, "sum", sum))
+        return nullptr;
     return EventProgress::create(total, sum);
 }
 
@@ -122,7 +124,8 @@ engine::RefArray* LeaderboardAnswer::readHighScores() {
         }
         std::string name;
         int score = 0;
-        if (!readText(entry, "displayname", where, name) || !readWholeNumberText(entry, "score", where, score)) {
+        if (!readText(entry, "displayname", where, name) ||
+            !readWholeNumberText(entry, "score", where, score)) {
             return nullptr;
         }
         entries->addObject(Rank::create(position++, score, name));

@@ -48,8 +48,10 @@ public:
 
 private:
     const rapidjson::Value* dataMember(rapidjson::Type wanted);
-    bool readText(const rapidjson::Value& object, const char* key, const std::string& where, std::string& out);
-    bool readWholeNumberText(const rapidjson::Value& object, const char* key, const std::string& where, int& out);
+    bool readText(const rapidjson::Value& object, const char* key, const std::string& where,
+                  std::string& out);
+    bool readWholeNumberText(const rapidjson::Value& object, const char* key, const std::string& where,
+                             int& out);
     bool readOptionalInt(const rapidjson::Value& object, const char* key, int& out);
     bool fail(std::string problem);
 

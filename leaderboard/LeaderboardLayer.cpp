@@ -73,7 +73,8 @@ bool LeaderboardLayer::init(bool afterSubmission) {
         requestHighScores();
     }
 
-    if (engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName(data.getStaticText("text_bestrecord.png"))) {
+    if (engine::Sprite* caption =
+            engine::Sprite::createWithSpriteFrameName(data.getStaticText("text_bestrecord.png"))) {
         caption->setAnchorPoint({0.5f, 0});
         caption->setPosition(centre.x - 0.3f * visible.width, 0.25f * visible.height);
         addChild(caption);
@@ -86,7 +87,8 @@ void LeaderboardLayer::requestHighScores() {
 }
 
 void LeaderboardLayer::onScoreSubmitted(engine::Ref*) {
-    engine::NotificationCenter::shared().removeObserver(this, Corvane::LeaderboardHelper::kPostScoreNotification);
+    engine::NotificationCenter::shared().removeObserver(this,
+                                                        Corvane::LeaderboardHelper::kPostScoreNotification);
     requestHighScores();
 }
 
@@ -113,8 +115,9 @@ void LeaderboardLayer::onGetHighScore(engine::Ref* object) {
 
 void LeaderboardLayer::onBack(engine::Ref*) {
     Sound::playSFX("click");
-    runAction(engine::Sequence::create(engine::MoveTo::create(kSlideOut, {0, -Common::getVisibleSize().height}),
-                                       engine::RemoveSelf::create()));
+    runAction(
+        engine::Sequence::create(engine::MoveTo::create(kSlideOut, {0, -Common::getVisibleSize().height}),
+                                 engine::RemoveSelf::create()));
 }
 
 void LeaderboardLayer::onFbShare(engine::Ref*) {

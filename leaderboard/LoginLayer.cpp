@@ -52,10 +52,11 @@ bool LoginLayer::init() {
 
     LeaderboardPopupFrame::addBackdropAndTitle(this);
     engine::MenuItemSprite* back = LeaderboardPopupFrame::createBackItem({this, &LoginLayer::onBack});
-    engine::MenuItemSprite* ok = Common::createFrameItem("button_ok.png", "button_ok_a.png", {this, &LoginLayer::onLogin});
+    engine::MenuItemSprite* ok =
+        Common::createFrameItem("button_ok.png", "button_ok_a.png", {this, &LoginLayer::onLogin});
     if (ok) ok->setPosition(0, 70);
-    engine::MenuItemSprite* social =
-        Common::createFrameItem("button_facebook.png", "button_facebook_a.png", {this, &LoginLayer::onFacebook});
+    engine::MenuItemSprite* social = Common::createFrameItem("button_facebook.png", "button_facebook_a.png",
+                                                             {this, &LoginLayer::onFacebook});
     if (social) social->setPosition(0, -120);
     addChild(engine::Menu::create({back, ok, social}));
 
@@ -73,7 +74,8 @@ bool LoginLayer::init() {
         name->setPosition(centre.x, (nameCaption ? nameCaption->getPositionY() : centre.y + 200) - 10);
         addChild(name, 0, kNameBoxTag);
     }
-    if (engine::LabelTTF* socialCaption = caption("login_txt_fb_login", centre.x, centre.y - 50)) addChild(socialCaption);
+    if (engine::LabelTTF* socialCaption = caption("login_txt_fb_login", centre.x, centre.y - 50))
+        addChild(socialCaption);
     return true;
 }
 

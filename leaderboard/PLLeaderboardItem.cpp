@@ -57,5 +57,6 @@ bool PLLeaderboardItem::init(int rank, const char* name, int score) {
 
 void PLLeaderboardItem::setRank(int rank) {
     rank_ = rank;
-    if (auto* medal = dynamic_cast<engine::Sprite*>(getChildByTag(kMedalTag))) medal->setSpriteFrame(medalFrame(rank));
+    if (auto* medal = dynamic_cast<engine::Sprite*>(getChildByTag(kMedalTag)))
+        medal->setSpriteFrame(medalFrame(rank));
 }

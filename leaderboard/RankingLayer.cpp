@@ -27,7 +27,8 @@ constexpr float kScoreX = 180;
 
 void askHighScores(const char* token) {
     Corvane::LeaderboardHelper::sharedHelper("pegloom")->getHighScore(
-        LeaderboardLayer::currentBoard().c_str(), RankingLayer::kRows, LeaderboardLayer::kHighToLow, token, "");
+        LeaderboardLayer::currentBoard().c_str(), RankingLayer::kRows, LeaderboardLayer::kHighToLow, token,
+        "");
 }
 
 engine::Sprite* frameSprite(const char* name, engine::Vec2 at) {
@@ -51,7 +52,8 @@ bool RankingLayer::init() {
     Common::loadInGame(this);
     const engine::Vec2 c = Common::getVisibleCenter();
 
-    if (engine::Sprite* title = frameSprite("label-leaderboard.png", {c.x, c.y + 220})) addChild(title, 0, kTitleTag);
+    if (engine::Sprite* title = frameSprite("label-leaderboard.png", {c.x, c.y + 220}))
+        addChild(title, 0, kTitleTag);
     engine::LabelTTF* highScore =
         Common::createNormalLabel(GameData::sharedGameData()->getStaticText("high_score"), 40, kScoreColour);
     highScore->setPosition(c.x, c.y + 150);
@@ -94,7 +96,8 @@ void RankingLayer::onEnter() {
     PopupBaseLayer::onEnter();
     engine::NotificationCenter& notes = engine::NotificationCenter::shared();
     notes.addObserver(this, &RankingLayer::onFacebookLogin, "facebook_login");
-    notes.addObserver(this, &RankingLayer::onHighScoreRecv, Corvane::LeaderboardHelper::kGetHighScoreNotification);
+    notes.addObserver(this, &RankingLayer::onHighScoreRecv,
+                      Corvane::LeaderboardHelper::kGetHighScoreNotification);
     notes.addObserver(this, &RankingLayer::onRankRecv, Corvane::LeaderboardHelper::kGetRankNotification);
     // The world tab is the chosen one from the start.
     askHighScores(nullptr);
@@ -154,12 +157,13 @@ void RankingLayer::updateRank(const engine::RefArray& ranks) {
     for (int i = 1; i <= kRows; ++i) {
         const float y = kFirstRowY - kRowStep * static_cast<float>(i - 1);
         const auto* rank = ranks.objectAtIndexAs<Corvane::Rank>(static_cast<size_t>(i - 1));
-        engine::LabelTTF* name = Common::createNormalLabel(rank ? rank->name : " ---- ", kRowSize, kNameColour);
+        engine::LabelTTF* name =
+            Common::createNormalLabel(rank ? rank->name : " ---- ", kRowSize, kNameColour);
         name->setPosition(0, y);
         rows->addChild(name);
         if (!rank) continue;
-        engine::LabelTTF* score =
-            Common::createNormalLabel(Common::createTime(static_cast<float>(rank->score)), kRowSize, kScoreColour);
+        engine::LabelTTF* score = Common::createNormalLabel(
+            Common::createTime(static_cast<float>(rank->score)), kRowSize, kScoreColour);
         score->setPosition(kScoreX, y);
         rows->addChild(score);
     }

@@ -2,7 +2,8 @@
 
 #include "engine/gfx/Sprite.h"
 
-PLSelectionItem* PLSelectionItem::create(const std::string& picturePath, const engine::MenuCallback& callback) {
+PLSelectionItem* PLSelectionItem::create(const std::string& picturePath,
+                                         const engine::MenuCallback& callback) {
     return engine::createAutoreleased<PLSelectionItem>(picturePath, callback);
 }
 

@@ -15,7 +15,8 @@ public:
     // ---- creation (autoreleased; nullptr without the box frames) ----
     static PLSelectionItem* create(const std::string& picturePath, const engine::MenuCallback& callback);
     template <typename T, typename M>
-    static PLSelectionItem* create(const std::string& picturePath, T* target, void (M::*method)(engine::Ref*)) {
+    static PLSelectionItem* create(const std::string& picturePath, T* target,
+                                   void (M::*method)(engine::Ref*)) {
         return create(picturePath, engine::MenuCallback(target, method));
     }
     // A picture that does not load leaves the box without one.

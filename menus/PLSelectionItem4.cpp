@@ -23,7 +23,8 @@ PLSelectionItem4* PLSelectionItem4::create(const std::vector<engine::Sprite*>& p
     return engine::createAutoreleased<PLSelectionItem4>(pieceSprites, callback);
 }
 
-bool PLSelectionItem4::init(const std::vector<engine::Sprite*>& pieceSprites, const engine::MenuCallback& callback) {
+bool PLSelectionItem4::init(const std::vector<engine::Sprite*>& pieceSprites,
+                            const engine::MenuCallback& callback) {
     if (pieceSprites.size() != kPieceCount) return false;
     for (engine::Sprite* piece : pieceSprites)
         if (!piece) return false;

@@ -64,8 +64,9 @@ bool PLSelectionMenu::init(int pack) {
 
 void PLSelectionMenu::onSelected(engine::Ref* sender) {
     for (const auto& box : items) box->unselected();
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [sender](const engine::RefPtr<engine::MenuItem>& box) { return box.get() == sender; });
+    const auto found =
+        std::find_if(items.begin(), items.end(),
+                     [sender](const engine::RefPtr<engine::MenuItem>& box) { return box.get() == sender; });
     if (found == items.end()) return;
     (*found)->selected();
     selectedChapter = static_cast<int>(found - items.begin());
@@ -97,9 +98,9 @@ void PLSelectionMenu::showSelectedMark() {
 
 void PLSelectionMenu::animate(float delay) {
     for (size_t i = 0; i < items.size(); ++i) {
-        items[i]->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                     engine::DelayTime::create(static_cast<float>(i) * kFadeStagger),
-                                                     engine::FadeIn::create(kFadeDuration)));
+        items[i]->runAction(engine::Sequence::create(
+            engine::DelayTime::create(delay), engine::DelayTime::create(static_cast<float>(i) * kFadeStagger),
+            engine::FadeIn::create(kFadeDuration)));
     }
 }
 

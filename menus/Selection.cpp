@@ -107,16 +107,16 @@ bool Selection::init() {
         if (pack == 0) categories->setSelectedItem(button);
     }
 
-    if (engine::MenuItemSprite* back =
-            Common::createFrameItem("button_back.png", "button_back_a.png", engine::MenuCallback(this, &Selection::onBack))) {
+    if (engine::MenuItemSprite* back = Common::createFrameItem(
+            "button_back.png", "button_back_a.png", engine::MenuCallback(this, &Selection::onBack))) {
         back->setAnchorPoint({0, 1});
         back->setPosition(20, 563);
         // Slides in from above the top edge to the top-left corner.
         back->runAction(engine::MoveTo::create(kBackSlide, {20 - centre.x, 480}));
         buttons->addChild(back);
     }
-    if (engine::MenuItemSprite* go =
-            Common::createFrameItem("button_go.png", "button_go_a.png", engine::MenuCallback(this, &Selection::onPlay))) {
+    if (engine::MenuItemSprite* go = Common::createFrameItem(
+            "button_go.png", "button_go_a.png", engine::MenuCallback(this, &Selection::onPlay))) {
         go->setPosition(0, -kGoDrop);
         go->setScale(0);
         go->runAction(engine::Sequence::create(engine::DelayTime::create(kGoDelay), grow()));
@@ -207,25 +207,29 @@ void Selection::onPlay(engine::Ref*) {
 
 void Selection::onSelected() {
     if (!chapterMenu_) return;
-    if (PLGameConfig::isPuzzleUnlock(chapterMenu_->getPack(), chapterMenu_->getSelectedChapter())) onAnimationDone();
+    if (PLGameConfig::isPuzzleUnlock(chapterMenu_->getPack(), chapterMenu_->getSelectedChapter()))
+        onAnimationDone();
 }
 
 void Selection::onAnimationDone() {
     GameData::sharedGameData()->setPuzzle(chapterMenu_->getPack(), chapterMenu_->getSelectedChapter(),
                                           chapterMenu_->getSelectedSubChapter());
-    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD, SceneManager::TRANSIT_CROSS_FADE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_BOARD,
+                                                    SceneManager::TRANSIT_CROSS_FADE);
 }
 
 // ---- leaving ----
 
 void Selection::onBack(engine::Ref*) {
     Sound::playSFX("click");
-    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU, SceneManager::TRANSIT_CROSS_FADE);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_CROSS_FADE);
 }
 
 void Selection::onBackKey() {
     Layer::onBackKey();
-    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU, SceneManager::TRANSIT_FLIP_X);
+    SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
+                                                    SceneManager::TRANSIT_FLIP_X);
 }
 
 void Selection::onEnter() {

@@ -17,9 +17,9 @@ engine::Size windowSize() {
 
 }  // namespace
 
-SlidingMenuGrid* SlidingMenuGrid::menuWithArray(const std::vector<engine::MenuItem*>& items, int cols, int rows,
-                                                const engine::Vec2& position, const engine::Vec2& spacing,
-                                                bool vertical) {
+SlidingMenuGrid* SlidingMenuGrid::menuWithArray(const std::vector<engine::MenuItem*>& items, int cols,
+                                                int rows, const engine::Vec2& position,
+                                                const engine::Vec2& spacing, bool vertical) {
     auto* grid = new SlidingMenuGrid();
     if (!grid->initWithArray(items, cols, rows, position, spacing, vertical)) {
         grid->release();
@@ -30,7 +30,8 @@ SlidingMenuGrid* SlidingMenuGrid::menuWithArray(const std::vector<engine::MenuIt
 }
 
 bool SlidingMenuGrid::initWithArray(const std::vector<engine::MenuItem*>& items, int cols, int rows,
-                                    const engine::Vec2& position, const engine::Vec2& spacing, bool vertical) {
+                                    const engine::Vec2& position, const engine::Vec2& spacing,
+                                    bool vertical) {
     if (!Layer::init() || cols < 1 || rows < 1) return false;
     const engine::Size window = windowSize();
     thresholdPageLimit = 0.25f * (vertical ? window.height : window.width);
@@ -88,9 +89,9 @@ void SlidingMenuGrid::layOutPages(int cols, int rows, engine::Vec2 pageStep) {
     pageCount = 0;
     for (engine::Node* item : menu->getChildren()) {
         const float page = static_cast<float>(pageCount);
-        item->setPosition(at.x + menuOrigin.x + static_cast<float>(col) * spacing.x + page * pageStep.x,
-                          window.height - menuOrigin.y + at.y - static_cast<float>(row) * spacing.y -
-                              page * pageStep.y);
+        item->setPosition(
+            at.x + menuOrigin.x + static_cast<float>(col) * spacing.x + page * pageStep.x,
+            window.height - menuOrigin.y + at.y - static_cast<float>(row) * spacing.y - page * pageStep.y);
         if (++col == cols) {
             col = 0;
             if (++row == rows) {

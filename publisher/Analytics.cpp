@@ -84,9 +84,10 @@ void Analytics::loadFile(const std::string& path) {
 
 void Analytics::set(const char* key, engine::Value value) {
     const std::string name = key ? key : "";
-    values_.erase(std::remove_if(values_.begin(), values_.end(),
-                                 [&name](const AnalyticsDocument::Entry& entry) { return entry.key == name; }),
-                  values_.end());
+    values_.erase(
+        std::remove_if(values_.begin(), values_.end(),
+                       [&name](const AnalyticsDocument::Entry& entry) { return entry.key == name; }),
+        values_.end());
     values_.push_back({name, std::move(value)});
 }
 
@@ -126,8 +127,8 @@ void Analytics::submit() {
                     AnalyticsDocument::kMaxLength);
     // The document carries the push id, so only its size is logged.
     const size_t length = document.text.size();
-    ServiceRequest::postJson(ServiceRequest::url(Settings::analyticsUrl(), "/analytics"), std::move(document.text),
-                             {this, &Analytics::onHttpRequestPostCompleted});
+    ServiceRequest::postJson(ServiceRequest::url(Settings::analyticsUrl(), "/analytics"),
+                             std::move(document.text), {this, &Analytics::onHttpRequestPostCompleted});
     engine::log("analytics data : %zu characters, %zu values", length, document.entries);
 }
 

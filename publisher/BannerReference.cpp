@@ -39,7 +39,8 @@ bool safeFileCharacter(char c) {
 }  // namespace
 
 BannerReference::Kind BannerReference::classify(const std::string& reference) {
-    if (startsWithNoCase(reference, "http://") || startsWithNoCase(reference, "https://")) return Kind::Download;
+    if (startsWithNoCase(reference, "http://") || startsWithNoCase(reference, "https://"))
+        return Kind::Download;
     if (reference.empty() || reference[0] == '/' || hasScheme(reference) || climbsOut(reference) ||
         reference.find('\0') != std::string::npos)
         return Kind::Refused;

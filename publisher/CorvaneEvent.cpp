@@ -69,7 +69,8 @@ engine::Sprite* spriteFromFile(const std::string& path) {
 
 // ---- Settings -------------------------------------------------------------------------------------
 
-CorvaneEvent::Settings* CorvaneEvent::Settings::create(const std::string& key, const std::string& value, int number) {
+CorvaneEvent::Settings* CorvaneEvent::Settings::create(const std::string& key, const std::string& value,
+                                                       int number) {
     return engine::createAutoreleased<Settings>(key, value, number);
 }
 
@@ -206,7 +207,8 @@ bool CorvaneEvent::readEntries(const std::string& body, std::vector<Entry>& out)
     // Something other than a list of entries is as unreadable as broken JSON.
     if (answer.HasParseError() || !answer.IsArray()) return false;
     for (const rapidjson::Value& entry : answer.GetArray()) {
-        if (entry.IsObject()) out.push_back({field(entry, "image"), field(entry, "param"), field(entry, "timeleft")});
+        if (entry.IsObject())
+            out.push_back({field(entry, "image"), field(entry, "param"), field(entry, "timeleft")});
     }
     return true;
 }

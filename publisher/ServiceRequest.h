@@ -17,7 +17,8 @@ public:
     // Sends through the engine's shared client; `completion` runs once on the main thread.
     static void get(const std::string& url, const engine::HttpRequest::Completion& completion);
     // The body goes out as it stands, labelled as JSON.
-    static void postJson(const std::string& url, std::string body, const engine::HttpRequest::Completion& completion);
+    static void postJson(const std::string& url, std::string body,
+                         const engine::HttpRequest::Completion& completion);
 };
 
 }  // namespace Corvane

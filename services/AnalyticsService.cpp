@@ -38,7 +38,8 @@ bool textMember(const rapidjson::Value& document, const char* name, bool mayBeEm
         return false;
     }
     out.assign(found->value.GetString(), found->value.GetStringLength());
-    if (out.size() > AnalyticsService::kMaxFieldBytes || !isPrintableUtf8(out) || (!mayBeEmpty && out.empty())) {
+    if (out.size() > AnalyticsService::kMaxFieldBytes || !isPrintableUtf8(out) ||
+        (!mayBeEmpty && out.empty())) {
         error = std::string("\"") + name + "\" is empty, too long or not printable text";
         return false;
     }
@@ -58,7 +59,8 @@ std::vector<std::string> AnalyticsService::schema() const {
         "CREATE TABLE IF NOT EXISTS analytics_documents ("
         " arrived_us BIGINT NOT NULL, arrival_day TEXT NOT NULL, app TEXT NOT NULL, device TEXT NOT NULL,"
         " platform TEXT NOT NULL, country TEXT NOT NULL, sent_ts BIGINT NOT NULL, document TEXT NOT NULL)",
-        "CREATE INDEX IF NOT EXISTS analytics_documents_by_app_day ON analytics_documents (app, arrival_day, device)",
+        "CREATE INDEX IF NOT EXISTS analytics_documents_by_app_day ON analytics_documents (app, arrival_day, "
+        "device)",
     };
 }
 
@@ -81,7 +83,8 @@ void AnalyticsService::addRoutes(Router& router) {
 
 // ---- operations ----
 
-std::optional<AnalyticsService::Document> AnalyticsService::check(const std::string& text, std::string& error) {
+std::optional<AnalyticsService::Document> AnalyticsService::check(const std::string& text,
+                                                                  std::string& error) {
     if (text.size() > kMaxDocumentBytes) {
         error = "the document is larger than 4 KiB";
         return std::nullopt;
@@ -135,7 +138,8 @@ std::optional<AnalyticsService::Document> AnalyticsService::check(const std::str
 void AnalyticsService::keep(const Document& document, int64_t arrivedUs) {
     store_.write([&](StoreSession& session) {
         session.query(
-            "INSERT INTO analytics_documents (arrived_us, arrival_day, app, device, platform, country, sent_ts, document)"
+            "INSERT INTO analytics_documents (arrived_us, arrival_day, app, device, platform, country, "
+            "sent_ts, document)"
             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             {arrivedUs, utcDay(arrivedUs), document.app, document.device, document.platform, document.country,
              document.timestamp, document.text});
@@ -149,7 +153,8 @@ std::vector<AnalyticsService::DaySummary> AnalyticsService::summary() {
         for (const StoreRow& row : session.query(
                  "SELECT app, arrival_day, COUNT(*), COUNT(DISTINCT device) FROM analytics_documents"
                  " GROUP BY app, arrival_day ORDER BY app, arrival_day")) {
-            days.push_back({storeText(row[0]), storeText(row[1]), storeInteger(row[2]), storeInteger(row[3])});
+            days.push_back(
+                {storeText(row[0]), storeText(row[1]), storeInteger(row[2]), storeInteger(row[3])});
         }
     });
     return days;

@@ -82,8 +82,8 @@ std::string readWhole(const std::string& path) {
 
 bool servableName(const std::string& name) {
     return !name.empty() && name[0] != '.' && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-               c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-' || c == '_';
     });
 }
 
@@ -100,7 +100,8 @@ const char* pictureType(const std::string& name) {
 
 }  // namespace
 
-EventsService::EventsService(const std::string& eventsFile, const std::string& bannerDir) : bannerDir_(bannerDir) {
+EventsService::EventsService(const std::string& eventsFile, const std::string& bannerDir)
+    : bannerDir_(bannerDir) {
     if (!eventsFile.empty()) catalog_ = parse(readWhole(eventsFile));
     if (bannerDir.empty()) return;
     std::error_code error;
@@ -117,8 +118,9 @@ EventsService::Catalog EventsService::parse(const std::string& text) {
     rapidjson::Document parsed;
     parsed.Parse(text.c_str(), text.size());
     if (parsed.HasParseError())
-        refuse(std::string("the events file is not JSON: ") + rapidjson::GetParseError_En(parsed.GetParseError()) +
-               " at byte " + std::to_string(parsed.GetErrorOffset()));
+        refuse(std::string("the events file is not JSON: ") +
+               rapidjson::GetParseError_En(parsed.GetParseError()) + " at byte " +
+               std::to_string(parsed.GetErrorOffset()));
     if (!parsed.IsObject()) refuse("the events file must be an object of app ids");
     Catalog catalog;
     for (const auto& app : parsed.GetObject()) {
@@ -143,33 +145,35 @@ std::vector<EventsService::Entry> EventsService::entriesFor(const std::string& a
 }
 
 void EventsService::addRoutes(Router& router) {
-    router.add("GET", "/corvanegames/events.php", [this](const httplib::Request& request, httplib::Response& response) {
-        const FormFields fields(request);
-        const std::string app = fields.text("id", kMaxAppBytes);
-        fields.text("platform", 40, false);
-        const int64_t version = fields.has("v") ? fields.integer("v", INT32_MIN, INT32_MAX) : 0;
-        const std::vector<Entry> entries = entriesFor(app, version);
-        replyJson(response, 200, [&](JsonWriter& json) {
-            json.StartArray();
-            for (const Entry& entry : entries) {
-                json.StartObject();
-                writeText(json, "image", entry.image);
-                writeText(json, "param", entry.param);
-                writeText(json, "timeleft", entry.timeleft);
-                json.EndObject();
-            }
-            json.EndArray();
-        });
-    });
+    router.add("GET", "/corvanegames/events.php",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   const FormFields fields(request);
+                   const std::string app = fields.text("id", kMaxAppBytes);
+                   fields.text("platform", 40, false);
+                   const int64_t version = fields.has("v") ? fields.integer("v", INT32_MIN, INT32_MAX) : 0;
+                   const std::vector<Entry> entries = entriesFor(app, version);
+                   replyJson(response, 200, [&](JsonWriter& json) {
+                       json.StartArray();
+                       for (const Entry& entry : entries) {
+                           json.StartObject();
+                           writeText(json, "image", entry.image);
+                           writeText(json, "param", entry.param);
+                           writeText(json, "timeleft", entry.timeleft);
+                           json.EndObject();
+                       }
+                       json.EndArray();
+                   });
+               });
     for (const std::string& name : banners_) {
         const std::string path = (std::filesystem::path(bannerDir_) / name).string();
-        router.add("GET", "/banners/" + name, [path, name](const httplib::Request&, httplib::Response& response) {
-            std::ifstream file(path, std::ios::binary);
-            if (!file) throw RequestError(404, "not found");
-            std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            if (file.bad()) throw RequestError(404, "not found");
-            response.set_content(bytes, pictureType(name));
-        });
+        router.add(
+            "GET", "/banners/" + name, [path, name](const httplib::Request&, httplib::Response& response) {
+                std::ifstream file(path, std::ios::binary);
+                if (!file) throw RequestError(404, "not found");
+                std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+                if (file.bad()) throw RequestError(404, "not found");
+                response.set_content(bytes, pictureType(name));
+            });
     }
 }
 

@@ -14,11 +14,15 @@ namespace services {
 
 namespace {
 
-std::string quoted(const char* name) { return std::string("\"") + name + "\""; }
+std::string quoted(const char* name) {
+    return std::string("\"") + name + "\"";
+}
 
 }  // namespace
 
-bool FormFields::has(const char* name) const { return request_.has_param(name); }
+bool FormFields::has(const char* name) const {
+    return request_.has_param(name);
+}
 
 std::string FormFields::text(const char* name, size_t maxBytes, bool required) const {
     const size_t count = request_.get_param_value_count(name);
@@ -29,8 +33,10 @@ std::string FormFields::text(const char* name, size_t maxBytes, bool required) c
     if (count > 1) throw RequestError(400, "field " + quoted(name) + " given twice");
     std::string value = request_.get_param_value(name);
     if (value.size() > maxBytes)
-        throw RequestError(400, "field " + quoted(name) + " longer than " + std::to_string(maxBytes) + " bytes");
-    if (!isPrintableUtf8(value)) throw RequestError(400, "field " + quoted(name) + " holds invalid characters");
+        throw RequestError(400,
+                           "field " + quoted(name) + " longer than " + std::to_string(maxBytes) + " bytes");
+    if (!isPrintableUtf8(value))
+        throw RequestError(400, "field " + quoted(name) + " holds invalid characters");
     return value;
 }
 
@@ -43,8 +49,8 @@ int64_t FormFields::integer(const char* name, int64_t min, int64_t max) const {
     if (value.empty() || error != std::errc() || stop != end)
         throw RequestError(400, "field " + quoted(name) + " is not a whole number");
     if (number < min || number > max)
-        throw RequestError(400, "field " + quoted(name) + " outside " + std::to_string(min) + ".." +
-                                    std::to_string(max));
+        throw RequestError(
+            400, "field " + quoted(name) + " outside " + std::to_string(min) + ".." + std::to_string(max));
     return number;
 }
 

@@ -104,14 +104,17 @@ std::vector<std::string> LeaderboardService::schema() const {
         " UNIQUE (game, name, event_id))",
         // previous_score lets one UPDATE ... RETURNING tell the score it replaced.
         "CREATE TABLE IF NOT EXISTS leaderboard_entries ("
-        " board_id BIGINT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL, achieved_us BIGINT NOT NULL,"
+        " board_id BIGINT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL, achieved_us BIGINT NOT "
+        "NULL,"
         " previous_score INTEGER NOT NULL, PRIMARY KEY (board_id, player))",
         "CREATE INDEX IF NOT EXISTS leaderboard_entries_by_score"
         " ON leaderboard_entries (board_id, score, achieved_us, player)",
         "CREATE TABLE IF NOT EXISTS leaderboard_score_counts ("
-        " board_id BIGINT NOT NULL, score INTEGER NOT NULL, entries BIGINT NOT NULL, PRIMARY KEY (board_id, score))",
+        " board_id BIGINT NOT NULL, score INTEGER NOT NULL, entries BIGINT NOT NULL, PRIMARY KEY (board_id, "
+        "score))",
         "CREATE TABLE IF NOT EXISTS leaderboard_score_blocks ("
-        " board_id BIGINT NOT NULL, block INTEGER NOT NULL, entries BIGINT NOT NULL, score_sum BIGINT NOT NULL,"
+        " board_id BIGINT NOT NULL, block INTEGER NOT NULL, entries BIGINT NOT NULL, score_sum BIGINT NOT "
+        "NULL,"
         " PRIMARY KEY (board_id, block))",
     };
 }
@@ -119,37 +122,39 @@ std::vector<std::string> LeaderboardService::schema() const {
 // ---- routes ----
 
 void LeaderboardService::addRoutes(Router& router) {
-    router.add("POST", "/leaderboard/score2.php", [this](const httplib::Request& request, httplib::Response& response) {
-        const FormFields fields(request);
-        refuseAccessTokens(fields);
-        const Board board = boardFields(fields);
-        const Score score = scoreFields(fields);
-        const std::string platform = fields.text("platform", kMaxNameBytes, false);
-        const std::string pushDevice = fields.text("device", 199, false);
-        Registration registration;
-        if (fields.has("user")) {
-            const std::string user = fields.text("user", kMaxNameBytes);
-            std::optional<Registration> known = submit(board, score, user, platform, pushDevice);
-            if (!known) throw RequestError(403, "unknown player");
-            registration = *known;
-        } else {
-            NewPlayer player{fields.text("displayname", kMaxNameBytes), fields.text("email", 254, false), platform,
-                             pushDevice};
-            if (!isDisplayName(player.displayName))
-                throw RequestError(400, "field \"displayname\" may hold only ASCII letters, digits and spaces");
-            registration = registerAndSubmit(board, score, player);
-        }
-        replyJson(response, 200, [&](JsonWriter& json) {
-            json.StartObject();
-            json.Key("data");
-            json.StartObject();
-            writeText(json, "game", registration.game);
-            writeText(json, "displayname", registration.displayName);
-            writeText(json, "devicename", registration.deviceName);
-            json.EndObject();
-            json.EndObject();
-        });
-    });
+    router.add("POST", "/leaderboard/score2.php",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   const FormFields fields(request);
+                   refuseAccessTokens(fields);
+                   const Board board = boardFields(fields);
+                   const Score score = scoreFields(fields);
+                   const std::string platform = fields.text("platform", kMaxNameBytes, false);
+                   const std::string pushDevice = fields.text("device", 199, false);
+                   Registration registration;
+                   if (fields.has("user")) {
+                       const std::string user = fields.text("user", kMaxNameBytes);
+                       std::optional<Registration> known = submit(board, score, user, platform, pushDevice);
+                       if (!known) throw RequestError(403, "unknown player");
+                       registration = *known;
+                   } else {
+                       NewPlayer player{fields.text("displayname", kMaxNameBytes),
+                                        fields.text("email", 254, false), platform, pushDevice};
+                       if (!isDisplayName(player.displayName))
+                           throw RequestError(
+                               400, "field \"displayname\" may hold only ASCII letters, digits and spaces");
+                       registration = registerAndSubmit(board, score, player);
+                   }
+                   replyJson(response, 200, [&](JsonWriter& json) {
+                       json.StartObject();
+                       json.Key("data");
+                       json.StartObject();
+                       writeText(json, "game", registration.game);
+                       writeText(json, "displayname", registration.displayName);
+                       writeText(json, "devicename", registration.deviceName);
+                       json.EndObject();
+                       json.EndObject();
+                   });
+               });
 
     const Router::Handler leaderboard = [this](const httplib::Request& request, httplib::Response& response) {
         const FormFields fields(request);
@@ -202,21 +207,22 @@ void LeaderboardService::addRoutes(Router& router) {
     router.add("GET", "/leaderboard/leaderboard.php", leaderboard);
     router.add("POST", "/leaderboard/leaderboard.php", leaderboard);
 
-    router.add("GET", "/leaderboard/score_board.php", [this](const httplib::Request& request, httplib::Response& response) {
-        const FormFields fields(request);
-        const Progress sums = progress(boardFields(fields));
-        replyJson(response, 200, [&](JsonWriter& json) {
-            json.StartObject();
-            json.Key("data");
-            json.StartObject();
-            json.Key("total");
-            json.Int64(sums.total);
-            json.Key("sum");
-            json.Int64(sums.sum);
-            json.EndObject();
-            json.EndObject();
-        });
-    });
+    router.add("GET", "/leaderboard/score_board.php",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   const FormFields fields(request);
+                   const Progress sums = progress(boardFields(fields));
+                   replyJson(response, 200, [&](JsonWriter& json) {
+                       json.StartObject();
+                       json.Key("data");
+                       json.StartObject();
+                       json.Key("total");
+                       json.Int64(sums.total);
+                       json.Key("sum");
+                       json.Int64(sums.sum);
+                       json.EndObject();
+                       json.EndObject();
+                   });
+               });
 }
 
 // ---- operations ----
@@ -238,12 +244,14 @@ std::optional<LeaderboardService::Registration> LeaderboardService::submit(const
     std::optional<Registration> registration;
     store_.write([&](StoreSession& session) {
         registration.reset();
-        const auto rows = session.query(
-            "SELECT display_name FROM leaderboard_players WHERE device_name = ? AND game = ?", {deviceName, board.game});
+        const auto rows =
+            session.query("SELECT display_name FROM leaderboard_players WHERE device_name = ? AND game = ?",
+                          {deviceName, board.game});
         if (rows.empty()) return;
-        session.query("UPDATE leaderboard_players SET platform = ?, push_device = ?"
-                      " WHERE device_name = ? AND (platform <> ? OR push_device <> ?)",
-                      {platform, pushDevice, deviceName, platform, pushDevice});
+        session.query(
+            "UPDATE leaderboard_players SET platform = ?, push_device = ?"
+            " WHERE device_name = ? AND (platform <> ? OR push_device <> ?)",
+            {platform, pushDevice, deviceName, platform, pushDevice});
         enter(session, boardId(session, board), deviceName, score);
         registration = Registration{board.game, storeText(rows[0][0]), deviceName};
     });
@@ -257,22 +265,26 @@ int64_t LeaderboardService::rank(const Board& board, Score score) {
         const std::optional<int64_t> id = findCommittedBoard(session, board);
         if (!id) return;
         const char* lower =
-            "SELECT CAST(COALESCE((SELECT SUM(entries) FROM leaderboard_score_blocks WHERE board_id = ? AND block < ?), 0)"
+            "SELECT CAST(COALESCE((SELECT SUM(entries) FROM leaderboard_score_blocks WHERE board_id = ? AND "
+            "block < ?), 0)"
             " + COALESCE((SELECT SUM(entries) FROM leaderboard_score_counts"
             " WHERE board_id = ? AND score >= ? AND score < ?), 0) AS BIGINT)";
         const char* higher =
-            "SELECT CAST(COALESCE((SELECT SUM(entries) FROM leaderboard_score_blocks WHERE board_id = ? AND block > ?), 0)"
+            "SELECT CAST(COALESCE((SELECT SUM(entries) FROM leaderboard_score_blocks WHERE board_id = ? AND "
+            "block > ?), 0)"
             " + COALESCE((SELECT SUM(entries) FROM leaderboard_score_counts"
             " WHERE board_id = ? AND score > ? AND score < ?), 0) AS BIGINT)";
-        const auto rows = score.highToLow
-                              ? session.query(higher, {*id, block, *id, int64_t{score.value}, (block + 1) * kBlockSize})
-                              : session.query(lower, {*id, block, *id, block * kBlockSize, int64_t{score.value}});
+        const auto rows =
+            score.highToLow
+                ? session.query(higher, {*id, block, *id, int64_t{score.value}, (block + 1) * kBlockSize})
+                : session.query(lower, {*id, block, *id, block * kBlockSize, int64_t{score.value}});
         better = storeInteger(rows.at(0).at(0));
     });
     return 1 + better;
 }
 
-std::vector<LeaderboardService::Entry> LeaderboardService::best(const Board& board, int count, bool highToLow) {
+std::vector<LeaderboardService::Entry> LeaderboardService::best(const Board& board, int count,
+                                                                bool highToLow) {
     std::vector<Entry> entries;
     const int64_t limit = std::clamp(count, 0, kMaxRows);
     if (limit == 0) return entries;
@@ -328,21 +340,23 @@ void LeaderboardService::importScores(const Board& board, const std::vector<Impo
             entries.reserve(rows * 5);
             for (size_t i = first; i < first + rows; ++i) {
                 const ImportedScore& score = scores[i];
-                players.insert(players.end(), {names[i], board.game, score.displayName, std::string(), std::string(),
-                                               std::string(), now});
+                players.insert(players.end(), {names[i], board.game, score.displayName, std::string(),
+                                               std::string(), std::string(), now});
                 // Later rows count as later submissions so that ties keep the list's order.
-                entries.insert(entries.end(), {id, names[i], int64_t{score.score}, now + static_cast<int64_t>(i),
-                                               int64_t{score.score}});
+                entries.insert(entries.end(), {id, names[i], int64_t{score.score},
+                                               now + static_cast<int64_t>(i), int64_t{score.score}});
                 ++histogram[score.score];
             }
-            session.query("INSERT INTO leaderboard_players (device_name, game, display_name, email, platform,"
-                          " push_device, registered_us) VALUES " +
-                              placeholderRows(rows, 7),
-                          players);
-            session.query("INSERT INTO leaderboard_entries (board_id, player, score, achieved_us, previous_score)"
-                          " VALUES " +
-                              placeholderRows(rows, 5),
-                          entries);
+            session.query(
+                "INSERT INTO leaderboard_players (device_name, game, display_name, email, platform,"
+                " push_device, registered_us) VALUES " +
+                    placeholderRows(rows, 7),
+                players);
+            session.query(
+                "INSERT INTO leaderboard_entries (board_id, player, score, achieved_us, previous_score)"
+                " VALUES " +
+                    placeholderRows(rows, 5),
+                entries);
         }
         count(session, id, std::vector<std::pair<int, int64_t>>(histogram.begin(), histogram.end()));
     });
@@ -356,8 +370,9 @@ std::optional<int64_t> LeaderboardService::findBoard(StoreSession& session, cons
         const auto known = boardIds_.find({board.game, board.name, board.eventId});
         if (known != boardIds_.end()) return known->second;
     }
-    const auto rows = session.query("SELECT id FROM leaderboard_boards WHERE game = ? AND name = ? AND event_id = ?",
-                                    {board.game, board.name, board.eventId});
+    const auto rows =
+        session.query("SELECT id FROM leaderboard_boards WHERE game = ? AND name = ? AND event_id = ?",
+                      {board.game, board.name, board.eventId});
     if (rows.empty()) return std::nullopt;
     return storeInteger(rows[0][0]);
 }
@@ -377,8 +392,10 @@ int64_t LeaderboardService::boardId(StoreSession& session, const Board& board) {
     // A random id that happens to be taken inserts nothing either; then another one is drawn.
     for (;;) {
         if (std::optional<int64_t> id = findBoard(session, board)) return *id;
-        session.query("INSERT INTO leaderboard_boards (id, game, name, event_id) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING",
-                      {newBoardId(), board.game, board.name, board.eventId});
+        session.query(
+            "INSERT INTO leaderboard_boards (id, game, name, event_id) VALUES (?, ?, ?, ?) ON CONFLICT DO "
+            "NOTHING",
+            {newBoardId(), board.game, board.name, board.eventId});
     }
 }
 
@@ -406,7 +423,8 @@ void LeaderboardService::enter(StoreSession& session, int64_t board, const std::
     count(session, board, {{static_cast<int>(storeInteger(replaced[0][0])), -1}, {score.value, 1}});
 }
 
-void LeaderboardService::count(StoreSession& session, int64_t board, std::vector<std::pair<int, int64_t>> changes) {
+void LeaderboardService::count(StoreSession& session, int64_t board,
+                               std::vector<std::pair<int, int64_t>> changes) {
     constexpr size_t kRowsPerStatement = 1000;
     std::sort(changes.begin(), changes.end());
     std::map<int64_t, std::pair<int64_t, int64_t>> blocks;  // block -> (entries, score sum)
@@ -446,12 +464,13 @@ void LeaderboardService::count(StoreSession& session, int64_t board, std::vector
                   params);
 }
 
-void LeaderboardService::insertPlayer(StoreSession& session, const std::string& deviceName, const std::string& game,
-                                      const NewPlayer& player) {
-    session.query("INSERT INTO leaderboard_players (device_name, game, display_name, email, platform, push_device,"
-                  " registered_us) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {deviceName, game, player.displayName, player.email, player.platform, player.pushDevice,
-                   nowMicroseconds()});
+void LeaderboardService::insertPlayer(StoreSession& session, const std::string& deviceName,
+                                      const std::string& game, const NewPlayer& player) {
+    session.query(
+        "INSERT INTO leaderboard_players (device_name, game, display_name, email, platform, push_device,"
+        " registered_us) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {deviceName, game, player.displayName, player.email, player.platform, player.pushDevice,
+         nowMicroseconds()});
 }
 
 }  // namespace services

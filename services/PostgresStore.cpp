@@ -18,7 +18,9 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23;
 
 // SQLSTATEs after which the whole transaction may simply run again.
-bool isConflict(const std::string& state) { return state == "40001" || state == "40P01"; }
+bool isConflict(const std::string& state) {
+    return state == "40001" || state == "40P01";
+}
 
 // A failed statement, with its SQLSTATE so conflicts can be told apart.
 class PostgresError : public StoreError {
@@ -87,8 +89,8 @@ public:
             texts[i] = storeText(params[i]);
             values[i] = texts[i].c_str();
         }
-        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
-                                     nullptr, 0));
+        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
+                                     nullptr, nullptr, 0));
         check(result.get());
         std::vector<StoreRow> rows;
         const int count = PQntuples(result.get());
@@ -115,8 +117,8 @@ private:
         auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
         std::string name = "s" + std::to_string(statements_.size() + 1);
-        Result result(PQprepare(conn_, name.c_str(), numberPlaceholders(sql).c_str(), static_cast<int>(parameters),
-                                nullptr));
+        Result result(PQprepare(conn_, name.c_str(), numberPlaceholders(sql).c_str(),
+                                static_cast<int>(parameters), nullptr));
         check(result.get());
         return statements_.emplace(sql, std::move(name)).first->second;
     }
@@ -135,7 +137,8 @@ private:
         if (PQgetisnull(result, row, c)) return nullptr;
         const char* text = PQgetvalue(result, row, c);
         const Oid type = PQftype(result, c);
-        if (type == kInt8 || type == kInt2 || type == kInt4) return static_cast<int64_t>(std::strtoll(text, nullptr, 10));
+        if (type == kInt8 || type == kInt2 || type == kInt4)
+            return static_cast<int64_t>(std::strtoll(text, nullptr, 10));
         return std::string(text, static_cast<size_t>(PQgetlength(result, row, c)));
     }
 

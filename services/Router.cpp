@@ -12,7 +12,8 @@ void Router::add(const std::string& method, const std::string& path, Handler han
     routes_[path][method] = std::move(handler);
 }
 
-void Router::dispatch(const httplib::Request& request, httplib::Response& response, std::string& failure) const {
+void Router::dispatch(const httplib::Request& request, httplib::Response& response,
+                      std::string& failure) const {
     const auto path = routes_.find(request.path);
     if (path == routes_.end()) {
         replyError(response, 404, "not found");

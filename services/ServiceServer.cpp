@@ -20,12 +20,18 @@ thread_local std::string requestFailure;
 
 const char* refusal(int status) {
     switch (status) {
-    case 400: return "bad request";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 413: return "request too large";
-    case 414: return "request line too long";
-    default: return "request refused";
+        case 400:
+            return "bad request";
+        case 404:
+            return "not found";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return "request too large";
+        case 414:
+            return "request line too long";
+        default:
+            return "request refused";
     }
 }
 
@@ -41,8 +47,8 @@ std::string utcNow() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text;
 }
 
@@ -72,7 +78,8 @@ ServiceServer::ServiceServer(Config config) : config_(std::move(config)) {
     http_.Delete(".*", dispatch);
     http_.Options(".*", dispatch);
     // Refusals made by the HTTP layer itself (413, a malformed request) get the same JSON shape.
-    const httplib::Server::HandlerWithResponse refuse = [](const httplib::Request&, httplib::Response& response) {
+    const httplib::Server::HandlerWithResponse refuse = [](const httplib::Request&,
+                                                           httplib::Response& response) {
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         replyError(response, response.status, refusal(response.status));
         return httplib::Server::HandlerResponse::Handled;

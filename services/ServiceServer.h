@@ -19,7 +19,7 @@ namespace services {
 class ServiceServer {
 public:
     struct Config {
-        size_t threads = 64;            // a keep-alive connection holds a thread while it is open
+        size_t threads = 64;  // a keep-alive connection holds a thread while it is open
         size_t maxBodyBytes = 16 * 1024;
         std::function<void(const std::string&)> log;  // one line, no newline; none logs nothing
     };

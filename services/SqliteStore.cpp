@@ -77,7 +77,8 @@ public:
     }
 
     void exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreError(sqlite3_errmsg(db_));
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw StoreError(sqlite3_errmsg(db_));
     }
 
     // Runs `work` between `begin` and COMMIT; a throw rolls back and passes on.
@@ -97,8 +98,8 @@ private:
         auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second.get();
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
-                               nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &raw, nullptr) != SQLITE_OK) {
             throw StoreError(sqlite3_errmsg(db_));
         }
         return statements_.emplace(sql, Statement(raw)).first->second.get();
@@ -108,7 +109,8 @@ private:
         if (const auto* number = std::get_if<int64_t>(&value)) {
             sqlite3_bind_int64(statement, index, *number);
         } else if (const auto* text = std::get_if<std::string>(&value)) {
-            sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                              SQLITE_TRANSIENT);
         } else {
             sqlite3_bind_null(statement, index);
         }
@@ -116,14 +118,15 @@ private:
 
     static StoreValue column(sqlite3_stmt* statement, int index) {
         switch (sqlite3_column_type(statement, index)) {
-        case SQLITE_INTEGER:
-            return static_cast<int64_t>(sqlite3_column_int64(statement, index));
-        case SQLITE_NULL:
-            return nullptr;
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, index)));
-        }
+            case SQLITE_INTEGER:
+                return static_cast<int64_t>(sqlite3_column_int64(statement, index));
+            case SQLITE_NULL:
+                return nullptr;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+                return std::string(text ? text : "",
+                                   static_cast<size_t>(sqlite3_column_bytes(statement, index)));
+            }
         }
     }
 
@@ -131,7 +134,8 @@ private:
     std::unordered_map<std::string, Statement> statements_;
 };
 
-SqliteStore::SqliteStore(const std::string& path) : path_(path), writer_(std::make_unique<Connection>(path)) {}
+SqliteStore::SqliteStore(const std::string& path)
+    : path_(path), writer_(std::make_unique<Connection>(path)) {}
 
 SqliteStore::~SqliteStore() = default;
 

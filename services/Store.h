@@ -33,7 +33,8 @@ public:
     virtual ~StoreSession() = default;
     // Runs one statement with `params` bound to its `?` placeholders, in order, and answers the
     // rows it returns (none for most writes). Throws StoreError.
-    virtual std::vector<StoreRow> query(const std::string& sql, const std::vector<StoreValue>& params = {}) = 0;
+    virtual std::vector<StoreRow> query(const std::string& sql,
+                                        const std::vector<StoreValue>& params = {}) = 0;
 };
 
 class Store {

@@ -35,8 +35,8 @@ int printAnalyticsSummary(const services::ServerOptions& options) {
         store->prepareSchema(analytics.schema());
         std::printf("app\tday\tdocuments\tdevices\n");
         for (const auto& day : analytics.summary())
-            std::printf("%s\t%s\t%lld\t%lld\n", day.app.c_str(), day.day.c_str(), static_cast<long long>(day.documents),
-                        static_cast<long long>(day.devices));
+            std::printf("%s\t%s\t%lld\t%lld\n", day.app.c_str(), day.day.c_str(),
+                        static_cast<long long>(day.documents), static_cast<long long>(day.devices));
     } catch (const services::StoreError& failure) {
         logLine(std::string("pegloom-services: cannot read the store: ") + failure.what());
         return 1;

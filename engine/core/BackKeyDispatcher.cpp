@@ -7,7 +7,9 @@
 
 namespace engine {
 
-BackKeyDelegate::~BackKeyDelegate() { Director::shared().getBackKeyDispatcher().removeDelegate(this); }
+BackKeyDelegate::~BackKeyDelegate() {
+    Director::shared().getBackKeyDispatcher().removeDelegate(this);
+}
 
 void BackKeyDispatcher::addDelegate(BackKeyDelegate* delegate) {
     if (!delegate || isRegistered(delegate)) return;
@@ -18,8 +20,9 @@ void BackKeyDispatcher::removeDelegate(BackKeyDelegate* delegate) {
     for (auto& entry : entries_)
         if (entry->delegate == delegate) entry->removed = true;
     if (dispatching_ == 0)
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->removed; }),
-                       entries_.end());
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->removed; }),
+            entries_.end());
 }
 
 bool BackKeyDispatcher::isRegistered(const BackKeyDelegate* delegate) const {

@@ -19,9 +19,9 @@ Director& Director::shared() {
 }
 
 Director::Director() {
-    scheduler_.scheduleUpdate(
-        &actionManager_, Callback<void(float)>([this](float dt) { actionManager_.update(dt); }),
-        Scheduler::kSystemPriority, false);
+    scheduler_.scheduleUpdate(&actionManager_,
+                              Callback<void(float)>([this](float dt) { actionManager_.update(dt); }),
+                              Scheduler::kSystemPriority, false);
 }
 
 // --- screen ----------------------------------------------------------------------------------
@@ -40,7 +40,9 @@ void Director::keepDesignHeight(Size framePixels) {
                             ResolutionPolicy::FixedHeight);
 }
 
-Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(); }
+Size Director::getFrameSize() const {
+    return view_ ? view_->getFrameSize() : Size();
+}
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     designSize_ = {width, height};
@@ -111,7 +113,9 @@ void Director::queueTouch(TouchPhase phase, int touchId, Vec2 designLocation) {
     input_.push_back({false, phase, touchId, designLocation});
 }
 
-void Director::queueBackKey() { input_.push_back({true, TouchPhase::Began, 0, Vec2()}); }
+void Director::queueBackKey() {
+    input_.push_back({true, TouchPhase::Began, 0, Vec2()});
+}
 
 void Director::dispatchInput() {
     std::vector<InputEvent> events;
@@ -149,7 +153,9 @@ void Director::replaceScene(Scene* scene) {
     nextScene_ = scene;
 }
 
-bool Director::isTransitionRunning() const { return dynamic_cast<TransitionScene*>(runningScene_.get()) != nullptr; }
+bool Director::isTransitionRunning() const {
+    return dynamic_cast<TransitionScene*>(runningScene_.get()) != nullptr;
+}
 
 void Director::enter(Scene* scene) {
     scene->onEnter();

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -38,13 +40,17 @@ void Layer::setSwallowsTouches(bool swallows) {
     if (touchEnabled_ && isRunning()) registerWithTouchDispatcher();
 }
 
-bool Layer::onTouchBegan(Touch*) { return false; }
+bool Layer::onTouchBegan(Touch*) {
+    return false;
+}
 
 void Layer::registerWithTouchDispatcher() {
     Director::shared().getTouchDispatcher().addTargetedDelegate(this, touchPriority_, swallowsTouches_);
 }
 
-void Layer::unregisterFromTouchDispatcher() { Director::shared().getTouchDispatcher().removeDelegate(this); }
+void Layer::unregisterFromTouchDispatcher() {
+    Director::shared().getTouchDispatcher().removeDelegate(this);
+}
 
 void Layer::setKeypadEnabled(bool enabled) {
     if (keypadEnabled_ == enabled) return;
@@ -72,13 +78,17 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-LayerColor* LayerColor::create(const Color4B& color) { return createAutoreleased<LayerColor>(color); }
+LayerColor* LayerColor::create(const Color4B& color) {
+    return createAutoreleased<LayerColor>(color);
+}
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     return createAutoreleased<LayerColor>(color, width, height);
 }
 
-bool LayerColor::init() { return init(Color4B{0, 0, 0, 0}); }
+bool LayerColor::init() {
+    return init(Color4B{0, 0, 0, 0});
+}
 
 bool LayerColor::init(const Color4B& color) {
     Size win = Director::shared().getWinSize();

@@ -34,15 +34,23 @@ Node::~Node() {
     }
 }
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- tree ------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this || child->parent_) return;
@@ -135,7 +143,9 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     transformChanged();
 }
 
-Vec2 Node::getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+Vec2 Node::getAnchorPointInPoints() const {
+    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
 
 void Node::setContentSize(const Size& size) {
     if (size == contentSize_) return;
@@ -212,11 +222,17 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -303,13 +319,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::shared().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::shared().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::shared().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::shared().getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::shared().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::shared().getActionManager().removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return Director::shared().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return Director::shared().getActionManager().getActionByTag(tag, this);
+}
 
 size_t Node::getNumberOfRunningActions() const {
     return Director::shared().getActionManager().numberOfRunningActionsInTarget(this);
@@ -318,11 +342,13 @@ size_t Node::getNumberOfRunningActions() const {
 // --- scheduling ------------------------------------------------------------------------------
 
 void Node::scheduleUpdate(int priority) {
-    Director::shared().getScheduler().scheduleUpdate(this, Callback<void(float)>(this, &Node::update), priority,
-                                                     !running_);
+    Director::shared().getScheduler().scheduleUpdate(this, Callback<void(float)>(this, &Node::update),
+                                                     priority, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::shared().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::shared().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -330,11 +356,17 @@ void Node::schedule(const Callback<void(float)>& callback, float interval, unsig
     Director::shared().getScheduler().schedule(callback, this, interval, repeat, delay, !running_);
 }
 
-void Node::scheduleOnce(const Callback<void(float)>& callback, float delay) { schedule(callback, 0, 0, delay); }
+void Node::scheduleOnce(const Callback<void(float)>& callback, float delay) {
+    schedule(callback, 0, 0, delay);
+}
 
-void Node::unschedule(const Callback<void(float)>& callback) { Director::shared().getScheduler().unschedule(callback); }
+void Node::unschedule(const Callback<void(float)>& callback) {
+    Director::shared().getScheduler().unschedule(callback);
+}
 
-void Node::unscheduleAllCallbacks() { Director::shared().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::shared().getScheduler().unscheduleAllForTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     Director::shared().getScheduler().pauseTarget(this);

@@ -29,9 +29,8 @@ void NotificationCenter::removeAllObservers(const void* target) {
 }
 
 size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<size_t>(std::count_if(observers_.begin(), observers_.end(), [&](const auto& o) {
-        return !o->removed && o->name == name;
-    }));
+    return static_cast<size_t>(std::count_if(observers_.begin(), observers_.end(),
+                                             [&](const auto& o) { return !o->removed && o->name == name; }));
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {

@@ -20,7 +20,9 @@ public:
 
     size_t count() const { return objects_.size(); }
     // nullptr past the end.
-    Ref* objectAtIndex(size_t index) const { return index < objects_.size() ? objects_[index].get() : nullptr; }
+    Ref* objectAtIndex(size_t index) const {
+        return index < objects_.size() ? objects_[index].get() : nullptr;
+    }
     // The object at `index` when it is a T, else nullptr.
     template <typename T>
     T* objectAtIndexAs(size_t index) const {

@@ -31,8 +31,8 @@ void Scheduler::unscheduleUpdate(const void* target) {
     markDead(added_, isIt);
 }
 
-void Scheduler::schedule(const Callback<void(float)>& callback, const void* target, float interval, unsigned repeat,
-                         float delay, bool paused) {
+void Scheduler::schedule(const Callback<void(float)>& callback, const void* target, float interval,
+                         unsigned repeat, float delay, bool paused) {
     unschedule(callback);
     auto entry = std::make_shared<Entry>();
     entry->target = target;
@@ -58,15 +58,24 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     paused_.erase(target);
 }
 
-void Scheduler::pauseTarget(const void* target) { paused_[target] = true; }
+void Scheduler::pauseTarget(const void* target) {
+    paused_[target] = true;
+}
 
-void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
+void Scheduler::resumeTarget(const void* target) {
+    paused_.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused_.count(target) != 0;
+}
 
 bool Scheduler::isScheduled(const Callback<void(float)>& callback) const {
-    auto isIt = [&callback](const EntryPtr& e) { return !e->dead && !e->isUpdate && e->callback.sameAs(callback); };
-    return std::any_of(timers_.begin(), timers_.end(), isIt) || std::any_of(added_.begin(), added_.end(), isIt);
+    auto isIt = [&callback](const EntryPtr& e) {
+        return !e->dead && !e->isUpdate && e->callback.sameAs(callback);
+    };
+    return std::any_of(timers_.begin(), timers_.end(), isIt) ||
+           std::any_of(added_.begin(), added_.end(), isIt);
 }
 
 void Scheduler::add(EntryPtr entry) {

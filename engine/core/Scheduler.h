@@ -57,7 +57,7 @@ private:
 
     std::vector<EntryPtr> updates_;  // sorted by priority, stable
     std::vector<EntryPtr> timers_;
-    std::vector<EntryPtr> added_;     // scheduled during update(): joins after it
+    std::vector<EntryPtr> added_;  // scheduled during update(): joins after it
     std::unordered_map<const void*, bool> paused_;
     bool updating_ = false;
 };

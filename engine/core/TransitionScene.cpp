@@ -19,7 +19,9 @@ bool TransitionScene::init(TransitionKind kind, float duration, Scene* incoming)
     return true;
 }
 
-float TransitionScene::progress() const { return duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f; }
+float TransitionScene::progress() const {
+    return duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+}
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
@@ -57,8 +59,9 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToW
 }
 
 void TransitionScene::describe(NodeDescriber& out) const {
-    static const char* const kNames[] = {"fade",          "crossFade",      "tilesFadeOutUp", "tilesFadeOutDown",
-                                         "flipHorizontal", "flipVertical", "growingRectangle"};
+    static const char* const kNames[] = {
+        "fade",           "crossFade",    "tilesFadeOutUp",  "tilesFadeOutDown",
+        "flipHorizontal", "flipVertical", "growingRectangle"};
     out.field("transition", kNames[static_cast<int>(kind_)]);
     out.field("progress", static_cast<double>(progress()));
 }

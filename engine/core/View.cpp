@@ -5,8 +5,12 @@ namespace {
 View* currentView = nullptr;
 }
 
-View* View::current() { return currentView; }
+View* View::current() {
+    return currentView;
+}
 
-void View::setCurrent(View* view) { currentView = view; }
+void View::setCurrent(View* view) {
+    currentView = view;
+}
 
 }  // namespace engine

@@ -35,7 +35,7 @@ public:
     struct Change {
         bool whole = true;  // there is no frame before to compare with
         bool any = true;
-        Rect area;  // design units; set when some but not the whole screen changed
+        Rect area;                // design units; set when some but not the whole screen changed
         std::vector<Rect> parts;  // the bounds of every quad that differs; `area` unites them
     };
 

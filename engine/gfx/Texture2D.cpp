@@ -128,8 +128,8 @@ bool probeImage(const unsigned char* bytes, size_t length, int& width, int& heig
     return false;
 }
 
-bool decodeImage(const unsigned char* bytes, size_t length, int& width, int& height, std::vector<uint8_t>& rgba,
-                 std::string& error) {
+bool decodeImage(const unsigned char* bytes, size_t length, int& width, int& height,
+                 std::vector<uint8_t>& rgba, std::string& error) {
     if (!plausibleLength(bytes, length, error)) return false;
     if (isPng(bytes, length)) {
         if (!decodePng(bytes, length, width, height, rgba, error)) return false;
@@ -215,7 +215,8 @@ bool Texture2D::initWithImageFile(const std::string& path, std::string* error) {
     std::vector<unsigned char> bytes;
     int width = 0, height = 0;
     std::string why = "file not readable";
-    if (!FileUtils::shared().readFile(path, bytes) || !probeImage(bytes.data(), bytes.size(), width, height, why)) {
+    if (!FileUtils::shared().readFile(path, bytes) ||
+        !probeImage(bytes.data(), bytes.size(), width, height, why)) {
         if (error) *error = why;
         return false;
     }

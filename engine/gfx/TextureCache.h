@@ -78,7 +78,7 @@ private:
         std::string key;        // resolved path, "" when the file was not found
         std::string requested;  // the path as asked for, for the log line
         unsigned long ticket = 0;
-        bool decode = true;     // the pixels too, or only the header
+        bool decode = true;  // the pixels too, or only the header
     };
     void workerLoop();
     void finish(const std::string& key, const std::string& requested, Texture2D* decoded,

@@ -61,7 +61,7 @@ void HttpClient::send(HttpRequest* request) {
     uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
     HttpJob job{request->method(), request->url(), request->body(), request->headers(),
-                connectTimeout_,   readTimeout_,   maxBodySize_,       request->followsRedirects()};
+                connectTimeout_,   readTimeout_,   maxBodySize_,    request->followsRedirects()};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back({id, std::move(job)});

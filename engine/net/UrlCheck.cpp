@@ -1,8 +1,8 @@
 #include "engine/net/UrlCheck.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <strings.h>
 
 #include <memory>

@@ -51,27 +51,30 @@ std::string docsScript(const char* path) {
 std::string selectionScript() {
     // Each pack's first page: the category icons stand 323 units above the middle of the screen.
     std::string script = "wait 3\nDUMP\n";
-    for (int offset : {-70, 70, 210}) script += "tap " + std::to_string(819 + offset) + " 835\nwait 3\nDUMP\n";
+    for (int offset : {-70, 70, 210})
+        script += "tap " + std::to_string(819 + offset) + " 835\nwait 3\nDUMP\n";
     return script;
 }
 
 std::string titleScript() {
     // The main menu with its bubble, the settings popup, its language choices, the tutorial's six
     // pages (the rings over the tool buttons are shown enlarged).
-    std::string script = "wait 8\nDUMP\ntap 696 339\nwait 1\nDUMP\ntap 774 164\nwait 0.5\nDUMP\n"
-                         "tap 819 700\nwait 1\ntap 953 558\nwait 3\nDUMP\n";
+    std::string script =
+        "wait 8\nDUMP\ntap 696 339\nwait 1\nDUMP\ntap 774 164\nwait 0.5\nDUMP\n"
+        "tap 819 700\nwait 1\ntap 953 558\nwait 3\nDUMP\n";
     for (int page = 2; page <= 6; ++page) script += "tap 1019 950\nwait 2\nDUMP\n";
     return script;
 }
 
 std::vector<ScreenRun> screenRuns() {
-    std::vector<ScreenRun> runs{{"launch", {}, launchScript()},
-                                {"main menu, settings and tutorial", {}, titleScript()},
-                                {"selection", {"--scene", "6"}, selectionScript()},
-                                // mid-solve, the explosion and the solved picture
-                                {"solving 0,14,0", {"--puzzle", "0,14,0"}, docsScript("tests/gameplay/scripts/board-shots.txt")},
-                                // the result popup and the log-in popup
-                                {"result 0,7,0", {"--puzzle", "0,7,0"}, docsScript("tests/gameplay/scripts/result-shots.txt")}};
+    std::vector<ScreenRun> runs{
+        {"launch", {}, launchScript()},
+        {"main menu, settings and tutorial", {}, titleScript()},
+        {"selection", {"--scene", "6"}, selectionScript()},
+        // mid-solve, the explosion and the solved picture
+        {"solving 0,14,0", {"--puzzle", "0,14,0"}, docsScript("tests/gameplay/scripts/board-shots.txt")},
+        // the result popup and the log-in popup
+        {"result 0,7,0", {"--puzzle", "0,7,0"}, docsScript("tests/gameplay/scripts/result-shots.txt")}};
     for (const char* puzzle : {"0,0,0", "0,1,0", "0,7,0", "0,17,1"})
         runs.push_back({puzzle, {"--puzzle", puzzle}, boardScript()});
     return runs;
@@ -89,7 +92,8 @@ void inspect(const rapidjson::Value& node, const std::string& path, Finding& out
     if (node.HasMember("tag") && node["tag"].GetInt() != -1)
         here += ":" + std::to_string(node["tag"].GetInt());
     // A single texel is one flat colour, however far it is stretched (the tutorial's veil and bars).
-    const bool flat = node.HasMember("rect") && node["rect"][2].GetDouble() <= 1 && node["rect"][3].GetDouble() <= 1;
+    const bool flat =
+        node.HasMember("rect") && node["rect"][2].GetDouble() <= 1 && node["rect"][3].GetDouble() <= 1;
     if (node.HasMember("pixelsPerTexel") && !flat) {
         ++out.measured;
         const double pixels = node["pixelsPerTexel"].GetDouble();

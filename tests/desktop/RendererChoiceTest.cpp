@@ -26,7 +26,8 @@ TEST(RendererChoiceTest, TheSettingDecidesElseWhetherGlWouldHaveAGpu) {
         {"software", false, true, RendererKind::Software, "as PEGLOOM_RENDERER asks"},
         // A value it does not know is said to be ignored, and the hints decide.
         {"vulkan", false, true, RendererKind::Gl, "PEGLOOM_RENDERER=vulkan is not gl, software or auto"},
-        {"GL", false, false, RendererKind::Software, "is not gl, software or auto, so it is ignored; drawing in software"},
+        {"GL", false, false, RendererKind::Software,
+         "is not gl, software or auto, so it is ignored; drawing in software"},
     };
     for (const Case& c : cases) {
         engine::RendererHints hints;
@@ -43,15 +44,16 @@ TEST(RendererChoiceTest, MesasSoftwareSwitchIsReadAsMesaReadsIt) {
     const struct {
         const char* value;
         bool software;
-    } cases[] = {{"1", true}, {"true", true}, {"yes", true}, {"0", false}, {"false", false},
-                 {"No", false}, {"f", false}, {nullptr, false}};
+    } cases[] = {{"1", true},      {"true", true}, {"yes", true}, {"0", false},
+                 {"false", false}, {"No", false},  {"f", false},  {nullptr, false}};
     for (const auto& c : cases) {
         if (c.value)
             setenv("LIBGL_ALWAYS_SOFTWARE", c.value, 1);
         else
             unsetenv("LIBGL_ALWAYS_SOFTWARE");
         setenv("PEGLOOM_RENDERER", "gl", 1);  // no display is asked
-        EXPECT_EQ(engine::rendererHintsOfThisProcess().mesaSoftware, c.software) << (c.value ? c.value : "unset");
+        EXPECT_EQ(engine::rendererHintsOfThisProcess().mesaSoftware, c.software)
+            << (c.value ? c.value : "unset");
     }
     unsetenv("LIBGL_ALWAYS_SOFTWARE");
     unsetenv("PEGLOOM_RENDERER");

@@ -45,7 +45,8 @@ protected:
 
     Run run(const std::string& puzzle, const std::string& script, const std::string& assets = "") {
         std::ofstream(work_.path + "run.txt") << script;
-        std::vector<std::string> args{"--headless", "--data", data_.path, "--puzzle", puzzle, "--script", "run.txt"};
+        std::vector<std::string> args{"--headless", "--data",   data_.path, "--puzzle",
+                                      puzzle,       "--script", "run.txt"};
         if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
         const testing_support::ProcessResult result = testing_support::runPegloom(args, work_.path);
         return {result.exitCode, result.err};
@@ -77,8 +78,8 @@ protected:
         const Json* game = find("MainGame");
         if (!game) return "no board";
         std::ostringstream text;
-        text << (*game)["pack"].GetInt() << "," << (*game)["chapter"].GetInt() << "," << (*game)["piece"].GetInt()
-             << ((*game)["isFinished"].GetBool() ? " finished" : "");
+        text << (*game)["pack"].GetInt() << "," << (*game)["chapter"].GetInt() << ","
+             << (*game)["piece"].GetInt() << ((*game)["isFinished"].GetBool() ? " finished" : "");
         return text.str();
     }
 
@@ -113,12 +114,15 @@ TEST_F(ResultScript, NextStageAfterThePacksLastSingleWrapsToItsFirstChapter) {
     const std::filesystem::path assets = work_.path + "assets";
     std::filesystem::create_directories(assets / "pic");
     for (const auto& entry : std::filesystem::directory_iterator(shipped))
-        if (entry.path().filename() != "pic") std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        if (entry.path().filename() != "pic")
+            std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
     for (const char* pack : {"animal", "symbol", "food"})
         std::filesystem::create_symlink(shipped / "pic" / pack, assets / "pic" / pack);
     for (const char* kind : {"pic-", "res-"}) {
-        std::filesystem::create_symlink(shipped / "pic" / (std::string(kind) + "0-1.pbm"), assets / "pic" / (std::string(kind) + "0-0.pbm"));
-        std::filesystem::create_symlink(shipped / "pic" / (std::string(kind) + "0-0.pbm"), assets / "pic" / (std::string(kind) + "0-1.pbm"));
+        std::filesystem::create_symlink(shipped / "pic" / (std::string(kind) + "0-1.pbm"),
+                                        assets / "pic" / (std::string(kind) + "0-0.pbm"));
+        std::filesystem::create_symlink(shipped / "pic" / (std::string(kind) + "0-0.pbm"),
+                                        assets / "pic" / (std::string(kind) + "0-1.pbm"));
     }
     std::filesystem::create_symlink(shipped / "pic" / "puzzle-0-1.png", assets / "pic" / "puzzle-0-0.png");
     std::filesystem::create_symlink(shipped / "pic" / "puzzle-0-0.png", assets / "pic" / "puzzle-0-1.png");
@@ -147,8 +151,9 @@ TEST_F(ResultScript, NextStageAfterAPieceOpensTheNextPieceOfTheSameChapter) {
 }
 
 TEST_F(ResultScript, RetryPassesThroughTheWhiteInterstitialAndRebuildsTheSamePuzzle) {
-    const Run result = run("0,2,0", std::string(kPastCountdown) + solveByHints(5) + kPastCompletion + tap(kRetry) +
-                                        "wait 0.5\ndump between.json\nwait 2.5\ndump again.json\n");
+    const Run result =
+        run("0,2,0", std::string(kPastCountdown) + solveByHints(5) + kPastCompletion + tap(kRetry) +
+                         "wait 0.5\ndump between.json\nwait 2.5\ndump again.json\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("between.json"));
     EXPECT_TRUE(find("Preload"));
@@ -165,7 +170,8 @@ TEST_F(ResultScript, TheMenuButtonAsksForTheMainMenu) {
     ASSERT_TRUE(load("menu.json"));
     // The main menu replaces the board (a build without one only logs the request).
     const bool menuShown = !find("MainGame");
-    const bool asked = readWholeFile(work_.path + "run.log").find("scene 3 is not there") != std::string::npos;
+    const bool asked =
+        readWholeFile(work_.path + "run.log").find("scene 3 is not there") != std::string::npos;
     EXPECT_TRUE(menuShown || asked);
 }
 

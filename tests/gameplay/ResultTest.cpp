@@ -39,7 +39,8 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         StandInScene::registerAll({SceneManager::SCENE_MAIN_MENU, SceneManager::SCENE_PRELOAD});
-        SceneManager::sharedSceneManager()->registerScene(new SceneHandler<MainGame>(SceneManager::SCENE_BOARD));
+        SceneManager::sharedSceneManager()->registerScene(
+            new SceneHandler<MainGame>(SceneManager::SCENE_BOARD));
     }
     // Plays (pack, chapter, piece) and ends it as the completion animation does, after `seconds`.
     ResultLayer* solve(int pack, int chapter, int piece, float seconds = 95.7f) {
@@ -96,11 +97,13 @@ TEST_F(Result, APieceUnlocksTheNextChapterOnlyWhenItCompletesItsChapter) {
     EXPECT_TRUE(PLGameConfig::isSubChapterPass(1, chapter, 1));
     EXPECT_FALSE(PLGameConfig::isPuzzleUnlock(1, chapter + 1));
     EXPECT_EQ(data().getStatus(1, chapter) & GameData::kPieceBits, GameData::pieceBit(1));
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "MainGame::showResult() currSub = 1"), log.lines.end());
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "MainGame::showResult() currSub = 1"),
+              log.lines.end());
 
     solve(1, chapter, 2);
     EXPECT_TRUE(PLGameConfig::isPuzzleUnlock(1, chapter + 1));
-    EXPECT_EQ(data().getStatus(1, chapter) & GameData::kPieceBits, GameData::pieceBit(1) | GameData::pieceBit(2));
+    EXPECT_EQ(data().getStatus(1, chapter) & GameData::kPieceBits,
+              GameData::pieceBit(1) | GameData::pieceBit(2));
 }
 
 TEST_F(Result, ThePopupGrowsFromNothingAndStartsTheStarsOverThePicture) {
@@ -126,12 +129,14 @@ TEST_F(Result, ThePopupGrowsFromNothingAndStartsTheStarsOverThePicture) {
 
     // The solved picture fills the box.
     const std::string path = PLMapData::sharedInstance()->getPngPath(0, 1, 0);
-    const auto picture = std::find_if(result->getChildren().begin(), result->getChildren().end(), [&](engine::Node* n) {
-        auto* sprite = dynamic_cast<engine::Sprite*>(n);
-        return sprite && sprite->getDisplayName().find(path) != std::string::npos;
-    });
+    const auto picture =
+        std::find_if(result->getChildren().begin(), result->getChildren().end(), [&](engine::Node* n) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(n);
+            return sprite && sprite->getDisplayName().find(path) != std::string::npos;
+        });
     ASSERT_NE(picture, result->getChildren().end());
-    EXPECT_NEAR((*picture)->getContentSize().width * (*picture)->getScale(), 0.99f * box->getContentSize().width, 0.01f);
+    EXPECT_NEAR((*picture)->getContentSize().width * (*picture)->getScale(),
+                0.99f * box->getContentSize().width, 0.01f);
 }
 
 TEST_F(Result, TheTitleCarriesThePuzzleNumberInItsBox) {
@@ -140,7 +145,8 @@ TEST_F(Result, TheTitleCarriesThePuzzleNumberInItsBox) {
     engine::Sprite* title = nullptr;
     PLStageNumberSprite* number = nullptr;
     for (engine::Node* child : result->getChildren()) {
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getDisplayName() == "puzzle_text.png")
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            sprite && sprite->getDisplayName() == "puzzle_text.png")
             title = sprite;
         if (auto* box = dynamic_cast<PLStageNumberSprite*>(child)) number = box;
     }
@@ -202,8 +208,9 @@ TEST_F(Result, NextStageFollowsTheFourPartRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (int piece = 0; piece < 4; ++piece)
-            PLGameConfig::setSubChapterPassed(c.pack, c.chapter, piece,
-                                              std::count(c.passedBefore.begin(), c.passedBefore.end(), piece) > 0);
+            PLGameConfig::setSubChapterPassed(
+                c.pack, c.chapter, piece,
+                std::count(c.passedBefore.begin(), c.passedBefore.end(), piece) > 0);
         solve(c.pack, c.chapter, c.piece);
         const MainGame* before = board_;
         step(0.5f);
@@ -224,8 +231,9 @@ TEST_F(Result, ShareHandsTheHostTheStudiosPage) {
     EXPECT_EQ(played("click"), 1);
     const std::vector<std::string> seen = calls();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), "com/corvane/base/Activity.share_facebook(Ljava/lang/String;Ljava/lang/String;)V "
-                           "\"Play with me\" \"https://www.facebook.com/CorvaneGames\"");
+    EXPECT_EQ(seen.back(),
+              "com/corvane/base/Activity.share_facebook(Ljava/lang/String;Ljava/lang/String;)V "
+              "\"Play with me\" \"https://www.facebook.com/CorvaneGames\"");
 }
 
 TEST_F(Result, TheLeaderboardButtonOpensTheLogInPopupForAnUnregisteredPlayer) {
@@ -250,7 +258,8 @@ TEST_F(Result, ARegisteredPlayerSubmitsTheSolveOnceAndSeesTheLeaderboardPopup) {
     button(kLeaderboard)->activate();
     button(kLeaderboard)->activate();
     int leaderboards = 0;
-    for (engine::Node* child : popup()->getChildren()) leaderboards += dynamic_cast<LeaderboardLayer*>(child) != nullptr;
+    for (engine::Node* child : popup()->getChildren())
+        leaderboards += dynamic_cast<LeaderboardLayer*>(child) != nullptr;
     EXPECT_EQ(leaderboards, 2);
     // The service is off in tests, so the one submission fails at once.
     EXPECT_EQ(submissions, 1);
@@ -261,10 +270,12 @@ TEST_F(Result, ASuccessfulSubmissionEnablesTheLeaderboardButton) {
     step(0.5f);
     button(kLeaderboard)->setEnabled(false);
     engine::NotificationCenter::shared().postNotification(
-        Corvane::LeaderboardHelper::kPostScoreNotification, Corvane::ServiceResponse::create(Corvane::kServiceRejected, nullptr));
+        Corvane::LeaderboardHelper::kPostScoreNotification,
+        Corvane::ServiceResponse::create(Corvane::kServiceRejected, nullptr));
     EXPECT_FALSE(button(kLeaderboard)->isEnabled());
     engine::NotificationCenter::shared().postNotification(
-        Corvane::LeaderboardHelper::kPostScoreNotification, Corvane::ServiceResponse::create(Corvane::kServiceSuccess, nullptr));
+        Corvane::LeaderboardHelper::kPostScoreNotification,
+        Corvane::ServiceResponse::create(Corvane::kServiceSuccess, nullptr));
     EXPECT_TRUE(button(kLeaderboard)->isEnabled());
 }
 

@@ -84,7 +84,8 @@ TEST_F(LeaderboardAnswersTest, NoAnswerAtAllIsCodeOneWithTheFailureLine) {
 
 TEST_F(LeaderboardAnswersTest, BodiesThatAreNotJsonAreRejectedWithTheParserMessage) {
     for (const Request& request : kRequests) {
-        for (const char* body : {"", "<html>oops</html>", R"({"data":{"rank":"1")", R"({"data":[]} trailing)"}) {
+        for (const char* body :
+             {"", "<html>oops</html>", R"({"data":{"rank":"1")", R"({"data":[]} trailing)"}) {
             SCOPED_TRACE(std::string(request.notification) + " " + body);
             Posted posted = ask(request, 200, body);
             EXPECT_EQ(posted.code, Corvane::kServiceRejected);
@@ -111,7 +112,8 @@ TEST_F(LeaderboardAnswersTest, MissingFieldsAndWrongTypesAreRejectedNamingTheFie
         {submit, R"({"game":"pegloom"})", "\"data\" is missing"},
         {submit, R"({"data":"pegloom"})", "\"data\" is not an object"},
         {submit, R"({"data":{"game":"pegloom","displayname":"Ann"}})", "\"data.devicename\" is missing"},
-        {submit, R"({"data":{"game":"pegloom","displayname":"Ann","devicename":5}})", "\"data.devicename\" is not a text"},
+        {submit, R"({"data":{"game":"pegloom","displayname":"Ann","devicename":5}})",
+         "\"data.devicename\" is not a text"},
         {submit, R"({"data":{"displayname":"Ann","devicename":"k"}})", "\"data.game\" is missing"},
         {submit, R"({"data":{"game":"pegloom","displayname":null,"devicename":"k"}})",
          "\"data.displayname\" is not a text"},
@@ -130,7 +132,8 @@ TEST_F(LeaderboardAnswersTest, MissingFieldsAndWrongTypesAreRejectedNamingTheFie
         {best, R"({"data":{"displayname":"Ann","score":"3"}})", "\"data\" is not an array"},
         {best, R"({"data":[{"displayname":"Ann","score":"3"},"Bob"]})", "\"data[1]\" is not an object"},
         {best, R"({"data":[{"displayname":"Ann","score":3}]})", "\"data[0].score\" is not a text"},
-        {best, R"({"data":[{"displayname":"Ann","score":"3"},{"score":"4"}]})", "\"data[1].displayname\" is missing"},
+        {best, R"({"data":[{"displayname":"Ann","score":"3"},{"score":"4"}]})",
+         "\"data[1].displayname\" is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -159,7 +162,9 @@ TEST_F(LeaderboardAnswersTest, EventProgressCountsAbsentFieldsAsZero) {
         int total;
         int sum;
     };
-    const Case cases[] = {{R"({"data":{"total":3,"sum":50}})", 3, 50}, {R"({"data":{"sum":7}})", 0, 7}, {R"({"data":{}})", 0, 0}};
+    const Case cases[] = {{R"({"data":{"total":3,"sum":50}})", 3, 50},
+                          {R"({"data":{"sum":7}})", 0, 7},
+                          {R"({"data":{}})", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         Posted posted = ask(kRequests[2], 200, c.body);

@@ -41,8 +41,8 @@ struct SeenRequest {
 class StandInService {
 public:
     StandInService() {
-        for (const char* path : {"/leaderboard/leaderboard.php", "/leaderboard/score2.php",
-                                 "/leaderboard/score_board.php"}) {
+        for (const char* path :
+             {"/leaderboard/leaderboard.php", "/leaderboard/score2.php", "/leaderboard/score_board.php"}) {
             auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
             loopback_.server.Get(path, handler);
             loopback_.server.Post(path, handler);
@@ -97,7 +97,8 @@ protected:
         auto& center = engine::NotificationCenter::shared();
         center.addObserver(this, &LeaderboardFixture::onPostScore, LeaderboardHelper::kPostScoreNotification);
         center.addObserver(this, &LeaderboardFixture::onGetRank, LeaderboardHelper::kGetRankNotification);
-        center.addObserver(this, &LeaderboardFixture::onGetHighScore, LeaderboardHelper::kGetHighScoreNotification);
+        center.addObserver(this, &LeaderboardFixture::onGetHighScore,
+                           LeaderboardHelper::kGetHighScoreNotification);
         center.addObserver(this, &LeaderboardFixture::onGetEventProgress,
                            LeaderboardHelper::kGetEventProgressNotification);
     }
@@ -166,7 +167,9 @@ private:
     void onPostScore(engine::Ref* object) { record(LeaderboardHelper::kPostScoreNotification, object); }
     void onGetRank(engine::Ref* object) { record(LeaderboardHelper::kGetRankNotification, object); }
     void onGetHighScore(engine::Ref* object) { record(LeaderboardHelper::kGetHighScoreNotification, object); }
-    void onGetEventProgress(engine::Ref* object) { record(LeaderboardHelper::kGetEventProgressNotification, object); }
+    void onGetEventProgress(engine::Ref* object) {
+        record(LeaderboardHelper::kGetEventProgressNotification, object);
+    }
 
     void record(const char* name, engine::Ref* object) {
         auto* response = dynamic_cast<Corvane::ServiceResponse*>(object);

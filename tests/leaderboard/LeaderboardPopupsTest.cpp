@@ -17,8 +17,8 @@
 #include "leaderboard/LeaderboardLayer.h"
 #include "leaderboard/LoginLayer.h"
 #include "leaderboard/PLLeaderboardItem.h"
-#include "leaderboard/RankingLayer.h"
 #include "leaderboard/Rank.h"
+#include "leaderboard/RankingLayer.h"
 #include "progress/PLGameConfig.h"
 #include "tests/gameplay/BoardFixture.h"
 #include "tests/publisher/RecordingHostFixture.h"
@@ -27,7 +27,8 @@ namespace {
 
 using Corvane::LeaderboardHelper;
 
-class LeaderboardPopups : public board_testing::BoardFixture, protected testing_support::RecordingHostFixture {
+class LeaderboardPopups : public board_testing::BoardFixture,
+                          protected testing_support::RecordingHostFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
@@ -46,11 +47,13 @@ protected:
     static engine::RefArray* ranks(const std::vector<std::pair<std::string, int>>& entries) {
         engine::RefArray* list = engine::RefArray::create();
         int place = 1;
-        for (const auto& [name, score] : entries) list->addObject(Corvane::Rank::create(place++, score, name));
+        for (const auto& [name, score] : entries)
+            list->addObject(Corvane::Rank::create(place++, score, name));
         return list;
     }
     static void answer(const char* notification, Corvane::eErrorCode code, engine::Ref* data = nullptr) {
-        engine::NotificationCenter::shared().postNotification(notification, Corvane::ServiceResponse::create(code, data));
+        engine::NotificationCenter::shared().postNotification(notification,
+                                                              Corvane::ServiceResponse::create(code, data));
     }
     static std::string textOf(engine::Node* node) {
         auto* label = dynamic_cast<engine::LabelTTF*>(node);
@@ -58,7 +61,8 @@ protected:
     }
     static bool shows(engine::Node* node, const std::string& frame) {
         auto* sprite = dynamic_cast<engine::Sprite*>(node);
-        return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName(frame));
+        return sprite &&
+               sprite->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName(frame));
     }
     bool inScene(engine::Node* node) {
         for (engine::Node* child : scene()->getChildren())
@@ -84,7 +88,8 @@ TEST_F(LeaderboardPopups, ARowShowsTheMedalOfItsPlaceTheNameAndTheTime) {
         SCOPED_TRACE(row.rank);
         PLLeaderboardItem* item = PLLeaderboardItem::create(row.rank, "Ann Lee", row.score);
         ASSERT_TRUE(item);
-        EXPECT_TRUE(shows(item->getChildByTag(PLLeaderboardItem::kMedalTag), "ranking_" + std::to_string(row.rank) + ".png"));
+        EXPECT_TRUE(shows(item->getChildByTag(PLLeaderboardItem::kMedalTag),
+                          "ranking_" + std::to_string(row.rank) + ".png"));
         EXPECT_EQ(textOf(item->getChildByTag(PLLeaderboardItem::kNameTag)), "Ann Lee");
         EXPECT_EQ(textOf(item->getChildByTag(PLLeaderboardItem::kTimeTag)), row.time);
     }
@@ -111,9 +116,11 @@ TEST_F(LeaderboardPopups, TheLeaderboardShowsOneRowPerEntryOfASuccessfulAnswer) 
         auto* row = dynamic_cast<PLLeaderboardItem*>(list->getChildren()[static_cast<size_t>(i)]);
         ASSERT_TRUE(row);
         EXPECT_EQ(row->getRank(), i + 1);
-        EXPECT_TRUE(shows(row->getChildByTag(PLLeaderboardItem::kMedalTag), "ranking_" + std::to_string(i + 1) + ".png"));
+        EXPECT_TRUE(shows(row->getChildByTag(PLLeaderboardItem::kMedalTag),
+                          "ranking_" + std::to_string(i + 1) + ".png"));
         if (i > 0) {
-            EXPECT_FLOAT_EQ(list->getChildren()[static_cast<size_t>(i) - 1]->getPositionY() - row->getPositionY(), 80);
+            EXPECT_FLOAT_EQ(
+                list->getChildren()[static_cast<size_t>(i) - 1]->getPositionY() - row->getPositionY(), 80);
         }
     }
     EXPECT_EQ(textOf(list->getChildren()[2]->getChildByTag(PLLeaderboardItem::kTimeTag)), "1:02:05");
@@ -203,7 +210,8 @@ TEST_F(LeaderboardPopups, TheRankingShowsFiveRowsDashesWhereTheAnswerHasNone) {
     ASSERT_EQ(list->getChildrenCount(), 5u);
     for (engine::Node* row : list->getChildren()) EXPECT_EQ(textOf(row), " ---- ");
 
-    answer(LeaderboardHelper::kGetHighScoreNotification, Corvane::kServiceSuccess, ranks({{"Ann", 61}, {"Bo", 3725}}));
+    answer(LeaderboardHelper::kGetHighScoreNotification, Corvane::kServiceSuccess,
+           ranks({{"Ann", 61}, {"Bo", 3725}}));
     std::vector<std::string> texts;
     for (engine::Node* row : list->getChildren()) texts.push_back(textOf(row));
     EXPECT_EQ(texts, (std::vector<std::string>{"Ann", "01:01", "Bo", "62:05", " ---- ", " ---- ", " ---- "}));
@@ -223,7 +231,8 @@ TEST_F(LeaderboardPopups, TheRankingsSocialTabLogsInFirstThenAsksWithTheToken) {
     EXPECT_NE(calls().back().find("loginFacebook"), std::string::npos);
     EXPECT_EQ(highScoreAnswers, asked);
 
-    host_->provide("com/corvane/base/Activity", "getFacebookToken", "()Ljava/lang/String;", engine::HostValue("tok"));
+    host_->provide("com/corvane/base/Activity", "getFacebookToken", "()Ljava/lang/String;",
+                   engine::HostValue("tok"));
     engine::NotificationCenter::shared().postNotification("facebook_login");
     EXPECT_EQ(popup->getChildByTag(RankingLayer::kListTag)->getChildrenCount(), 5u);  // refused again: dashes
     EXPECT_EQ(highScoreAnswers, asked + 1);

@@ -52,7 +52,8 @@ TEST_F(LeaderboardRegistrationTest, FreshInstallClearsTheStoredKeysAndIsUnregist
 
 TEST_F(LeaderboardRegistrationTest, WithoutAGameIdThePackageIdentifierIsTheGame) {
     auto backend = std::make_unique<engine::RecordingHostBackend>();
-    backend->provide("com/corvane/base/Activity", "getBundleId", "()Ljava/lang/String;", "com.corvane.pegloom");
+    backend->provide("com/corvane/base/Activity", "getBundleId", "()Ljava/lang/String;",
+                     "com.corvane.pegloom");
     engine::HostCalls::shared().setBackend(std::move(backend));
     storeRegistration("com.corvane.pegloom", "k1", "Ann");
 
@@ -100,7 +101,8 @@ TEST_F(LeaderboardRegistrationTest, AnotherGameIdClearsTheRegistrationInTheStore
 TEST_F(LeaderboardRegistrationTest, FailedSubmissionsLeaveTheRegistrationAlone) {
     storeRegistration("pegloom", "k1", "Ann");
     auto client = restart("pegloom");
-    for (auto [status, body] : {std::pair<int, const char*>{500, kRegistered}, {200, "not json"},
+    for (auto [status, body] : {std::pair<int, const char*>{500, kRegistered},
+                                {200, "not json"},
                                 {200, R"({"data":{"game":"pegloom","displayname":"X"}})"}}) {
         SCOPED_TRACE(body);
         service_.answer(kSubmitPath, status, body);

@@ -41,38 +41,48 @@ TEST_F(LeaderboardRequestsTest, EveryFormIsSentExactly) {
     const std::string submitTail = "&highToLow=0&platform=android&device=" + kPush + "&event_id=";
     const Case cases[] = {
         {"first submission", false,
-         [](LeaderboardHelper& h) { h.submitScore("free 1/2", 42, "Ann Lee", "a+b@x.org", false, ""); }, "POST",
-         "/leaderboard/score2.php",
-         "game=pegloom&leaderboard=" + board + "&score=42&displayname=Ann%20Lee&email=a%2Bb%40x.org" + submitTail},
+         [](LeaderboardHelper& h) { h.submitScore("free 1/2", 42, "Ann Lee", "a+b@x.org", false, ""); },
+         "POST", "/leaderboard/score2.php",
+         "game=pegloom&leaderboard=" + board + "&score=42&displayname=Ann%20Lee&email=a%2Bb%40x.org" +
+             submitTail},
         {"first submission without name or e-mail", false,
          [](LeaderboardHelper& h) { h.submitScore("b", 7, nullptr, nullptr, true, "e7"); }, "POST",
          "/leaderboard/score2.php",
-         "game=pegloom&leaderboard=b&score=7&displayname=&email=&highToLow=1&platform=android&device=" + kPush +
-             "&event_id=e7"},
+         "game=pegloom&leaderboard=b&score=7&displayname=&email=&highToLow=1&platform=android&device=" +
+             kPush + "&event_id=e7"},
         {"submission of a registered player", true,
          [](LeaderboardHelper& h) { h.submitScore("free 1/2", 42, "Ignored", "x@y.z", false, ""); }, "POST",
-         "/leaderboard/score2.php", "game=pegloom&leaderboard=" + board + "&score=42&user=" + kEscapedKey + submitTail},
+         "/leaderboard/score2.php",
+         "game=pegloom&leaderboard=" + board + "&score=42&user=" + kEscapedKey + submitTail},
         {"submission linking the social network", true,
          [](LeaderboardHelper& h) { h.submitScoreAndLinkToFacebook("b", 9, "tok", true); }, "POST",
-         "/leaderboard/score2.php", "game=pegloom&leaderboard=b&score=9&accesstoken=tok&user=" + kEscapedKey + "&highToLow=1"},
-        {"own rank in an event", true, [](LeaderboardHelper& h) { h.getRank("free 1/2", 42, false, "e7"); }, "GET",
+         "/leaderboard/score2.php",
+         "game=pegloom&leaderboard=b&score=9&accesstoken=tok&user=" + kEscapedKey + "&highToLow=1"},
+        {"own rank in an event", true, [](LeaderboardHelper& h) { h.getRank("free 1/2", 42, false, "e7"); },
+         "GET",
          "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=" + board +
              "&score=42&highToLow=0&deviceID=" + kEscapedKey + "&event_id=e7",
          ""},
         {"rank of a registered player without an event", true,
          [](LeaderboardHelper& h) { h.getRank("free 1/2", 42, true, ""); }, "GET",
-         "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=" + board + "&score=42&highToLow=1&event_id=",
+         "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=" + board +
+             "&score=42&highToLow=1&event_id=",
          ""},
-        {"rank of an unregistered player", false, [](LeaderboardHelper& h) { h.getRank("b", 3, false, "e7"); }, "GET",
-         "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=b&score=3&highToLow=0&event_id=e7", ""},
-        {"event progress", true, [](LeaderboardHelper& h) { h.getMassiveEventProgress("free 1/2", "e7"); }, "GET",
-         "/leaderboard/score_board.php?func=rank&game=pegloom&leaderboard=" + board + "&event_id=e7", ""},
+        {"rank of an unregistered player", false,
+         [](LeaderboardHelper& h) { h.getRank("b", 3, false, "e7"); }, "GET",
+         "/leaderboard/leaderboard.php?func=rank&game=pegloom&leaderboard=b&score=3&highToLow=0&event_id=e7",
+         ""},
+        {"event progress", true, [](LeaderboardHelper& h) { h.getMassiveEventProgress("free 1/2", "e7"); },
+         "GET", "/leaderboard/score_board.php?func=rank&game=pegloom&leaderboard=" + board + "&event_id=e7",
+         ""},
         {"best entries", true, [](LeaderboardHelper& h) { h.getHighScore("b", 5, false, "", ""); }, "POST",
-         "/leaderboard/leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=b&numOfRecords=5&highToLow=0&event_id=",
+         "/leaderboard/"
+         "leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=b&numOfRecords=5&highToLow=0&event_id=",
          ""},
-        {"best entries among friends", false, [](LeaderboardHelper& h) { h.getHighScore("b", 100, true, "tok", "e7"); },
-         "POST",
-         "/leaderboard/leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=b&numOfRecords=100&highToLow=1"
+        {"best entries among friends", false,
+         [](LeaderboardHelper& h) { h.getHighScore("b", 100, true, "tok", "e7"); }, "POST",
+         "/leaderboard/"
+         "leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=b&numOfRecords=100&highToLow=1"
          "&event_id=e7&filterfb=1",
          "accesstoken=tok"},
     };
@@ -105,9 +115,11 @@ TEST_F(LeaderboardRequestsTest, LongBoardNamesAreCutWithoutSplittingAnEscape) {
     auto seen = service_.seen();
     ASSERT_EQ(seen.size(), 2u);
     // 99 characters in a query: sixteen whole characters and a whole escape of the next one.
-    EXPECT_NE(seen[0].target.find("&leaderboard=" + sixteen + "%C3&score="), std::string::npos) << seen[0].target;
+    EXPECT_NE(seen[0].target.find("&leaderboard=" + sixteen + "%C3&score="), std::string::npos)
+        << seen[0].target;
     // 199 in a body: "%" alone would be the 199th, so the cut stops before it.
-    EXPECT_NE(seen[1].body.find("&leaderboard=" + thirtyThree + "&score="), std::string::npos) << seen[1].body;
+    EXPECT_NE(seen[1].body.find("&leaderboard=" + thirtyThree + "&score="), std::string::npos)
+        << seen[1].body;
 }
 
 TEST_F(LeaderboardRequestsTest, InvalidDisplayNamesAreRejectedAtOnceAndNothingIsSent) {
@@ -152,9 +164,12 @@ TEST(LeaderboardDisplayNames, OnlyAsciiLettersDigitsAndSpacesAreValid) {
         std::string name;
         bool valid;
     };
-    const Case cases[] = {{"", true},          {"Ann Lee 42", true}, {"  ", true},        {"AZaz09", true},
-                          {"a-b", false},      {"a.b", false},       {"a_b", false},      {"\xC3\xA9", false},
-                          {"a\tb", false},     {std::string("a\0b", 3), false},           {"~", false}};
+    const Case cases[] = {{"", true},      {"Ann Lee 42", true},
+                          {"  ", true},    {"AZaz09", true},
+                          {"a-b", false},  {"a.b", false},
+                          {"a_b", false},  {"\xC3\xA9", false},
+                          {"a\tb", false}, {std::string("a\0b", 3), false},
+                          {"~", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(LeaderboardHelper::string_is_valid(c.name), c.valid) << c.name;
     }

@@ -24,7 +24,8 @@ const Call kCalls[] = {
      [](LeaderboardHelper& h) { h.submitScoreAndLinkToFacebook("b", 42, "TOKEN123", false); }},
     {"own rank", LeaderboardHelper::kGetRankNotification, true,
      [](LeaderboardHelper& h) { h.getRank("b", 42, false, "e1"); }},
-    {"rank", LeaderboardHelper::kGetRankNotification, false, [](LeaderboardHelper& h) { h.getRank("b", 42, false, ""); }},
+    {"rank", LeaderboardHelper::kGetRankNotification, false,
+     [](LeaderboardHelper& h) { h.getRank("b", 42, false, ""); }},
     {"progress", LeaderboardHelper::kGetEventProgressNotification, false,
      [](LeaderboardHelper& h) { h.getMassiveEventProgress("b", "e1"); }},
     {"friends", LeaderboardHelper::kGetHighScoreNotification, true,
@@ -82,7 +83,8 @@ TEST_F(LeaderboardSafetyTest, PrivateDataGoesOnlyOverHttpsOrToThisMachine) {
             ASSERT_EQ(posted_.size(), 1u) << "not refused from within the call";
             EXPECT_EQ(posted_[0].code, Corvane::kServiceRejected);
             ASSERT_EQ(log_.lines.size(), 1u);
-            EXPECT_NE(log_.lines[0].find("only over https or to this machine"), std::string::npos) << log_.lines[0];
+            EXPECT_NE(log_.lines[0].find("only over https or to this machine"), std::string::npos)
+                << log_.lines[0];
         } else {
             awaitOne();
             ++sent;
@@ -102,7 +104,8 @@ TEST_F(LeaderboardSafetyTest, PrivateRequestsDoNotFollowRedirects) {
     });
     elsewhere.start();
     setRoot(elsewhere.root());
-    service_.answer("/leaderboard/score2.php", 200, R"({"data":{"game":"pegloom","displayname":"A","devicename":"k"}})");
+    service_.answer("/leaderboard/score2.php", 200,
+                    R"({"data":{"game":"pegloom","displayname":"A","devicename":"k"}})");
 
     helper()->submitScore("b", 1, "Ann", "ann@example.org", false, "");
     EXPECT_EQ(awaitOne().code, Corvane::kServiceRejected);
@@ -122,11 +125,13 @@ TEST_F(LeaderboardSafetyTest, TheLogNamesNoUrlBodyKeyNameEmailOrToken) {
     awaitPosted(5);
     for (const auto& c : posted_) EXPECT_NE(c.code, Corvane::kServiceNoResponse) << c.name;
 
-    const std::string body = R"({"data":{"game":"pegloom","displayname":"Ann Lee","devicename":"SECRETKEY"}})";
+    const std::string body =
+        R"({"data":{"game":"pegloom","displayname":"Ann Lee","devicename":"SECRETKEY"}})";
     EXPECT_TRUE(logged("respons data " + std::to_string(body.size()) + " bytes"));
     for (const std::string& line : log_.lines) {
-        for (const char* secret : {"SECRETKEY", "ann@example.org", "ann%40example.org", "Ann Lee", "Ann%20Lee",
-                                   "TOKEN123", "127.0.0.1", "leaderboard.php", "score2.php", "game="}) {
+        for (const char* secret :
+             {"SECRETKEY", "ann@example.org", "ann%40example.org", "Ann Lee", "Ann%20Lee", "TOKEN123",
+              "127.0.0.1", "leaderboard.php", "score2.php", "game="}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }

@@ -49,7 +49,8 @@ std::string solvePlusAfter(int seconds) {
 class LeaderboardScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing_support::ServicesProcess::built()) GTEST_SKIP() << "pegloom-services is not part of this build";
+        if (!testing_support::ServicesProcess::built())
+            GTEST_SKIP() << "pegloom-services is not part of this build";
         services_ = std::make_unique<testing_support::ServicesProcess>();
         ASSERT_TRUE(services_->running());
         setenv("PEGLOOM_LEADERBOARD_URL", services_->root().c_str(), 1);
@@ -121,7 +122,8 @@ TEST_F(LeaderboardScript, ANewPlayerLogsInAndSeesTheTimeJustMade) {
 }
 
 TEST_F(LeaderboardScript, ASecondSolveAsTheRegisteredPlayerShowsTheBetterTime) {
-    ASSERT_EQ(run(solvePlusAfter(5) + tap(kLeaderboardButton) + "wait 0.6\n" + tap(kOk) + "wait 0.6\n"), 0) << err_;
+    ASSERT_EQ(run(solvePlusAfter(5) + tap(kLeaderboardButton) + "wait 0.6\n" + tap(kOk) + "wait 0.6\n"), 0)
+        << err_;
     ASSERT_NE(storedText("leaderboard_devicename"), "");
     ASSERT_EQ(run(solvePlusAfter(2) + tap(kLeaderboardButton) + "wait 0.6\ndump faster.json\n"), 0) << err_;
     ASSERT_TRUE(load("faster.json"));
@@ -150,8 +152,8 @@ TEST_F(LeaderboardScript, WithTheServiceStoppedThePopupsStayWithoutAListAndTheir
         kv.setString("leaderboard_game", "pegloom");
         kv.setString("leaderboard_devicename", "device-1");
     });
-    ASSERT_EQ(run(solvePlusAfter(1) + tap(kLeaderboardButton) + "wait 0.6\ndump empty.json\n" + tap(kPopupBack) +
-                  "wait 0.6\ndump closed.json\n"),
+    ASSERT_EQ(run(solvePlusAfter(1) + tap(kLeaderboardButton) + "wait 0.6\ndump empty.json\n" +
+                  tap(kPopupBack) + "wait 0.6\ndump closed.json\n"),
               0)
         << err_;
     ASSERT_TRUE(load("empty.json"));

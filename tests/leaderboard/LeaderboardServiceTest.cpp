@@ -26,14 +26,16 @@ class LeaderboardServiceTest : public LeaderboardFixture {
 protected:
     void SetUp() override {
         LeaderboardFixture::SetUp();
-        if (!testing_support::ServicesProcess::built()) GTEST_SKIP() << "pegloom-services is not part of this build";
+        if (!testing_support::ServicesProcess::built())
+            GTEST_SKIP() << "pegloom-services is not part of this build";
         services_ = std::make_unique<testing_support::ServicesProcess>();
         ASSERT_TRUE(services_->running());
         setRoot(services_->root());
     }
 
     // The code of the one notification `call` ends in; its data in `data`.
-    Corvane::eErrorCode request(const std::function<void()>& call, engine::RefPtr<engine::Ref>* data = nullptr) {
+    Corvane::eErrorCode request(const std::function<void()>& call,
+                                engine::RefPtr<engine::Ref>* data = nullptr) {
         size_t before = posted_.size();
         call();
         const auto& all = awaitPosted(before + 1);
@@ -90,19 +92,23 @@ TEST_F(LeaderboardServiceTest, PlayersRegisterSubmitAndRank) {
     EXPECT_EQ(helper()->getGame(), "pegloom");
 
     // Later submissions go out as Ann: a worse time changes nothing, a better one replaces it.
-    ASSERT_EQ(request([&] { helper()->submitScore(kBoard, 150, "Ignored", "", false, ""); }), Corvane::kServiceSuccess);
+    ASSERT_EQ(request([&] { helper()->submitScore(kBoard, 150, "Ignored", "", false, ""); }),
+              Corvane::kServiceSuccess);
     EXPECT_EQ(helper()->getDeviceName(), annKey);
     EXPECT_EQ(best(5), (std::vector<Entry>{{"Ann Lee", 120}}));
-    ASSERT_EQ(request([&] { helper()->submitScore(kBoard, 90, nullptr, nullptr, false, ""); }), Corvane::kServiceSuccess);
+    ASSERT_EQ(request([&] { helper()->submitScore(kBoard, 90, nullptr, nullptr, false, ""); }),
+              Corvane::kServiceSuccess);
     EXPECT_EQ(best(5), (std::vector<Entry>{{"Ann Lee", 90}}));
 
     // Five more players; ties keep the earlier submission first.
     std::vector<engine::RefPtr<LeaderboardHelper>> others;
-    for (auto [name, score] : {std::pair<const char*, int>{"Bo", 60}, {"Cy", 200}, {"Di", 90}, {"Ed", 45}, {"Flo", 300}}) {
+    for (auto [name, score] :
+         {std::pair<const char*, int>{"Bo", 60}, {"Cy", 200}, {"Di", 90}, {"Ed", 45}, {"Flo", 300}}) {
         others.push_back(registerPlayer(name, score));
         EXPECT_NE(others.back()->getDeviceName(), annKey);
     }
-    EXPECT_EQ(best(5), (std::vector<Entry>{{"Ed", 45}, {"Bo", 60}, {"Ann Lee", 90}, {"Di", 90}, {"Cy", 200}}));
+    EXPECT_EQ(best(5),
+              (std::vector<Entry>{{"Ed", 45}, {"Bo", 60}, {"Ann Lee", 90}, {"Di", 90}, {"Cy", 200}}));
     EXPECT_EQ(best(100).size(), 6u);
 
     // Rank = 1 + the entries strictly better.
@@ -112,7 +118,8 @@ TEST_F(LeaderboardServiceTest, PlayersRegisterSubmitAndRank) {
     };
     for (RankCase c : {RankCase{10, 1}, {45, 1}, {90, 3}, {91, 5}, {1000, 7}}) {
         engine::RefPtr<engine::Ref> data;
-        ASSERT_EQ(request([&] { helper()->getRank(kBoard, c.score, false, ""); }, &data), Corvane::kServiceSuccess);
+        ASSERT_EQ(request([&] { helper()->getRank(kBoard, c.score, false, ""); }, &data),
+                  Corvane::kServiceSuccess);
         auto* rank = dynamic_cast<Rank*>(data.get());
         ASSERT_NE(rank, nullptr);
         EXPECT_EQ(rank->rank, c.rank) << c.score;
@@ -122,7 +129,8 @@ TEST_F(LeaderboardServiceTest, PlayersRegisterSubmitAndRank) {
     ASSERT_EQ(request([&] { others.back()->submitScore(kBoard, 250, nullptr, nullptr, false, "e1"); }),
               Corvane::kServiceSuccess);
     engine::RefPtr<engine::Ref> own;
-    ASSERT_EQ(request([&] { others.back()->getRank(kBoard, 250, false, "e1"); }, &own), Corvane::kServiceSuccess);
+    ASSERT_EQ(request([&] { others.back()->getRank(kBoard, 250, false, "e1"); }, &own),
+              Corvane::kServiceSuccess);
     ASSERT_NE(dynamic_cast<Rank*>(own.get()), nullptr);
     EXPECT_EQ(dynamic_cast<Rank*>(own.get())->rank, 1);
 
@@ -154,7 +162,8 @@ TEST_F(LeaderboardServiceTest, EventProgressCountsTheEventsEntries) {
     };
     for (ProgressCase c : {ProgressCase{"e1", 2, 150}, {"e2", 1, 70}, {"e3", 0, 0}}) {
         engine::RefPtr<engine::Ref> data;
-        ASSERT_EQ(request([&] { helper()->getMassiveEventProgress(kBoard, c.event); }, &data), Corvane::kServiceSuccess);
+        ASSERT_EQ(request([&] { helper()->getMassiveEventProgress(kBoard, c.event); }, &data),
+                  Corvane::kServiceSuccess);
         auto* progress = dynamic_cast<EventProgress*>(data.get());
         ASSERT_NE(progress, nullptr);
         EXPECT_EQ(progress->total, c.total) << c.event;
@@ -170,14 +179,16 @@ TEST_F(LeaderboardServiceTest, BadInputIsRefusedAndStopsCleanly) {
               Corvane::kServiceRejected);
     EXPECT_EQ(helper()->getDeviceName(), "");
     // Social-network requests are not served by this service.
-    EXPECT_EQ(request([&] { helper()->getHighScore(kBoard, 5, false, "token", ""); }), Corvane::kServiceRejected);
+    EXPECT_EQ(request([&] { helper()->getHighScore(kBoard, 5, false, "token", ""); }),
+              Corvane::kServiceRejected);
     EXPECT_EQ(request([&] { helper()->submitScoreAndLinkToFacebook(kBoard, 10, "token", false); }),
               Corvane::kServiceRejected);
     // A player key the service never handed out.
     store().setString("leaderboard_game", "pegloom");
     store().setString("leaderboard_devicename", "0123456789abcdef0123456789abcdef");
     auto stranger = restart("pegloom");
-    EXPECT_EQ(request([&] { stranger->submitScore(kBoard, 10, "", "", false, ""); }), Corvane::kServiceRejected);
+    EXPECT_EQ(request([&] { stranger->submitScore(kBoard, 10, "", "", false, ""); }),
+              Corvane::kServiceRejected);
     EXPECT_EQ(stranger->getDeviceName(), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(best(5), std::vector<Entry>{});
     EXPECT_EQ(services_->stop(), 0) << services_->errorOutput();

@@ -14,7 +14,8 @@ TEST(ServiceResponse, HoldsItsDataAndSwapsItWithoutLeaksOrEarlyReleases) {
     auto* first = new engine::RefString("first");
     auto* second = new engine::RefString("second");
     {
-        engine::RefPtr<ServiceResponse> response(new ServiceResponse(Corvane::kServiceSuccess, first, nullptr));
+        engine::RefPtr<ServiceResponse> response(
+            new ServiceResponse(Corvane::kServiceSuccess, first, nullptr));
         response->release();
         EXPECT_EQ(response->getErrorCode(), Corvane::kServiceSuccess);
         EXPECT_EQ(response->getData(), first);

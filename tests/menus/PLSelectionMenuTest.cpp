@@ -188,7 +188,8 @@ TEST_F(ChapterMenu, BoxesFadeInOneAfterAnother) {
     ASSERT_TRUE(show(0));
     for (bool flag : {true, false}) {
         menu->setHidden(flag);
-        for (size_t i = 0; i < menu->getItemCount(); ++i) EXPECT_EQ(menu->getItem(static_cast<int>(i))->getOpacity(), 0);
+        for (size_t i = 0; i < menu->getItemCount(); ++i)
+            EXPECT_EQ(menu->getItem(static_cast<int>(i))->getOpacity(), 0);
     }
     menu->animate(0.5f);
     step(0.5f + PLSelectionMenu::kFadeDuration + 0.02f);
@@ -203,7 +204,8 @@ TEST_F(ChapterMenu, BoxesFadeInOneAfterAnother) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->getLockIcon()->getDisplayedOpacity(), box->getDisplayedOpacity());
     EXPECT_LT(box->getDisplayedOpacity(), 255);
-    const float lastStart = 0.5f + static_cast<float>(menu->getItemCount() - 1) * PLSelectionMenu::kFadeStagger;
+    const float lastStart =
+        0.5f + static_cast<float>(menu->getItemCount() - 1) * PLSelectionMenu::kFadeStagger;
     step(lastStart + PLSelectionMenu::kFadeDuration + 0.05f - 0.8f);
     EXPECT_EQ(menu->getItem(static_cast<int>(menu->getItemCount()) - 1)->getOpacity(), 255);
 }

@@ -29,7 +29,8 @@ protected:
     // The four pieces of the first four-part chapter of pack 0.
     static std::vector<engine::Sprite*> pieces() {
         std::vector<engine::Sprite*> found;
-        for (int i = 0; i < 4; ++i) found.push_back(engine::Sprite::create("pic/puzzle-2-0-" + std::to_string(i) + ".png"));
+        for (int i = 0; i < 4; ++i)
+            found.push_back(engine::Sprite::create("pic/puzzle-2-0-" + std::to_string(i) + ".png"));
         return found;
     }
 
@@ -129,7 +130,8 @@ TEST_F(SelectionBoxes, TheSelectedPieceOfAnOpenFourPartBoxLightsItsQuarter) {
         EXPECT_EQ(box->getSelectedIndex(), piece);
         auto* highlight = dynamic_cast<engine::Sprite*>(box->getSelectedImage());
         ASSERT_TRUE(highlight);
-        EXPECT_EQ(highlight->getDisplayName(), PEGLOOM_SOURCE_DIR "/assets/box_bg_a_" + std::to_string(piece) + ".png");
+        EXPECT_EQ(highlight->getDisplayName(),
+                  PEGLOOM_SOURCE_DIR "/assets/box_bg_a_" + std::to_string(piece) + ".png");
     }
     box->setSelectedIndex(4);
     EXPECT_EQ(box->getSelectedIndex(), 1);
@@ -149,7 +151,8 @@ TEST_F(SelectionBoxes, TheStageNumberBoxShowsItsNumberInTheMiddle) {
     auto* label = dynamic_cast<engine::LabelTTF*>(box->getChildren()[0]);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getString(), "12");
-    EXPECT_EQ(label->getPosition(), engine::Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2));
+    EXPECT_EQ(label->getPosition(),
+              engine::Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2));
     EXPECT_FLOAT_EQ(label->getFontSize(), box->getContentSize().height * 0.8f);
 }
 

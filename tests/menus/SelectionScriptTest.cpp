@@ -43,7 +43,8 @@ Vec2 boxCentre(int chapter) {
     const float s = PLSelectionMenu::gridSpacing(kVisible);
     const Vec2 origin = PLSelectionMenu::gridOrigin(kVisible);
     const int onPage = chapter % 9;
-    return {origin.x + static_cast<float>(onPage % 3) * s, kVisible.height - origin.y - static_cast<float>(onPage / 3) * s};
+    return {origin.x + static_cast<float>(onPage % 3) * s,
+            kVisible.height - origin.y - static_cast<float>(onPage / 3) * s};
 }
 constexpr int kBoxesPerPage = 9;
 // The boxes' fade-in and the buttons' growth.
@@ -74,9 +75,7 @@ std::string turnPages(int count) {
 
 class SelectionScript : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
-    }
+    void SetUp() override { engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"}); }
     struct Run {
         int exitCode = -1;
         std::string err;
@@ -115,11 +114,14 @@ protected:
         return menu ? *menu : none;
     }
     int page() const { return chapters().HasMember("currentPage") ? chapters()["currentPage"].GetInt() : -1; }
-    float gridX() const { return chapters().HasMember("position") ? chapters()["position"][0].GetFloat() : 1e9f; }
+    float gridX() const {
+        return chapters().HasMember("position") ? chapters()["position"][0].GetFloat() : 1e9f;
+    }
     // The box of `chapter`: a child of the grid's inner menu.
     const Json* box(int chapter) const {
         const Json* inner = findClass(chapters(), "PieceMenu");
-        if (!inner || static_cast<rapidjson::SizeType>(chapter) >= inner->operator[]("children").Size()) return nullptr;
+        if (!inner || static_cast<rapidjson::SizeType>(chapter) >= inner->operator[]("children").Size())
+            return nullptr;
         return &(*inner)["children"][static_cast<rapidjson::SizeType>(chapter)];
     }
     // "lock", "open", "picture" or "?" from what a single box shows.
@@ -141,7 +143,8 @@ protected:
         const Json* game = find("MainGame");
         if (!game) return "no board";
         std::ostringstream text;
-        text << (*game)["pack"].GetInt() << "," << (*game)["chapter"].GetInt() << "," << (*game)["piece"].GetInt();
+        text << (*game)["pack"].GetInt() << "," << (*game)["chapter"].GetInt() << ","
+             << (*game)["piece"].GetInt();
         return text.str();
     }
     int logged(const std::string& name, const std::string& line) const {
@@ -200,8 +203,9 @@ TEST_F(SelectionScript, SwipesTurnPagesBeyondTheDeadZoneAndTheEndsHoldTheGrid) {
 }
 
 TEST_F(SelectionScript, ALockedBoxIsSelectedButNotStartedAndAnOpenOneStartsTheBoardOnce) {
-    const Run result = run(std::string(kScreenShown) + at("tap", boxCentre(1)) + "wait 0.5\ndump locked.json\n" +
-                           at("tap", boxCentre(0)) + "wait 0.5\ndump open.json\nlog run.log\n");
+    const Run result =
+        run(std::string(kScreenShown) + at("tap", boxCentre(1)) + "wait 0.5\ndump locked.json\n" +
+            at("tap", boxCentre(0)) + "wait 0.5\ndump open.json\nlog run.log\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("locked.json"));
     EXPECT_TRUE(find("Selection"));
@@ -219,9 +223,10 @@ TEST_F(SelectionScript, AQuarterTouchedOnAFourPartBoxOpensThatPiece) {
     ASSERT_GE(chapter, 0);
     store("UnlockKey_atLevel_1_chapter_" + std::to_string(chapter));
     // A quarter of a 184-unit box is 46 units from its centre.
-    const Run result = run(std::string(kScreenShown) + at("tap", categoryIcon(1)) + kScreenShown +
-                           turnPages(chapter / kBoxesPerPage) + at("tap", boxCentre(chapter) + Vec2(46, -46)) +
-                           "wait 0.5\ndump board.json\nlog run.log\n");
+    const Run result =
+        run(std::string(kScreenShown) + at("tap", categoryIcon(1)) + kScreenShown +
+            turnPages(chapter / kBoxesPerPage) + at("tap", boxCentre(chapter) + Vec2(46, -46)) +
+            "wait 0.5\ndump board.json\nlog run.log\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("board.json"));
     EXPECT_EQ(board(), "1," + std::to_string(chapter) + ",3");
@@ -245,7 +250,8 @@ TEST_F(SelectionScript, ASolvedChapterShowsItsPictureAndTheNextItsOpenLockAfterA
     std::string solve = std::string(kScreenShown) + at("tap", boxCentre(0)) + "wait 4.5\n";
     const float scale = BoardGeometry::scaleFor(3);
     const Vec2 hintTool(kCentre.x - 12, kCentre.y - 318);
-    for (int i = 0; i < 3; ++i) solve += at("tap", hintTool) + at("tap", BoardGeometry::holePosition(kCentre, scale, i, i));
+    for (int i = 0; i < 3; ++i)
+        solve += at("tap", hintTool) + at("tap", BoardGeometry::holePosition(kCentre, scale, i, i));
     solve += "wait 10\ndump solved.json\n";
     const Run first = run(solve);
     ASSERT_EQ(first.exitCode, 0) << first.err;

@@ -73,7 +73,8 @@ protected:
     // The button menu holds the back and go buttons, in that order.
     engine::MenuItem* button(size_t i) const {
         for (engine::Node* child : screen->getChildren())
-            if (child->className() == std::string("Menu")) return static_cast<engine::MenuItem*>(child->getChildren().at(i));
+            if (child->className() == std::string("Menu"))
+                return static_cast<engine::MenuItem*>(child->getChildren().at(i));
         return nullptr;
     }
     GameData& game() const { return *GameData::sharedGameData(); }
@@ -182,9 +183,10 @@ TEST_F(SelectionScreen, ACategoryRebuildsItsChapterMenuEvenWhenAlreadyShown) {
     EXPECT_EQ(again->getSelectedChapter(), 0);
     EXPECT_LT(again->getItem(0)->getOpacity(), 100) << "the boxes fade in again";
     const auto& children = screen->getChildren();
-    EXPECT_EQ(std::count_if(children.begin(), children.end(),
-                            [](engine::Node* child) { return dynamic_cast<PLSelectionMenu*>(child) != nullptr; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(children.begin(), children.end(),
+                      [](engine::Node* child) { return dynamic_cast<PLSelectionMenu*>(child) != nullptr; }),
+        1);
 }
 
 TEST_F(SelectionScreen, ATapOnTheTopOfABoxInTheFirstRowIsNotACategoryTap) {
@@ -292,7 +294,8 @@ TEST_F(SelectionScreen, BackButtonAndBackKeyReturnToTheMainMenu) {
         step(0.6f);
         EXPECT_EQ(runningSceneTag(), SceneManager::SCENE_MAIN_MENU);
         // Gone from the screen, it no longer hears a chosen box.
-        EXPECT_EQ(engine::NotificationCenter::shared().observerCount(PLSelectionMenu::kSelectedNotification), 0u);
+        EXPECT_EQ(engine::NotificationCenter::shared().observerCount(PLSelectionMenu::kSelectedNotification),
+                  0u);
     }
 }
 

@@ -60,9 +60,7 @@ protected:
     void settle() { step(SlidingMenuGrid::kSnapDuration + 0.1f); }
 
 public:
-    void onItem(engine::Ref* sender) {
-        activated.push_back(sender);
-    }
+    void onItem(engine::Ref* sender) { activated.push_back(sender); }
     std::vector<engine::Ref*> activated;
     SlidingMenuGrid* grid = nullptr;
 };
@@ -259,7 +257,8 @@ TEST_F(Grid, APageLabelHangsUnderItsPagesLastRow) {
 TEST_F(Grid, TheInnerMenuPicksTheTouchedQuarterOfAnOpenFourPartBox) {
     Common::loadInGame(scene());
     std::vector<engine::Sprite*> pieces;
-    for (int i = 0; i < 4; ++i) pieces.push_back(engine::Sprite::create("pic/puzzle-2-0-" + std::to_string(i) + ".png"));
+    for (int i = 0; i < 4; ++i)
+        pieces.push_back(engine::Sprite::create("pic/puzzle-2-0-" + std::to_string(i) + ".png"));
     PLSelectionItem4* box = PLSelectionItem4::create(pieces, this, &Grid::onItem);
     ASSERT_TRUE(box);
     grid = SlidingMenuGrid::menuWithArray({box}, 3, 3, kOrigin, kSpacing);

@@ -75,8 +75,8 @@ TEST(AnalyticsDocument, StaysWithinTheLimitByLeavingOutWholeValues) {
     const std::string big(500, 'x');
     const std::string fits(200, 'y');
     // The second big value no longer fits; the small one after it still does.
-    const auto built = AnalyticsDocument::build(
-        sender(), {{"first", big}, {"second", big}, {"third", fits}, {"fourth", 4}});
+    const auto built =
+        AnalyticsDocument::build(sender(), {{"first", big}, {"second", big}, {"third", fits}, {"fourth", 4}});
     EXPECT_LE(built.text.size(), AnalyticsDocument::kMaxLength);
     EXPECT_EQ(built.entries, 3u);
     EXPECT_EQ(built.leftOut, 1u);

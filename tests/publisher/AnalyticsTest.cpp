@@ -21,10 +21,11 @@ class AnalyticsTest : public testing_support::ServiceFixture {
 protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        server_.server.Post("/analytics", [this](const httplib::Request& request, httplib::Response& response) {
-            received_.add(request);
-            response.set_content("{}", "application/json");
-        });
+        server_.server.Post("/analytics",
+                            [this](const httplib::Request& request, httplib::Response& response) {
+                                received_.add(request);
+                                response.set_content("{}", "application/json");
+                            });
         server_.server.Get("/geo", [this](const httplib::Request& request, httplib::Response& response) {
             received_.add(request);
             response.set_content(geoAnswer_, "application/json");
@@ -155,7 +156,8 @@ TEST_F(AnalyticsTest, PauseSavesTheValuesAndTheNextStartSubmitsThemAtOnce) {
     // What pause() wrote in an earlier run.
     const std::string file = engine::FileUtils::shared().writablePath() + Analytics::kFileName;
     ASSERT_TRUE(engine::FileUtils::shared().writeDictionary(
-        {{"saved", engine::Value("text")}, {"count", engine::Value(3)}, {"nested", engine::ValueMap{}}}, file));
+        {{"saved", engine::Value("text")}, {"count", engine::Value(3)}, {"nested", engine::ValueMap{}}},
+        file));
 
     Analytics* analytics = Analytics::sharedInstance();
     ASSERT_TRUE(awaitDocuments(1));
@@ -216,17 +218,17 @@ TEST_P(AnalyticsBadGeoTest, LogsOneLineAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnalyticsBadGeoTest,
-    ::testing::Values(BadGeoAnswer{"NotJson", "<html>busy</html>", 200, "IP GEO json error"},
-                      BadGeoAnswer{"NotAnObject", "[\"TH\"]", 200, "IP GEO json error"},
-                      BadGeoAnswer{"CodeIsANumber", "{\"countryCode\":66}", 200, "IP GEO json error"},
-                      BadGeoAnswer{"NoCode", "{\"status\":\"fail\"}", 200, "IP GEO json error"},
-                      // Codes the analytics service would refuse in every later document.
-                      BadGeoAnswer{"CodeIsNotUtf8", "{\"countryCode\":\"T\xcf\xcfH\"}", 200, "IP GEO json error"},
-                      BadGeoAnswer{"CodeHoldsAControl", "{\"countryCode\":\"T\\u0007H\"}", 200, "IP GEO json error"},
-                      BadGeoAnswer{"CodeEndsInALeadByte", "{\"countryCode\":\"TTTTTTTTTTTTTTTTTTTT\xF0\"}", 200,
-                                   "IP GEO json error"},
-                      BadGeoAnswer{"NotFound", "", 404, "IP GEO error"},
-                      BadGeoAnswer{"Refused", "", -1, "IP GEO error"}),
+    ::testing::Values(
+        BadGeoAnswer{"NotJson", "<html>busy</html>", 200, "IP GEO json error"},
+        BadGeoAnswer{"NotAnObject", "[\"TH\"]", 200, "IP GEO json error"},
+        BadGeoAnswer{"CodeIsANumber", "{\"countryCode\":66}", 200, "IP GEO json error"},
+        BadGeoAnswer{"NoCode", "{\"status\":\"fail\"}", 200, "IP GEO json error"},
+        // Codes the analytics service would refuse in every later document.
+        BadGeoAnswer{"CodeIsNotUtf8", "{\"countryCode\":\"T\xcf\xcfH\"}", 200, "IP GEO json error"},
+        BadGeoAnswer{"CodeHoldsAControl", "{\"countryCode\":\"T\\u0007H\"}", 200, "IP GEO json error"},
+        BadGeoAnswer{"CodeEndsInALeadByte", "{\"countryCode\":\"TTTTTTTTTTTTTTTTTTTT\xF0\"}", 200,
+                     "IP GEO json error"},
+        BadGeoAnswer{"NotFound", "", 404, "IP GEO error"}, BadGeoAnswer{"Refused", "", -1, "IP GEO error"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AnalyticsTest, AnOverlongCountryCodeIsCut) {

@@ -37,27 +37,30 @@ protected:
         std::filesystem::create_directories(data_.path + "assets/promo");
         ASSERT_TRUE(engine::FileUtils::shared().writeFile(data_.path + "assets/promo/local.png", kPictureA));
         engine::FileUtils::shared().setAssetRoots({data_.path + "assets/"});
-        host_->provide(kActivity, "getBundleString", "(Ljava/lang/String;)Ljava/lang/String;", engine::HostValue("3"));
+        host_->provide(kActivity, "getBundleString", "(Ljava/lang/String;)Ljava/lang/String;",
+                       engine::HostValue("3"));
 
-        server_.server.Get("/corvanegames/events.php", [this](const httplib::Request& request, httplib::Response& response) {
-            received_.add(request);
-            response.set_content(answer(), "application/json");
-        });
-        server_.server.Get(R"(/banners/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-            received_.add(request);
-            const std::string name = request.matches[1];
-            if (name == "a.png" || name.empty()) {
-                response.set_content(kPictureA, "image/png");
-            } else if (name == "b.png") {
-                response.set_content(kPictureB, "image/png");
-            } else if (name == "broken.png") {
-                response.set_content("this is no picture", "image/png");
-            } else if (name == "empty.png") {
-                response.status = 204;
-            } else {
-                response.status = 404;
-            }
-        });
+        server_.server.Get("/corvanegames/events.php",
+                           [this](const httplib::Request& request, httplib::Response& response) {
+                               received_.add(request);
+                               response.set_content(answer(), "application/json");
+                           });
+        server_.server.Get(R"(/banners/(.*))",
+                           [this](const httplib::Request& request, httplib::Response& response) {
+                               received_.add(request);
+                               const std::string name = request.matches[1];
+                               if (name == "a.png" || name.empty()) {
+                                   response.set_content(kPictureA, "image/png");
+                               } else if (name == "b.png") {
+                                   response.set_content(kPictureB, "image/png");
+                               } else if (name == "broken.png") {
+                                   response.set_content("this is no picture", "image/png");
+                               } else if (name == "empty.png") {
+                                   response.status = 204;
+                               } else {
+                                   response.status = 404;
+                               }
+                           });
         server_.start();
         setenv("PEGLOOM_EVENTS_URL", server_.root().c_str(), 1);
     }
@@ -85,7 +88,8 @@ protected:
     // Shows the layer and waits until it either closed or shows `banners` banners with nothing
     // in flight.
     bool settle(CorvaneEvent* layer, size_t banners = 0) {
-        return stepUntil([&] { return observed_.closes > 0 || (banners > 0 && bannerCount(layer) >= banners); });
+        return stepUntil(
+            [&] { return observed_.closes > 0 || (banners > 0 && bannerCount(layer) >= banners); });
     }
     static size_t bannerCount(CorvaneEvent* layer) {
         size_t count = 0;
@@ -95,7 +99,8 @@ protected:
     static std::vector<engine::Sprite*> banners(CorvaneEvent* layer) {
         std::vector<engine::Sprite*> found;
         for (engine::Node* child : layer->getChildren())
-            if (child->getTag() == CorvaneEvent::kBannerTag) found.push_back(dynamic_cast<engine::Sprite*>(child));
+            if (child->getTag() == CorvaneEvent::kBannerTag)
+                found.push_back(dynamic_cast<engine::Sprite*>(child));
         return found;
     }
     static bool closeButtonShown(CorvaneEvent* layer) {
@@ -180,29 +185,44 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, CorvaneEventAnswerTest,
     ::testing::Values(
         AnswerCase{"EmptyList", "[]", true, 0, {}},
-        AnswerCase{"SetWithValue", R"([{"param":"set:music=off","timeleft":"30"}])", true, 0, {{"music", "off", 30}}},
+        AnswerCase{"SetWithValue",
+                   R"([{"param":"set:music=off","timeleft":"30"}])",
+                   true,
+                   0,
+                   {{"music", "off", 30}}},
         AnswerCase{"SetWithoutValue", R"([{"param":"set:bonus"}])", true, 0, {{"bonus", "1", 0}}},
-        AnswerCase{"SetEmptyPiecesSkipped", R"([{"param":"set:=a==b=","timeleft":"x"}])", true, 0, {{"a", "b", 0}}},
+        AnswerCase{
+            "SetEmptyPiecesSkipped", R"([{"param":"set:=a==b=","timeleft":"x"}])", true, 0, {{"a", "b", 0}}},
         AnswerCase{"SetWithOnePiece", R"([{"param":"set:music="}])", true, 0, {}},
         AnswerCase{"NotASetting", R"([{"param":"go:music=off"}])", true, 0, {}},
-        AnswerCase{"LongTexts", "[{\"param\":\"set:" + std::string(150, 'k') + "=v\"}]", true, 0,
+        AnswerCase{"LongTexts",
+                   "[{\"param\":\"set:" + std::string(150, 'k') + "=v\"}]",
+                   true,
+                   0,
                    {{std::string(99, 'k'), "v", 0}}},
         // The split's own limit falls inside the "é": the value loses the whole character.
-        AnswerCase{"SplitLimitInsideACharacter",
-                   "[{\"param\":\"set:" + std::string(150, 'k') + "=" + std::string(47, 'v') + "\xC3\xA9x\"}]", true,
-                   0, {{std::string(99, 'k'), std::string(47, 'v'), 0}}},
+        AnswerCase{
+            "SplitLimitInsideACharacter",
+            "[{\"param\":\"set:" + std::string(150, 'k') + "=" + std::string(47, 'v') + "\xC3\xA9x\"}]",
+            true,
+            0,
+            {{std::string(99, 'k'), std::string(47, 'v'), 0}}},
         AnswerCase{"LocalBanner", R"([{"image":"promo/local.png"}])", false, 1, {}},
         AnswerCase{"LocalBannerWithParam", R"([{"image":"promo/local.png","param":"shop"}])", false, 1, {}},
         AnswerCase{"LocalBannerMissing", R"([{"image":"promo/none.png"}])", true, 0, {}},
         AnswerCase{"LocalBannerOutsideTheAssets", R"([{"image":"../promo/local.png"}])", true, 0, {}},
         AnswerCase{"AbsolutePath", R"([{"image":"/etc/hostname"}])", true, 0, {}},
         AnswerCase{"FileUrl", R"([{"image":"file:///etc/hostname"}])", true, 0, {}},
-        AnswerCase{"MissingThenShown", R"([{"image":"promo/none.png"},{"image":"promo/local.png"}])", false, 1, {}},
+        AnswerCase{
+            "MissingThenShown", R"([{"image":"promo/none.png"},{"image":"promo/local.png"}])", false, 1, {}},
         AnswerCase{"NotJson", "<html>502 Bad Gateway</html>", true, 0, {}},
         AnswerCase{"AnObject", R"({"image":"promo/local.png"})", true, 0, {}},
-        AnswerCase{"WrongTypes", R"([{"image":5,"param":null,"timeleft":30}, "promo/local.png", 7])", true, 0, {}},
+        AnswerCase{
+            "WrongTypes", R"([{"image":5,"param":null,"timeleft":30}, "promo/local.png", 7])", true, 0, {}},
         AnswerCase{"SettingAndBanner",
-                   R"([{"param":"set:theme=dark","timeleft":"12"},{"image":"promo/local.png"}])", false, 1,
+                   R"([{"param":"set:theme=dark","timeleft":"12"},{"image":"promo/local.png"}])",
+                   false,
+                   1,
                    {{"theme", "dark", 12}}}));
 
 TEST_F(CorvaneEventTest, AnImageWithAParamIsKeptForLaterRuns) {
@@ -366,7 +386,8 @@ TEST_F(CorvaneEventTest, ShowBannerGivesTheCloseItemHalfTheBannersScale) {
     ASSERT_TRUE(banner);
     layer->showBanner(banner);
     EXPECT_FLOAT_EQ(banner->getScale(), 1638.0f / 120);
-    auto* item = layer->getChildByTag(CorvaneEvent::kCloseMenuTag)->getChildByTag(CorvaneEvent::kCloseItemTag);
+    auto* item =
+        layer->getChildByTag(CorvaneEvent::kCloseMenuTag)->getChildByTag(CorvaneEvent::kCloseItemTag);
     EXPECT_FLOAT_EQ(item->getScale(), 1638.0f / 120 / 2);
     EXPECT_TRUE(closeButtonShown(layer));
 }

@@ -23,7 +23,8 @@ struct PromotionObserver {
 
     PromotionObserver() {
         auto& notifications = engine::NotificationCenter::shared();
-        notifications.addObserver(this, &PromotionObserver::onClose, Corvane::CorvaneEvent::kCloseNotification);
+        notifications.addObserver(this, &PromotionObserver::onClose,
+                                  Corvane::CorvaneEvent::kCloseNotification);
         notifications.addObserver(this, &PromotionObserver::onSet, Corvane::CorvaneEvent::kSetNotification);
     }
     ~PromotionObserver() { engine::NotificationCenter::shared().removeAllObservers(this); }

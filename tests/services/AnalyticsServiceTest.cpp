@@ -13,8 +13,10 @@ namespace {
 using services::AnalyticsService;
 
 const std::string kValid =
-    "{ \"device\" : \"--\", \"platform\" : \"android\", \"country\" : \"\", \"app\" : \"com.corvane.pegloom\", "
-    "\"ts\" : 1766620800, \"data\" : { \"level\" : \"lake\", \"coins\" : 12, \"ratio\" : 0.25, \"nan\" : null } }";
+    "{ \"device\" : \"--\", \"platform\" : \"android\", \"country\" : \"\", \"app\" : "
+    "\"com.corvane.pegloom\", "
+    "\"ts\" : 1766620800, \"data\" : { \"level\" : \"lake\", \"coins\" : 12, \"ratio\" : 0.25, \"nan\" : "
+    "null } }";
 
 // `kValid` with one member's value replaced (or the member removed when `value` is empty).
 std::string with(const std::string& member, const std::string& value) {

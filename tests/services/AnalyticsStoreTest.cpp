@@ -35,7 +35,8 @@ struct StoreCase {
 
 const std::vector<StoreCase>& storeCases() {
     static const std::vector<StoreCase> cases = {
-        {"NothingKeptSummarisesToNothing", [](AnalyticsService& analytics) { EXPECT_TRUE(analytics.summary().empty()); }},
+        {"NothingKeptSummarisesToNothing",
+         [](AnalyticsService& analytics) { EXPECT_TRUE(analytics.summary().empty()); }},
         {"CountsDocumentsAndDistinctDevicesPerAppAndArrivalDay",
          [](AnalyticsService& analytics) {
              analytics.keep(document("com.b", "d1"), kChristmasEve);
@@ -64,7 +65,8 @@ const std::vector<StoreCase>& storeCases() {
              std::string error;
              const std::string text =
                  "{ \"device\" : \"x'); DROP TABLE analytics_documents; --\", \"platform\" : \"android\", "
-                 "\"country\" : \"\", \"app\" : \"com.a\", \"ts\" : 1, \"data\" : { \"k\" : \"ไทย \\\"q\\\"\" } }";
+                 "\"country\" : \"\", \"app\" : \"com.a\", \"ts\" : 1, \"data\" : { \"k\" : \"ไทย "
+                 "\\\"q\\\"\" } }";
              const auto checked = AnalyticsService::check(text, error);
              ASSERT_TRUE(checked) << error;
              analytics.keep(*checked, kChristmasEve);
@@ -93,7 +95,8 @@ const std::vector<StoreCase>& analyticsCases() {
     static const std::vector<StoreCase> table = [] {
         std::vector<StoreCase> made;
         for (const auto& analyticsCase : storeCases())
-            made.push_back({analyticsCase.name, [&analyticsCase](services::Store& store) { runCase(store, analyticsCase); }});
+            made.push_back({analyticsCase.name,
+                            [&analyticsCase](services::Store& store) { runCase(store, analyticsCase); }});
         return made;
     }();
     return table;

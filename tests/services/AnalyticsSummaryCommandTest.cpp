@@ -38,7 +38,8 @@ TEST(AnalyticsSummaryCommand, PrintsDocumentsAndDevicesPerAppAndDay) {
 
 TEST(AnalyticsSummaryCommand, AnEmptyStoreHasOnlyTheHeading) {
     TemporaryDirectory dir;
-    const auto run = runProgram(PEGLOOM_SERVICES_BINARY, {"analytics-summary", "--db", dir.path + "new.sqlite"}, dir.path);
+    const auto run =
+        runProgram(PEGLOOM_SERVICES_BINARY, {"analytics-summary", "--db", dir.path + "new.sqlite"}, dir.path);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "app\tday\tdocuments\tdevices\n");
 }

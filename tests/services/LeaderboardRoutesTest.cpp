@@ -30,10 +30,9 @@ Answer get(const RunningServer& server, const std::string& target) {
 }
 
 std::string registerPlayer(const RunningServer& server, const std::string& name, int score) {
-    const Answer answer =
-        post(server, "/leaderboard/score2.php",
-             kBoard + "&score=" + std::to_string(score) + "&displayname=" + name +
-                 "&email=a%40b.org&highToLow=0&platform=android&device=push");
+    const Answer answer = post(server, "/leaderboard/score2.php",
+                               kBoard + "&score=" + std::to_string(score) + "&displayname=" + name +
+                                   "&email=a%40b.org&highToLow=0&platform=android&device=push");
     EXPECT_EQ(answer.status, 200) << answer.body;
     rapidjson::Document json;
     json.Parse(answer.body.c_str());
@@ -44,11 +43,12 @@ std::string registerPlayer(const RunningServer& server, const std::string& name,
 std::string storedState(services::Store& store) {
     std::string state;
     store.read([&](services::StoreSession& session) {
-        for (const char* sql : {"SELECT COUNT(*) FROM leaderboard_players", "SELECT COUNT(*) FROM leaderboard_boards",
-                                "SELECT COUNT(*), SUM(score) FROM leaderboard_entries",
-                                "SELECT SUM(entries), SUM(score_sum) FROM leaderboard_score_blocks",
-                                "SELECT SUM(entries) FROM leaderboard_score_counts",
-                                "SELECT group_concat(platform || push_device) FROM leaderboard_players"}) {
+        for (const char* sql :
+             {"SELECT COUNT(*) FROM leaderboard_players", "SELECT COUNT(*) FROM leaderboard_boards",
+              "SELECT COUNT(*), SUM(score) FROM leaderboard_entries",
+              "SELECT SUM(entries), SUM(score_sum) FROM leaderboard_score_blocks",
+              "SELECT SUM(entries) FROM leaderboard_score_counts",
+              "SELECT group_concat(platform || push_device) FROM leaderboard_players"}) {
             for (const auto& row : session.query(sql))
                 for (const auto& value : row) state += services::storeText(value) + ";";
         }
@@ -64,20 +64,30 @@ TEST(LeaderboardRoutes, AnswersInTheShapesTheClientReads) {
     Answer again = post(server, "/leaderboard/score2.php",
                         kBoard + "&score=95&user=" + device + "&highToLow=0&platform=android&device=push");
     EXPECT_EQ(again.status, 200);
-    EXPECT_EQ(again.body, R"({"data":{"game":"pegloom","displayname":"Ann Lee","devicename":")" + device + "\"}}");
+    EXPECT_EQ(again.body,
+              R"({"data":{"game":"pegloom","displayname":"Ann Lee","devicename":")" + device + "\"}}");
     registerPlayer(server, "Bo", 100);
 
-    EXPECT_EQ(get(server, "/leaderboard/leaderboard.php?func=rank&" + kBoard + "&score=99&highToLow=0&deviceID=" + device).body,
+    EXPECT_EQ(get(server, "/leaderboard/leaderboard.php?func=rank&" + kBoard +
+                              "&score=99&highToLow=0&deviceID=" + device)
+                  .body,
               R"({"data":{"rank":"2","score":"99"}})");
     EXPECT_EQ(get(server, "/leaderboard/leaderboard.php?func=rank&" + kBoard + "&score=95&highToLow=0").body,
               R"({"data":{"rank":"1","score":"95"}})");
-    EXPECT_EQ(post(server, "/leaderboard/leaderboard.php?func=bestHighScore&" + kBoard + "&numOfRecords=5&highToLow=0", "")
-                  .body,
-              R"({"data":[{"displayname":"Ann Lee","score":"95"},{"displayname":"Bo","score":"100"}]})");
-    EXPECT_EQ(post(server, "/leaderboard/leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=none&numOfRecords=5&highToLow=0&event_id=", "")
+    EXPECT_EQ(
+        post(server,
+             "/leaderboard/leaderboard.php?func=bestHighScore&" + kBoard + "&numOfRecords=5&highToLow=0", "")
+            .body,
+        R"({"data":[{"displayname":"Ann Lee","score":"95"},{"displayname":"Bo","score":"100"}]})");
+    EXPECT_EQ(post(server,
+                   "/leaderboard/"
+                   "leaderboard.php?func=bestHighScore&game=pegloom&leaderboard=none&numOfRecords=5&"
+                   "highToLow=0&event_id=",
+                   "")
                   .body,
               R"({"data":[]})");
-    EXPECT_EQ(get(server, "/leaderboard/score_board.php?func=rank&" + kBoard).body, R"({"data":{"total":2,"sum":195}})");
+    EXPECT_EQ(get(server, "/leaderboard/score_board.php?func=rank&" + kBoard).body,
+              R"({"data":{"total":2,"sum":195}})");
 }
 
 TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
@@ -95,24 +105,33 @@ TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
         int status;
     };
     const std::vector<Case> cases = {
-        {"hyphen in display name", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=Ann-Lee", 400},
-        {"punctuation in display name", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=Ann%21", 400},
-        {"non-ASCII display name", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=Zo%C3%AB", 400},
-        {"display name of 100", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=" + std::string(100, 'a'), 400},
+        {"hyphen in display name", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=Ann-Lee",
+         400},
+        {"punctuation in display name", "POST", "/leaderboard/score2.php",
+         submit + "&score=1&displayname=Ann%21", 400},
+        {"non-ASCII display name", "POST", "/leaderboard/score2.php",
+         submit + "&score=1&displayname=Zo%C3%AB", 400},
+        {"display name of 100", "POST", "/leaderboard/score2.php",
+         submit + "&score=1&displayname=" + std::string(100, 'a'), 400},
         {"no display name nor user", "POST", "/leaderboard/score2.php", submit + "&score=1", 400},
         {"missing score", "POST", "/leaderboard/score2.php", submit + "&displayname=Ann", 400},
         {"empty score", "POST", "/leaderboard/score2.php", submit + "&score=&displayname=Ann", 400},
         {"non-numeric score", "POST", "/leaderboard/score2.php", submit + "&score=12s&displayname=Ann", 400},
         {"score below 0", "POST", "/leaderboard/score2.php", submit + "&score=-1&displayname=Ann", 400},
-        {"score above 360000", "POST", "/leaderboard/score2.php", submit + "&score=360001&displayname=Ann", 400},
-        {"huge score", "POST", "/leaderboard/score2.php", submit + "&score=99999999999999999999999&displayname=Ann", 400},
+        {"score above 360000", "POST", "/leaderboard/score2.php", submit + "&score=360001&displayname=Ann",
+         400},
+        {"huge score", "POST", "/leaderboard/score2.php",
+         submit + "&score=99999999999999999999999&displayname=Ann", 400},
         {"non-numeric highToLow", "POST", "/leaderboard/score2.php",
          "game=pegloom&leaderboard=x&event_id=&score=1&highToLow=yes&displayname=Ann", 400},
-        {"missing highToLow", "POST", "/leaderboard/score2.php", "game=pegloom&leaderboard=x&score=1&displayname=Ann", 400},
-        {"missing game", "POST", "/leaderboard/score2.php", "leaderboard=x&score=1&highToLow=0&displayname=Ann", 400},
+        {"missing highToLow", "POST", "/leaderboard/score2.php",
+         "game=pegloom&leaderboard=x&score=1&displayname=Ann", 400},
+        {"missing game", "POST", "/leaderboard/score2.php",
+         "leaderboard=x&score=1&highToLow=0&displayname=Ann", 400},
         {"board name of 100 bytes", "POST", "/leaderboard/score2.php",
          "game=pegloom&leaderboard=" + std::string(100, 'b') + "&score=1&highToLow=0&displayname=Ann", 400},
-        {"field given twice", "POST", "/leaderboard/score2.php", submit + "&score=1&score=2&displayname=Ann", 400},
+        {"field given twice", "POST", "/leaderboard/score2.php", submit + "&score=1&score=2&displayname=Ann",
+         400},
         {"control character in board name", "POST", "/leaderboard/score2.php",
          "game=pegloom&leaderboard=a%00b&score=1&highToLow=0&displayname=Ann", 400},
         {"invalid UTF-8 in board name", "POST", "/leaderboard/score2.php",
@@ -120,30 +139,37 @@ TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
         // A lead byte of a four-byte character at the end once read past the field.
         {"four-byte lead at the end of a board name", "POST", "/leaderboard/score2.php",
          "game=pegloom&leaderboard=" + std::string(20, 'b') + "%F0&score=1&highToLow=0&displayname=Ann", 400},
-        {"unknown device", "POST", "/leaderboard/score2.php", submit + "&score=1&user=00000000000000000000000000000000", 403},
+        {"unknown device", "POST", "/leaderboard/score2.php",
+         submit + "&score=1&user=00000000000000000000000000000000", 403},
         {"known device, platform of 100 bytes", "POST", "/leaderboard/score2.php",
          kBoard + "&score=1&highToLow=0&user=" + device + "&platform=" + std::string(100, 'p'), 400},
         {"social-link submission", "POST", "/leaderboard/score2.php",
          kBoard + "&score=1&accesstoken=secret&user=" + device + "&highToLow=0", 501},
-        {"body over 16 KiB", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=" + std::string(17000, 'a'), 413},
+        {"body over 16 KiB", "POST", "/leaderboard/score2.php",
+         submit + "&score=1&displayname=" + std::string(17000, 'a'), 413},
         {"rank without score", "GET", rank, "", 400},
         {"rank asked with POST", "POST", rank + "&score=5", "", 405},
         {"high scores asked with GET", "GET", best + "&numOfRecords=5", "", 405},
         {"high scores with a negative count", "POST", best + "&numOfRecords=-1", "", 400},
-        {"high scores filtered by friends", "POST", best + "&numOfRecords=5&filterfb=1", "accesstoken=secret", 501},
+        {"high scores filtered by friends", "POST", best + "&numOfRecords=5&filterfb=1", "accesstoken=secret",
+         501},
         {"unknown func", "GET", "/leaderboard/leaderboard.php?func=drop&" + kBoard, "", 400},
         {"no func", "GET", "/leaderboard/leaderboard.php?" + kBoard, "", 400},
         {"progress without board", "GET", "/leaderboard/score_board.php?func=rank&game=pegloom", "", 400},
         {"unknown path", "GET", "/leaderboard/admin.php", "", 404},
-        {"submission asked with GET", "GET", "/leaderboard/score2.php?" + submit + "&score=1&displayname=Ann", "", 405},
-        {"submission asked with PUT", "PUT", "/leaderboard/score2.php", submit + "&score=1&displayname=Ann", 405},
+        {"submission asked with GET", "GET", "/leaderboard/score2.php?" + submit + "&score=1&displayname=Ann",
+         "", 405},
+        {"submission asked with PUT", "PUT", "/leaderboard/score2.php", submit + "&score=1&displayname=Ann",
+         405},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         httplib::Client client = server.client();
-        httplib::Result result = std::string(c.method) == "GET"   ? client.Get(c.target.c_str())
-                                 : std::string(c.method) == "PUT" ? client.Put(c.target.c_str(), c.body, "application/x-www-form-urlencoded")
-                                                                  : client.Post(c.target.c_str(), c.body, "application/x-www-form-urlencoded");
+        httplib::Result result =
+            std::string(c.method) == "GET" ? client.Get(c.target.c_str())
+            : std::string(c.method) == "PUT"
+                ? client.Put(c.target.c_str(), c.body, "application/x-www-form-urlencoded")
+                : client.Post(c.target.c_str(), c.body, "application/x-www-form-urlencoded");
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, c.status);
         rapidjson::Document json;
@@ -158,11 +184,12 @@ TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
     }
     // The limits themselves still pass.
     EXPECT_EQ(post(server, "/leaderboard/score2.php",
-                   "game=pegloom&leaderboard=" + std::string(99, 'b') + "&event_id=&score=360000&highToLow=0&displayname=" +
-                       std::string(99, 'a'))
+                   "game=pegloom&leaderboard=" + std::string(99, 'b') +
+                       "&event_id=&score=360000&highToLow=0&displayname=" + std::string(99, 'a'))
                   .status,
               200);
-    EXPECT_EQ(post(server, "/leaderboard/score2.php", kBoard + "&score=0&highToLow=0&displayname=").status, 200);
+    EXPECT_EQ(post(server, "/leaderboard/score2.php", kBoard + "&score=0&highToLow=0&displayname=").status,
+              200);
 }
 
 TEST(LeaderboardRoutes, SqlMetacharactersInEveryStoredFieldComeBackUnchanged) {
@@ -170,9 +197,10 @@ TEST(LeaderboardRoutes, SqlMetacharactersInEveryStoredFieldComeBackUnchanged) {
     const std::string nasty = "a'b\"c;--d%e_f\\g?h$1 DROP TABLE leaderboard_players;";
     const std::string escaped = httplib::detail::encode_query_param(nasty);
     const std::string board = "game=" + escaped + "&leaderboard=" + escaped + "&event_id=" + escaped;
-    const Answer registered = post(server, "/leaderboard/score2.php",
-                                   board + "&score=77&highToLow=1&displayname=Robert%20Tables&email=" + escaped +
-                                       "&platform=" + escaped + "&device=" + escaped);
+    const Answer registered =
+        post(server, "/leaderboard/score2.php",
+             board + "&score=77&highToLow=1&displayname=Robert%20Tables&email=" + escaped +
+                 "&platform=" + escaped + "&device=" + escaped);
     ASSERT_EQ(registered.status, 200) << registered.body;
     rapidjson::Document json;
     json.Parse(registered.body.c_str());
@@ -180,9 +208,11 @@ TEST(LeaderboardRoutes, SqlMetacharactersInEveryStoredFieldComeBackUnchanged) {
     EXPECT_EQ(get(server, "/leaderboard/score_board.php?" + board).body, R"({"data":{"total":1,"sum":77}})");
     EXPECT_EQ(get(server, "/leaderboard/leaderboard.php?func=rank&" + board + "&score=70&highToLow=1").body,
               R"({"data":{"rank":"2","score":"70"}})");
-    EXPECT_EQ(post(server, "/leaderboard/leaderboard.php?func=bestHighScore&" + board + "&numOfRecords=5&highToLow=1", "")
-                  .body,
-              R"({"data":[{"displayname":"Robert Tables","score":"77"}]})");
+    EXPECT_EQ(
+        post(server,
+             "/leaderboard/leaderboard.php?func=bestHighScore&" + board + "&numOfRecords=5&highToLow=1", "")
+            .body,
+        R"({"data":[{"displayname":"Robert Tables","score":"77"}]})");
     server.store->read([&](services::StoreSession& session) {
         const auto rows = session.query("SELECT game, email, platform, push_device FROM leaderboard_players");
         ASSERT_EQ(rows.size(), 1u);
@@ -196,15 +226,19 @@ TEST(LeaderboardRoutes, SqlMetacharactersInEveryStoredFieldComeBackUnchanged) {
 TEST(LeaderboardRoutes, LogsOneLinePerRequestWithoutKeysAddressesOrTokens) {
     RunningServer server;
     const std::string device = registerPlayer(server, "Ann", 120);
-    post(server, "/leaderboard/score2.php", kBoard + "&score=1&highToLow=0&user=" + device + "&email=secret%40mail.org");
-    post(server, "/leaderboard/score2.php", kBoard + "&score=1&highToLow=0&accesstoken=tokentext&user=" + device);
-    get(server, "/leaderboard/leaderboard.php?func=rank&" + kBoard + "&score=1&highToLow=0&deviceID=" + device);
+    post(server, "/leaderboard/score2.php",
+         kBoard + "&score=1&highToLow=0&user=" + device + "&email=secret%40mail.org");
+    post(server, "/leaderboard/score2.php",
+         kBoard + "&score=1&highToLow=0&accesstoken=tokentext&user=" + device);
+    get(server,
+        "/leaderboard/leaderboard.php?func=rank&" + kBoard + "&score=1&highToLow=0&deviceID=" + device);
     get(server, "/nowhere");
     const std::vector<std::string> lines = server.log(5);
     ASSERT_EQ(lines.size(), 5u);
     // Each request came on its own connection, so their lines may be written in any order.
     const auto count = [&](const std::string& part) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
     EXPECT_EQ(count(" POST /leaderboard/score2.php 200 "), 2);
     EXPECT_EQ(count(" POST /leaderboard/score2.php 501 "), 1);
@@ -219,7 +253,8 @@ TEST(LeaderboardRoutes, LogsOneLinePerRequestWithoutKeysAddressesOrTokens) {
 
 TEST(LeaderboardRoutes, AStoreFailureAnswers500AndLogsTheReason) {
     RunningServer server;
-    server.store->write([](services::StoreSession& session) { session.query("DROP TABLE leaderboard_boards"); });
+    server.store->write(
+        [](services::StoreSession& session) { session.query("DROP TABLE leaderboard_boards"); });
     EXPECT_EQ(get(server, "/leaderboard/score_board.php?" + kBoard).status, 500);
     const std::vector<std::string> lines = server.log(1);
     ASSERT_EQ(lines.size(), 1u);

@@ -17,7 +17,9 @@ using Score = LeaderboardService::Score;
 
 const Board kBoard{"pegloom", "free 5", ""};
 
-LeaderboardService::NewPlayer named(const std::string& name) { return {name, name + "@example.org", "android", "push"}; }
+LeaderboardService::NewPlayer named(const std::string& name) {
+    return {name, name + "@example.org", "android", "push"};
+}
 
 // Rank and progress worked out from a plain list of best scores.
 int64_t bruteRank(const std::vector<int>& scores, int score, bool highToLow) {
@@ -66,14 +68,16 @@ const std::vector<LeaderboardCase>& cases() {
         {"UnknownOrOtherGamesDeviceIsRefusedAndNothingStored",
          [](LeaderboardService& board) {
              EXPECT_FALSE(board.submit(kBoard, {10, false}, "0123456789abcdef0123456789abcdef", "", ""));
-             const auto other = board.registerAndSubmit({"othergame", "free 5", ""}, {10, false}, named("Bo"));
+             const auto other =
+                 board.registerAndSubmit({"othergame", "free 5", ""}, {10, false}, named("Bo"));
              EXPECT_FALSE(board.submit(kBoard, {10, false}, other.deviceName, "", ""));
              EXPECT_EQ(board.progress(kBoard).total, 0);
              EXPECT_TRUE(board.best(kBoard, 5, false).empty());
          }},
         {"RankIsOnePlusStrictlyBetterAcrossBlockEdges",
          [](LeaderboardService& board) {
-             const std::vector<int> scores = {0, 0, 1, 599, 600, 600, 601, 1199, 1200, 1800, 359999, 360000, 360000};
+             const std::vector<int> scores = {0,    0,    1,    599,    600,    600,   601,
+                                              1199, 1200, 1800, 359999, 360000, 360000};
              for (bool highToLow : {false, true}) {
                  const Board b{"pegloom", "edges", highToLow ? "1" : "0"};
                  for (int s : scores) board.registerAndSubmit(b, {s, highToLow}, named("P"));
@@ -92,7 +96,8 @@ const std::vector<LeaderboardCase>& cases() {
         {"BestListsBestFirstTiesByEarlierSubmissionAtMostAHundred",
          [](LeaderboardService& board) {
              for (int i = 0; i < 120; ++i)
-                 board.registerAndSubmit(kBoard, {i < 3 ? 50 : 100 + i, false}, named("P" + std::to_string(i)));
+                 board.registerAndSubmit(kBoard, {i < 3 ? 50 : 100 + i, false},
+                                         named("P" + std::to_string(i)));
              // A later improvement to the tied score ranks after those who got there first.
              const auto late = board.registerAndSubmit(kBoard, {900, false}, named("Late"));
              board.submit(kBoard, {50, false}, late.deviceName, "", "");
@@ -153,7 +158,8 @@ const std::vector<LeaderboardCase>& cases() {
              scores.push_back(2500);
              board.submit(kBoard, {1, false}, me.deviceName, "", "");
              scores.back() = 1;
-             for (int q : {0, 1, 2, 599, 600, 2500, 4999, 5000}) EXPECT_EQ(board.rank(kBoard, {q, false}), bruteRank(scores, q, false));
+             for (int q : {0, 1, 2, 599, 600, 2500, 4999, 5000})
+                 EXPECT_EQ(board.rank(kBoard, {q, false}), bruteRank(scores, q, false));
              const auto sums = board.progress(kBoard);
              EXPECT_EQ(sums.total, static_cast<int64_t>(scores.size()));
              int64_t sum = 0;
@@ -181,7 +187,8 @@ const std::vector<LeaderboardCase>& cases() {
              std::vector<int> scores(kThreads * kRounds, 0);
              for (int t = 0, i = 0; t < kThreads; ++t)
                  for (int r = 0; r < kRounds; ++r) scores[i++] = 1000 + r;
-             for (int t = 0; t < kThreads; ++t) scores.push_back(t % 2 ? 300000 : 299000 - (kRounds - 1) * 1000 - (t + 1));
+             for (int t = 0; t < kThreads; ++t)
+                 scores.push_back(t % 2 ? 300000 : 299000 - (kRounds - 1) * 1000 - (t + 1));
              const auto sums = board.progress(kBoard);
              EXPECT_EQ(sums.total, static_cast<int64_t>(scores.size()));
              int64_t sum = 0;

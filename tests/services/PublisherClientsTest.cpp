@@ -24,7 +24,8 @@ using Corvane::CorvaneEvent;
 class PublisherClientsTest : public testing_support::ServiceFixture {
 protected:
     void writeFile(const std::string& path, const unsigned char* bytes, size_t length) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), static_cast<long>(length));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes), static_cast<long>(length));
     }
     size_t bannerCount(CorvaneEvent* layer) {
         size_t count = 0;
@@ -84,7 +85,8 @@ TEST_F(PublisherClientsTest, ASettingAndTwoBannersAreDownloadedCachedAndShownFro
     std::ofstream(options.events) << "{\"" << kBundleId << "\": ["
                                   << "{\"param\": \"set:music=off\", \"timeleft\": 30},"
                                   << "{\"image\": \"" << root << "/banners/spring.png\"},"
-                                  << "{\"image\": \"" << root << "/banners/summer.png\", \"minVersion\": 0}]}";
+                                  << "{\"image\": \"" << root
+                                  << "/banners/summer.png\", \"minVersion\": 0}]}";
     options.banners = banners;
     servicestest::RunningServer running(options, port);
     setenv("PEGLOOM_EVENTS_URL", running.url().c_str(), 1);

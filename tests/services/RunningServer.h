@@ -26,8 +26,10 @@ namespace servicestest {
 
 class RunningServer {
 public:
-    explicit RunningServer(const services::ServerOptions& options = services::ServerOptions(), int listenPort = 0)
-        : store(makeSqliteStore()), all_(services::makeServices(*store, options)),
+    explicit RunningServer(const services::ServerOptions& options = services::ServerOptions(),
+                           int listenPort = 0)
+        : store(makeSqliteStore()),
+          all_(services::makeServices(*store, options)),
           server_(services::ServiceServer::Config{8, 16 * 1024, [this](const std::string& line) {
                                                       std::lock_guard<std::mutex> lock(logLock_);
                                                       log_.push_back(line);

@@ -82,16 +82,19 @@ TEST(ServerProcess, ServesOnTheAnnouncedPortAndStopsCleanlyOnSignals) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         TemporaryDirectory directory;
-        ServerProcess server({"--listen", "127.0.0.1:0", "--db", directory.path + "store.sqlite"}, directory.path + "err");
+        ServerProcess server({"--listen", "127.0.0.1:0", "--db", directory.path + "store.sqlite"},
+                             directory.path + "err");
         const std::string line = server.firstLine();
         std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, std::regex("listening on http://127\\.0\\.0\\.1:([0-9]+)"))) << line;
+        ASSERT_TRUE(std::regex_match(line, match, std::regex("listening on http://127\\.0\\.0\\.1:([0-9]+)")))
+            << line;
         const int port = std::stoi(match[1]);
         ASSERT_GT(port, 0);
 
         httplib::Client client("127.0.0.1", port);
         auto answer = client.Post("/leaderboard/score2.php",
-                                  "game=pegloom&leaderboard=b&score=5&displayname=Ann&email=&highToLow=0&platform=android&device=&event_id=",
+                                  "game=pegloom&leaderboard=b&score=5&displayname=Ann&email=&highToLow=0&"
+                                  "platform=android&device=&event_id=",
                                   "application/x-www-form-urlencoded");
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, 200);
@@ -111,7 +114,8 @@ TEST(ServerProcess, KeepsItsDataAcrossARestart) {
         ASSERT_EQ(line.rfind("listening on http://127.0.0.1:", 0), 0u) << line;
         httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
         if (first) {
-            auto submitted = client.Post("/leaderboard/score2.php", "game=g&leaderboard=b&score=5&displayname=A&highToLow=0",
+            auto submitted = client.Post("/leaderboard/score2.php",
+                                         "game=g&leaderboard=b&score=5&displayname=A&highToLow=0",
                                          "application/x-www-form-urlencoded");
             ASSERT_TRUE(submitted);
             EXPECT_EQ(submitted->status, 200);
@@ -157,7 +161,8 @@ TEST(ServerOptions, DefaultsAndForms) {
     EXPECT_EQ(defaults->port, 8080);
     EXPECT_EQ(defaults->sqlitePath, "./pegloom-services.sqlite");
     EXPECT_TRUE(defaults->postgres.empty());
-    const auto ipv6 = services::ServerOptions::parse({"--listen", "[::1]:0", "--postgres", "dbname=x"}, error);
+    const auto ipv6 =
+        services::ServerOptions::parse({"--listen", "[::1]:0", "--postgres", "dbname=x"}, error);
     ASSERT_TRUE(ipv6);
     EXPECT_EQ(ipv6->host, "::1");
     EXPECT_EQ(ipv6->port, 0);

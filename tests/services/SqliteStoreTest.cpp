@@ -10,7 +10,9 @@
 namespace servicestest {
 
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const StoreCase& storeCase, std::ostream* out) { *out << storeCase.name; }
+void PrintTo(const StoreCase& storeCase, std::ostream* out) {
+    *out << storeCase.name;
+}
 
 }  // namespace servicestest
 
@@ -25,10 +27,15 @@ TEST_P(SqliteStore, Case) {
     GetParam().run(*store);
 }
 
-std::string caseName(const ::testing::TestParamInfo<StoreCase>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<StoreCase>& info) {
+    return info.param.name;
+}
 
-INSTANTIATE_TEST_SUITE_P(Store, SqliteStore, ::testing::ValuesIn(servicestest::storeInterfaceCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Leaderboard, SqliteStore, ::testing::ValuesIn(servicestest::leaderboardCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Analytics, SqliteStore, ::testing::ValuesIn(servicestest::analyticsCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Store, SqliteStore, ::testing::ValuesIn(servicestest::storeInterfaceCases()),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Leaderboard, SqliteStore, ::testing::ValuesIn(servicestest::leaderboardCases()),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Analytics, SqliteStore, ::testing::ValuesIn(servicestest::analyticsCases()),
+                         caseName);
 
 }  // namespace

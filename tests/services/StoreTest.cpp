@@ -1,5 +1,5 @@
-// The store interface itself, a case of the table every store passes: a write that throws keeps nothing, while concurrent
-// writes around it (which SQLite commits together) keep theirs; values come back as bound.
+// The store interface itself, a case of the table every store passes: a write that throws keeps nothing,
+// while concurrent writes around it (which SQLite commits together) keep theirs; values come back as bound.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -14,7 +14,9 @@ using services::StoreValue;
 
 int64_t countRows(services::Store& store) {
     int64_t rows = 0;
-    store.read([&](StoreSession& session) { rows = services::storeInteger(session.query("SELECT COUNT(*) FROM kept").at(0).at(0)); });
+    store.read([&](StoreSession& session) {
+        rows = services::storeInteger(session.query("SELECT COUNT(*) FROM kept").at(0).at(0));
+    });
     return rows;
 }
 

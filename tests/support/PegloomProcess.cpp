@@ -30,8 +30,8 @@ ProcessResult runPegloom(const std::vector<std::string>& args, const std::string
     return runProgram(binary, args, workDirectory, input);
 }
 
-ProcessResult runProgram(const char* binary, const std::vector<std::string>& args, const std::string& workDirectory,
-                         const std::string& input) {
+ProcessResult runProgram(const char* binary, const std::vector<std::string>& args,
+                         const std::string& workDirectory, const std::string& input) {
     // The streams live outside the working directory, so a test sees only what the run wrote there.
     TemporaryDirectory streams;
     const std::string in = streams.path + "in", out = streams.path + "out", err = streams.path + "err";

@@ -20,8 +20,8 @@ ProcessResult runPegloom(const std::vector<std::string>& args, const std::string
                          const std::string& input = "");
 
 // The same for any program.
-ProcessResult runProgram(const char* binary, const std::vector<std::string>& args, const std::string& workDirectory,
-                         const std::string& input = "");
+ProcessResult runProgram(const char* binary, const std::vector<std::string>& args,
+                         const std::string& workDirectory, const std::string& input = "");
 
 std::string readWholeFile(const std::string& path);
 

@@ -122,9 +122,7 @@ std::unique_ptr<PostgresServer> PostgresServer::start(const std::string& serverO
     server->root_ = pattern;
     const std::string root = server->root_;
     const std::string password = randomPassword();
-    {
-        std::ofstream(root + "/password") << password << "\n";
-    }
+    { std::ofstream(root + "/password") << password << "\n"; }
     if (user) {
         if (chown(root.c_str(), user->pw_uid, user->pw_gid) != 0 ||
             chown((root + "/password").c_str(), user->pw_uid, user->pw_gid) != 0) {
@@ -133,9 +131,10 @@ std::unique_ptr<PostgresServer> PostgresServer::start(const std::string& serverO
         }
     }
     const std::string log = root + "/setup.log";
-    const int initdb = run({server->bin_ + "/initdb", "-D", root + "/data", "-U", "pegloom", "-E", "UTF8",
-                            "--no-locale", "--no-sync", "--auth=scram-sha-256", "--pwfile=" + root + "/password"},
-                           user, log);
+    const int initdb =
+        run({server->bin_ + "/initdb", "-D", root + "/data", "-U", "pegloom", "-E", "UTF8", "--no-locale",
+             "--no-sync", "--auth=scram-sha-256", "--pwfile=" + root + "/password"},
+            user, log);
     if (initdb != 0) {
         cannotRun = initdb == -1;
         why = "initdb failed: " + readWholeFile(log);
@@ -145,10 +144,10 @@ std::unique_ptr<PostgresServer> PostgresServer::start(const std::string& serverO
     // A port found free may be taken before the server binds it: try a few.
     for (int attempt = 0; attempt < 5 && !server->running_; ++attempt) {
         const int port = freeLoopbackPort();
-        const std::string options = "-c listen_addresses=127.0.0.1 -p " + std::to_string(port) + " -k " + root +
-                                    " " + serverOptions;
-        if (run({server->bin_ + "/pg_ctl", "-D", root + "/data", "-l", root + "/server.log", "-w", "-t", "60", "-o",
-                 options, "start"},
+        const std::string options =
+            "-c listen_addresses=127.0.0.1 -p " + std::to_string(port) + " -k " + root + " " + serverOptions;
+        if (run({server->bin_ + "/pg_ctl", "-D", root + "/data", "-l", root + "/server.log", "-w", "-t", "60",
+                 "-o", options, "start"},
                 user, log) == 0) {
             server->running_ = true;
             server->conninfo_ = "host=127.0.0.1 port=" + std::to_string(port) +
@@ -165,7 +164,8 @@ std::unique_ptr<PostgresServer> PostgresServer::start(const std::string& serverO
 PostgresServer::~PostgresServer() {
     if (running_) {
         const passwd* user = geteuid() == 0 ? getpwnam("nobody") : nullptr;
-        run({bin_ + "/pg_ctl", "-D", root_ + "/data", "-m", "fast", "-w", "stop"}, user, root_ + "/setup.log");
+        run({bin_ + "/pg_ctl", "-D", root_ + "/data", "-m", "fast", "-w", "stop"}, user,
+            root_ + "/setup.log");
     }
     if (!root_.empty()) {
         std::error_code ignored;

@@ -14,7 +14,8 @@ public:
     // A running server, or none with `why` saying what failed. `cannotRun` is true when
     // PostgreSQL's programs are missing or cannot be started here at all (a reason to skip).
     // `serverOptions` are extra "-c name=value" settings for the server.
-    static std::unique_ptr<PostgresServer> start(const std::string& serverOptions, std::string& why, bool& cannotRun);
+    static std::unique_ptr<PostgresServer> start(const std::string& serverOptions, std::string& why,
+                                                 bool& cannotRun);
     ~PostgresServer();
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;

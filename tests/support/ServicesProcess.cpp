@@ -39,8 +39,10 @@ ServicesProcess::ServicesProcess() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_.path + "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_.path + "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_.path + "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_.path + "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     const int spawned = posix_spawn(&pid_, binary, &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << binary;
@@ -53,7 +55,8 @@ ServicesProcess::ServicesProcess() {
         size_t at = out.find(kListening);
         size_t end = at == std::string::npos ? at : out.find('\n', at);
         if (end != std::string::npos) {
-            root_ = out.substr(at + std::string(kListening).size(), end - at - std::string(kListening).size());
+            root_ =
+                out.substr(at + std::string(kListening).size(), end - at - std::string(kListening).size());
             break;
         }
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {

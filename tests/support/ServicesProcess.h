@@ -1,5 +1,6 @@
-// ServicesProcess: runs the game's own services (`pegloom-services` of this build) as a child on a free loopback port with a fresh SQLite file, for
-// end-to-end tests of the game's clients. Stopped with SIGTERM when it goes out of scope.
+// ServicesProcess: runs the game's own services (`pegloom-services` of this build) as a child on a free
+// loopback port with a fresh SQLite file, for end-to-end tests of the game's clients. Stopped with SIGTERM
+// when it goes out of scope.
 #pragma once
 
 #include <sys/types.h>

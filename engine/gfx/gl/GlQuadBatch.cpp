@@ -77,7 +77,8 @@ void GlQuadBatch::flush() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     quads_ += static_cast<unsigned>(vertices_.size() / 4);
-    if (std::find(textures_.begin(), textures_.end(), texture_) == textures_.end()) textures_.push_back(texture_);
+    if (std::find(textures_.begin(), textures_.end(), texture_) == textures_.end())
+        textures_.push_back(texture_);
     vertices_.clear();
 }
 

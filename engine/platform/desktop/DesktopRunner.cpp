@@ -183,14 +183,15 @@ std::unique_ptr<View> openGlWindow(DesktopWindow::Settings settings, std::unique
     SdlWindowSurface::prepareAttributes();
     settings.openGl = true;
     window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
-    std::unique_ptr<SdlWindowSurface> surface = window ? SdlWindowSurface::create(window->get(), error) : nullptr;
+    std::unique_ptr<SdlWindowSurface> surface =
+        window ? SdlWindowSurface::create(window->get(), error) : nullptr;
     if (!surface) return nullptr;
     return std::make_unique<GlView>(std::make_unique<GlRenderer>(std::move(surface)));
 }
 
 // The same for the software renderer; a GL window left by a failed try is closed first.
-std::unique_ptr<View> openSoftwareWindow(DesktopWindow::Settings settings, std::unique_ptr<DesktopWindow>& window,
-                                         std::string& error) {
+std::unique_ptr<View> openSoftwareWindow(DesktopWindow::Settings settings,
+                                         std::unique_ptr<DesktopWindow>& window, std::string& error) {
     window.reset();
     SdlFramebufferSurface::prepareHints();
     settings.openGl = false;

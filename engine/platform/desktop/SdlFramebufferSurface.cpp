@@ -49,7 +49,8 @@ void SdlFramebufferSurface::present(const PixelImage& picture, const std::vector
         rects_.push_back(SDL_Rect{part.left, picture.height - part.top, width, part.top - part.bottom});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (rects_.empty() || SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0)
+    if (rects_.empty() ||
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0)
         return;
     // Once: a window that refuses one frame is likely to refuse them all.
     if (!refused_) log("the window did not take a frame: %s", SDL_GetError());

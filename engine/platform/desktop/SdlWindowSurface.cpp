@@ -67,7 +67,8 @@ void SdlWindowSurface::presentPart(int x, int y, int width, int height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     // Outside the part the back buffer holds nothing worth showing; the window keeps its pixels.
     using CopySubBuffer = void (*)(Display*, Window, int, int, int, int);
-    reinterpret_cast<CopySubBuffer>(copySubBuffer_)(static_cast<Display*>(display_), drawable_, x, y, width, height);
+    reinterpret_cast<CopySubBuffer>(copySubBuffer_)(static_cast<Display*>(display_), drawable_, x, y, width,
+                                                    height);
 #else
     (void)x, (void)y, (void)width, (void)height;
     present();

@@ -7,9 +7,9 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/gfx/Sprite.h"
 #include "tests/engine/gfx/GfxFixtures.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/support/DirectorFixture.h"
 
 namespace {
 

@@ -81,11 +81,10 @@ TEST_F(AudioTest, MusicKeepsItsStateThroughTheSilentBackend) {
     audio.playEffect("sound/click.wav");
     EXPECT_FALSE(audio.isMusicPlaying());
 
-    EXPECT_EQ(
-        backend_->entries(),
-        (std::vector<std::string>{"music volume 1", "music play sound/music_bg.mp3 loop", "music volume 0.1",
-                                  "music pause",
-                                  "music resume", "music stop", "music resume", "effect sound/click.wav"}));
+    EXPECT_EQ(backend_->entries(),
+              (std::vector<std::string>{"music volume 1", "music play sound/music_bg.mp3 loop",
+                                        "music volume 0.1", "music pause", "music resume", "music stop",
+                                        "music resume", "effect sound/click.wav"}));
 }
 
 TEST_F(AudioTest, BackendOpensTheResolvedFile) {
@@ -131,7 +130,10 @@ TEST_F(AudioTest, ANewBackendTakesOverTheVolumeAndTheTrackAsTheyStand) {
     const Case cases[] = {
         {"nothing played", false, false, false, {"music volume 0.1"}},
         {"playing", true, false, false, {"music volume 0.1", "music play sound/music_bg.mp3 loop"}},
-        {"paused", true, true, false,
+        {"paused",
+         true,
+         true,
+         false,
          {"music volume 0.1", "music play sound/music_bg.mp3 loop", "music pause"}},
         {"stopped", true, false, true, {"music volume 0.1"}},
     };

@@ -100,7 +100,8 @@ TEST_F(DirectorTest, NoTouchesDuringATransitionAndAHeldTouchIsCancelled) {
 
 TEST_F(DirectorTest, AChangeAskedForDuringATransitionFinishesItFirst) {
     auto* middle = NamedScene::create("b");
-    director().replaceScene(engine::TransitionScene::create(engine::TransitionKind::FadeThroughBlack, 1.0f, middle));
+    director().replaceScene(
+        engine::TransitionScene::create(engine::TransitionKind::FadeThroughBlack, 1.0f, middle));
     step();
     director().replaceScene(NamedScene::create("c"));
     step();

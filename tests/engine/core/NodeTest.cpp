@@ -47,7 +47,7 @@ TEST(NodeTree, ChildrenSortByZOrderKeepingInsertionOrderAmongEquals) {
     parent->addChild(c, 1, 10);
     EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, a, c}));
     EXPECT_EQ(parent->getChildByTag(10), a);  // first match
-    parent->reorderChild(a, 1);                // same z again: goes after its equals
+    parent->reorderChild(a, 1);               // same z again: goes after its equals
     EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, c, a}));
     parent->removeChildByTag(11);
     EXPECT_EQ(parent->getChildrenCount(), 2u);

@@ -23,7 +23,8 @@ TEST(NotificationCenter, ObserversRunInRegistrationOrderWithTheObject) {
     std::vector<int> order;
     center.addObserver("go", engine::Callback<void(engine::Ref*)>([&](engine::Ref*) { order.push_back(1); }));
     center.addObserver("go", engine::Callback<void(engine::Ref*)>([&](engine::Ref*) { order.push_back(2); }));
-    center.addObserver("other", engine::Callback<void(engine::Ref*)>([&](engine::Ref*) { order.push_back(3); }));
+    center.addObserver("other",
+                       engine::Callback<void(engine::Ref*)>([&](engine::Ref*) { order.push_back(3); }));
     engine::RefPtr<engine::Node> object = engine::Node::create();
     Listener listener;
     center.addObserver(&listener, &Listener::onPost, "go");

@@ -15,7 +15,8 @@ struct Target {
 TEST(Scheduler, IntervalCallbacksCatchUpAcrossALargeDt) {
     engine::Scheduler scheduler;
     Target target;
-    scheduler.schedule({&target, &Target::onTick}, &target, 0.5f, engine::Scheduler::kRepeatForever, 0, false);
+    scheduler.schedule({&target, &Target::onTick}, &target, 0.5f, engine::Scheduler::kRepeatForever, 0,
+                       false);
     scheduler.update(0.4f);
     EXPECT_TRUE(target.calls.empty());
     scheduler.update(1.2f);  // crosses 0.5, 1.0 and 1.5
@@ -37,7 +38,8 @@ TEST(Scheduler, PriorityOrderAndPausedTargets) {
     std::vector<int> order;
     int a = 0, b = 0, c = 0;
     scheduler.scheduleUpdate(&a, engine::Callback<void(float)>([&](float) { order.push_back(1); }), 5, false);
-    scheduler.scheduleUpdate(&b, engine::Callback<void(float)>([&](float) { order.push_back(2); }), -5, false);
+    scheduler.scheduleUpdate(&b, engine::Callback<void(float)>([&](float) { order.push_back(2); }), -5,
+                             false);
     scheduler.scheduleUpdate(&c, engine::Callback<void(float)>([&](float) { order.push_back(3); }), 5, true);
     scheduler.update(0.1f);
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
@@ -54,8 +56,8 @@ TEST(Scheduler, UnschedulingInsideACallbackStopsItAndLeavesOthers) {
     scheduler.schedule({&target, &Target::onTick}, &target, 0, engine::Scheduler::kRepeatForever, 0, false);
     int owner = 0;
     scheduler.scheduleUpdate(&owner, engine::Callback<void(float)>([&](float) {
-                                 if (++frames == 2) scheduler.unschedule({&target, &Target::onTick});
-                             }),
+        if (++frames == 2) scheduler.unschedule({&target, &Target::onTick});
+    }),
                              0, false);
     for (int i = 0; i < 4; ++i) scheduler.update(0.1f);
     EXPECT_EQ(target.calls.size(), 1u);  // the update runs before timers in the same frame

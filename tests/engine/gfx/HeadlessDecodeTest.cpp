@@ -38,7 +38,8 @@ public:
         director.setDesignResolutionSize(frame.width, frame.height, ResolutionPolicy::FixedHeight);
         loaded = TextureCache::shared().addImage(atlas_);
         const std::string bytes = testing_support::readWholeFile(atlas_);
-        decoded = Texture2D::createWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        decoded = Texture2D::createWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                 bytes.size());
         if (!loaded || !decoded) return false;
         Scene* scene = Scene::create();
         for (Texture2D* texture : {loaded, decoded}) {

@@ -262,8 +262,8 @@ TEST_F(ImageDensityTest, TextIsLaidOutInDesignUnitsAndDrawnAtTheWindowDensity) {
     for (const auto& w : windows) {
         SCOPED_TRACE(w.frameHeight);
         useWindow(w.frameHeight * 1.6f, w.frameHeight);
-        LabelTTF* label = LabelTTF::create("pins and balls", gfxtest::kLatinFont, 20, Size(90, 0),
-                                           TextHAlignment::Center);
+        LabelTTF* label =
+            LabelTTF::create("pins and balls", gfxtest::kLatinFont, 20, Size(90, 0), TextHAlignment::Center);
         ASSERT_TRUE(label && label->getTexture());
         if (w.density == 1) {
             plainSize = label->getContentSize();

@@ -42,7 +42,8 @@ TEST(PremultiplyTest, AnImageSharedOutOverThreadsIsDoneToTheLastPixel) {
     std::vector<uint8_t> done = rgba;
     engine::premultiply(done);
     for (size_t i = 0; i < rgba.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) ASSERT_EQ(done[i + c], expected(rgba[i + c], rgba[i + 3])) << "pixel " << i / 4;
+        for (size_t c = 0; c < 3; ++c)
+            ASSERT_EQ(done[i + c], expected(rgba[i + c], rgba[i + 3])) << "pixel " << i / 4;
     }
 }
 

@@ -28,8 +28,8 @@ std::vector<unsigned char> gradientPng(int width, int height, int channels) {
     stbi_write_png_to_func(
         [](void* out, void* data, int size) {
             auto* bytes = static_cast<unsigned char*>(data);
-            static_cast<std::vector<unsigned char>*>(out)->insert(static_cast<std::vector<unsigned char>*>(out)->end(),
-                                                                  bytes, bytes + size);
+            static_cast<std::vector<unsigned char>*>(out)->insert(
+                static_cast<std::vector<unsigned char>*>(out)->end(), bytes, bytes + size);
         },
         &file, width, height, channels, texels.data(), width * channels);
     return file;
@@ -55,7 +55,8 @@ TEST(Texture2DDecoding, PngsGiveTheSameRgbaTexelsAsStbImage) {
 // Where the first IDAT chunk's data starts in `png`, and how long it is.
 std::pair<size_t, size_t> idatData(const std::vector<unsigned char>& png) {
     for (size_t at = 8; at + 12 <= png.size();) {
-        const size_t size = static_cast<size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        const size_t size =
+            static_cast<size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
         if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) return {at + 8, size};
         at += 12 + size;
     }
@@ -64,14 +65,16 @@ std::pair<size_t, size_t> idatData(const std::vector<unsigned char>& png) {
 }
 
 // `png` spoilt in the ways a decoder must refuse, each named.
-std::vector<std::pair<const char*, std::vector<unsigned char>>> damaged(const std::vector<unsigned char>& png) {
+std::vector<std::pair<const char*, std::vector<unsigned char>>> damaged(
+    const std::vector<unsigned char>& png) {
     const auto changed = [&png](size_t at) {
         std::vector<unsigned char> bytes = png;
         bytes[at] ^= 0xff;  // the chunk's checksum no longer matches
         return bytes;
     };
     return {
-        {"cut short", std::vector<unsigned char>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"cut short",
+         std::vector<unsigned char>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
         {"signature only", std::vector<unsigned char>(png.begin(), png.begin() + 8)},
         {"header damaged", changed(20)},
         {"image data damaged", changed(idatData(png).first)},
@@ -91,8 +94,8 @@ TEST(Texture2DDecoding, ADamagedPngIsRefusedWithAReason) {
 // ---- textures from files, decoded on first use ----
 
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A PNG whose chunks are all sound but whose image data does not inflate: only decoding finds it.
@@ -126,7 +129,8 @@ TEST_F(FileTexture, KnowsItsSizeAtOnceAndDecodesOnlyWhenThePixelsAreAskedFor) {
     const std::pair<const char*, std::function<std::vector<uint8_t>(Texture2D&)>> asks[] = {
         {"getPixels", [](Texture2D& t) { return t.getPixels(); }},
         {"takePixels", [](Texture2D& t) { return t.takePixels(); }},
-        {"reloadPixels", [](Texture2D& t) { return t.reloadPixels() ? t.getPixels() : std::vector<uint8_t>(); }},
+        {"reloadPixels",
+         [](Texture2D& t) { return t.reloadPixels() ? t.getPixels() : std::vector<uint8_t>(); }},
         {"pixelAt",
          [](Texture2D& t) {
              std::vector<uint8_t> rgba;
@@ -206,8 +210,14 @@ TEST_F(FileTexture, ABodyFoundBadLateLeavesItTransparentWithOneLogLine) {
 
 TEST_F(FileTexture, NewPixelsReplaceTheUndecodedOnesWithoutDecoding) {
     const std::pair<const char*, std::function<void(Texture2D&)>> changes[] = {
-        {"setPixels", [](Texture2D& t) { t.setPixels(1, 1, {7, 7, 7, 7}); }},
-        {"fill", [](Texture2D& t) { t.fill({7, 7, 7, 7}); }},
+        {"setPixels",
+         [](Texture2D& t) {
+             t.setPixels(1, 1, {7, 7, 7, 7});
+         }},
+        {"fill",
+         [](Texture2D& t) {
+             t.fill({7, 7, 7, 7});
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

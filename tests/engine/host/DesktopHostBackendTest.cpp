@@ -79,7 +79,8 @@ TEST(DesktopHostBackend, AnswersThePackageIdentifierItWasGiven) {
     constexpr const char* kAnswersText = "()Ljava/lang/String;";
     DesktopHostBackend withId{UrlOpener("/nonexistent/opener"), "com.corvane.pegloom"};
     ASSERT_TRUE(withId.hasStaticMethod(kActivity, "getBundleId", kAnswersText));
-    EXPECT_EQ(withId.callStatic(kActivity, "getBundleId", kAnswersText, {}), HostValue("com.corvane.pegloom"));
+    EXPECT_EQ(withId.callStatic(kActivity, "getBundleId", kAnswersText, {}),
+              HostValue("com.corvane.pegloom"));
     DesktopHostBackend without{UrlOpener("/nonexistent/opener")};
     EXPECT_FALSE(without.hasStaticMethod(kActivity, "getBundleId", kAnswersText));
 }

@@ -73,8 +73,8 @@ protected:
         std::string error;
         std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::create(kWidth, kHeight, error);
         if (!surface) GTEST_SKIP() << "no EGL context can be made here, so no pixels to look at: " << error;
-        view_ = std::make_unique<ScreenView>(
-            std::make_unique<GlRenderer>(std::make_unique<CountingSurface>(std::move(surface), presents_, &parts_)));
+        view_ = std::make_unique<ScreenView>(std::make_unique<GlRenderer>(
+            std::make_unique<CountingSurface>(std::move(surface), presents_, &parts_)));
         View::setCurrent(view_.get());
         Director& director = Director::shared();
         director.setView(view_.get());
@@ -241,7 +241,8 @@ TEST_F(GlPartialRedrawTest, FrameFiguresCountWhatWasDrawnAgain) {
 TEST_F(GlPartialRedrawTest, AFileImageLeavesItsPixelsToTheGpuAndIsReadAgainForANewCopy) {
     TemporaryDirectory directory;
     const std::string path = directory.path + "orange.png";
-    const std::vector<uint8_t> orange = {255, 128, 0, 255, 255, 128, 0, 255, 255, 128, 0, 255, 255, 128, 0, 255};
+    const std::vector<uint8_t> orange = {255, 128, 0, 255, 255, 128, 0, 255,
+                                         255, 128, 0, 255, 255, 128, 0, 255};
     ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 4, orange.data(), 8));
     Texture2D* texture = TextureCache::shared().addImage(path);
     ASSERT_NE(texture, nullptr);
