@@ -101,8 +101,7 @@ Backend& postgres() {
         backend.postgres = testing_support::PostgresServer::start(
             "-c synchronous_commit=off -c shared_buffers=256MB", backend.failure, cannotRun);
         if (backend.postgres) {
-            backend.store =
-                std::make_unique<services::PostgresStore>(backend.postgres->conninfo(), 2 * kClients);
+            backend.store = std::make_unique<services::PostgresStore>(backend.postgres->conninfo());
             backend.fill("postgresql");
         }
     }

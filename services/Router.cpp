@@ -32,6 +32,10 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
         route->second(request, response);
     } catch (const RequestError& error) {
         replyError(response, error.status(), error.what());
+    } catch (const StoreUnavailable& error) {
+        failure = error.what();
+        response.set_header("Retry-After", "1");
+        replyError(response, 503, "the store is unavailable, try again later");
     } catch (const std::exception& error) {
         failure = error.what();
         replyError(response, 500, "internal error");

@@ -1,6 +1,7 @@
 // Router: the table of (method, path) routes the services add, and the one place a request is
 // answered: its handler, 405 with "Allow" for a known path asked with another method, 404 for an
-// unknown path. A handler refuses with RequestError; a store failure becomes 500.
+// unknown path. A handler refuses with RequestError; a store that cannot serve now becomes 503
+// with Retry-After, any other store failure 500.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,7 @@ public:
     // `method` is "GET" or "POST" (a GET route answers HEAD too); `path` is matched exactly.
     void add(const std::string& method, const std::string& path, Handler handler);
 
-    // Never throws. When the answer is 500, `failure` gets the reason for the log line.
+    // Never throws. When the answer is 500 or 503, `failure` gets the reason for the log line.
     void dispatch(const httplib::Request& request, httplib::Response& response, std::string& failure) const;
 
 private:

@@ -23,14 +23,18 @@ bool parseListen(const std::string& text, std::string& host, int& port) {
 
 const char* ServerOptions::usage() {
     return "usage: pegloom-services [--listen HOST:PORT] [--db FILE | --postgres CONNINFO] [--events FILE]\n"
-           "                        [--banners DIR]\n"
+           "                        [--banners DIR] [--pg-pool N] [--score-bounds FILE]\n"
            "       pegloom-services analytics-summary [--db FILE | --postgres CONNINFO]\n"
+           "       pegloom-services admin COMMAND ... [--db FILE | --postgres CONNINFO]\n"
            "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
            "  --db FILE            SQLite file of the store (default ./pegloom-services.sqlite)\n"
            "  --postgres CONNINFO  PostgreSQL connection string instead of the file\n"
            "  --events FILE        the promotion events per app (see the README)\n"
            "  --banners DIR        banner pictures served under /banners/\n"
-           "  analytics-summary    prints the analytics documents and devices per app and day\n";
+           "  --pg-pool N          PostgreSQL connections open at once (default 32)\n"
+           "  --score-bounds FILE  the scores each leaderboard accepts (see the README)\n"
+           "  analytics-summary    prints the analytics documents and devices per app and day\n"
+           "  admin                lists, removes and blocks leaderboard entries (admin --help)\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -39,7 +43,7 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name != "--listen" && name != "--db" && name != "--postgres" && name != "--events" &&
-            name != "--banners") {
+            name != "--banners" && name != "--pg-pool" && name != "--score-bounds") {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -60,12 +64,22 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             }
             options.sqlitePath = value;
             sawDb = true;
-        } else if (name == "--events" || name == "--banners") {
-            if (value.empty()) {
-                error = name + " needs a " + (name == "--events" ? "file name" : "folder");
+        } else if (name == "--pg-pool") {
+            const auto [end, failed] =
+                std::from_chars(value.data(), value.data() + value.size(), options.postgresPool);
+            if (value.empty() || failed != std::errc() || end != value.data() + value.size() ||
+                options.postgresPool < 1 || options.postgresPool > 1000) {
+                error = "--pg-pool wants a number of connections from 1 to 1000";
                 return std::nullopt;
             }
-            (name == "--events" ? options.events : options.banners) = value;
+        } else if (name == "--events" || name == "--banners" || name == "--score-bounds") {
+            if (value.empty()) {
+                error = name + " needs a " + (name == "--banners" ? "folder" : "file name");
+                return std::nullopt;
+            }
+            (name == "--events"    ? options.events
+             : name == "--banners" ? options.banners
+                                   : options.scoreBounds) = value;
         } else {
             if (value.empty()) {
                 error = "--postgres needs a connection string";

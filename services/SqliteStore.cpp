@@ -1,6 +1,7 @@
 #include "services/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -20,12 +21,15 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 // One database handle with its prepared statements, used by one thread at a time.
 class SqliteStore::Connection : public StoreSession {
 public:
-    explicit Connection(const std::string& path) {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    // Only the first connection may create the file: a reader opened after the file was
+    // removed must not start an empty database in its place.
+    Connection(const std::string& path, bool create) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             db_ = nullptr;
+            if (!create) throw StoreUnavailable("cannot open " + path + " again: " + message);
             throw StoreError("cannot open " + path + ": " + message);
         }
         // Another process writing the same file makes us wait instead of failing at once.
@@ -63,9 +67,8 @@ public:
             const int step = sqlite3_step(statement);
             if (step == SQLITE_DONE) break;
             if (step != SQLITE_ROW) {
-                const std::string message = sqlite3_errmsg(db_);
                 sqlite3_reset(statement);
-                throw StoreError(message);
+                fail();
             }
             StoreRow row;
             row.reserve(columns);
@@ -77,8 +80,7 @@ public:
     }
 
     void exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw StoreError(sqlite3_errmsg(db_));
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
     }
 
     // Runs `work` between `begin` and COMMIT; a throw rolls back and passes on.
@@ -100,9 +102,23 @@ private:
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                &raw, nullptr) != SQLITE_OK) {
-            throw StoreError(sqlite3_errmsg(db_));
+            fail();
         }
         return statements_.emplace(sql, Statement(raw)).first->second.get();
+    }
+
+    // The last failure as an exception: a full disk, a lock held too long by another process or a
+    // file that cannot be opened is a passing state, not a fault of the request.
+    [[noreturn]] void fail() const {
+        const std::string message = sqlite3_errmsg(db_);
+        switch (sqlite3_errcode(db_)) {
+            case SQLITE_BUSY:
+            case SQLITE_FULL:
+            case SQLITE_CANTOPEN:
+                throw StoreUnavailable(message);
+            default:
+                throw StoreError(message);
+        }
     }
 
     static void bind(sqlite3_stmt* statement, int index, const StoreValue& value) {
@@ -135,7 +151,21 @@ private:
 };
 
 SqliteStore::SqliteStore(const std::string& path)
-    : path_(path), writer_(std::make_unique<Connection>(path)) {}
+    : path_(path),
+      writer_(std::make_unique<Connection>(path, true)),
+      readers_([this] { return std::make_unique<Connection>(path_, false); }, 0,
+               std::chrono::milliseconds(0)) {
+    struct stat file {};
+    if (::stat(path_.c_str(), &file) != 0) throw StoreError("cannot find " + path_ + " after opening it");
+    fileDevice_ = file.st_dev;
+    fileInode_ = file.st_ino;
+}
+
+void SqliteStore::checkInPlace() const {
+    struct stat file {};
+    if (::stat(path_.c_str(), &file) != 0 || file.st_dev != fileDevice_ || file.st_ino != fileInode_)
+        throw StoreUnavailable("the database file was removed or replaced; restart the service");
+}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -173,6 +203,7 @@ void SqliteStore::write(const Work& work) {
 
 void SqliteStore::commitTogether(const std::vector<PendingWrite*>& batch) {
     try {
+        checkInPlace();
         // IMMEDIATE takes the file's write lock up front, so two processes never deadlock upgrading.
         writer_->transaction("BEGIN IMMEDIATE", [&](Connection& connection) {
             for (PendingWrite* pending : batch) {
@@ -196,37 +227,15 @@ void SqliteStore::commitTogether(const std::vector<PendingWrite*>& batch) {
 }
 
 void SqliteStore::read(const Work& work) {
-    std::unique_ptr<Connection> reader = leaseReader();
-    try {
-        reader->transaction("BEGIN", [&](Connection& connection) { work(connection); });
-    } catch (...) {
-        giveBack(std::move(reader));
-        throw;
-    }
-    giveBack(std::move(reader));
+    checkInPlace();
+    ConnectionPool<Connection>::Lease reader = readers_.lease();
+    reader->transaction("BEGIN", [&](Connection& connection) { work(connection); });
 }
 
 void SqliteStore::prepareSchema(const std::vector<std::string>& statements) {
     write([&](StoreSession& session) {
         for (const std::string& statement : statements) session.query(statement);
     });
-}
-
-std::unique_ptr<SqliteStore::Connection> SqliteStore::leaseReader() {
-    {
-        std::lock_guard<std::mutex> lock(readersLock_);
-        if (!idleReaders_.empty()) {
-            std::unique_ptr<Connection> reader = std::move(idleReaders_.back());
-            idleReaders_.pop_back();
-            return reader;
-        }
-    }
-    return std::make_unique<Connection>(path_);
-}
-
-void SqliteStore::giveBack(std::unique_ptr<Connection> connection) {
-    std::lock_guard<std::mutex> lock(readersLock_);
-    idleReaders_.push_back(std::move(connection));
 }
 
 }  // namespace services

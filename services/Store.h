@@ -23,6 +23,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The store cannot serve right now (its file was removed or replaced, the database server does
+// not answer in time, no connection came free in time); the request may be tried again later.
+class StoreUnavailable : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 // Column accessors that tolerate the backends' different integer and text representations.
 int64_t storeInteger(const StoreValue& value);
 std::string storeText(const StoreValue& value);

@@ -23,7 +23,11 @@ void logLine(const std::string& line) {
 }
 
 std::unique_ptr<services::Store> openStore(const services::ServerOptions& options) {
-    if (!options.postgres.empty()) return std::make_unique<services::PostgresStore>(options.postgres);
+    if (!options.postgres.empty()) {
+        services::PostgresLimits limits;
+        limits.connections = options.postgresPool;
+        return std::make_unique<services::PostgresStore>(options.postgres, limits);
+    }
     return std::make_unique<services::SqliteStore>(options.sqlitePath);
 }
 

@@ -161,6 +161,12 @@ std::unique_ptr<PostgresServer> PostgresServer::start(const std::string& serverO
     return server;
 }
 
+int PostgresServer::pid() const {
+    std::ifstream file(root_ + "/data/postmaster.pid");
+    int pid = -1;
+    return file >> pid ? pid : -1;
+}
+
 PostgresServer::~PostgresServer() {
     if (running_) {
         const passwd* user = geteuid() == 0 ? getpwnam("nobody") : nullptr;

@@ -22,6 +22,8 @@ public:
 
     // A libpq connection string for the cluster's "postgres" database.
     const std::string& conninfo() const { return conninfo_; }
+    // The server's main process (its backends are its children), or -1.
+    int pid() const;
 
 private:
     PostgresServer() = default;
