@@ -53,8 +53,8 @@ public:
         std::unique_lock<std::mutex> lock(lock_);
         const bool ready = returned_.wait_for(lock, wait_, [&] { return !idle_.empty() || mayOpen(); });
         if (!ready) {
-            throw StoreUnavailable("no database connection came free within " + std::to_string(wait_.count()) +
-                                   " ms");
+            throw StoreUnavailable("no database connection came free within " +
+                                   std::to_string(wait_.count()) + " ms");
         }
         if (!idle_.empty()) {
             std::unique_ptr<Connection> connection = std::move(idle_.back());

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "services/Clock.h"
+#include "services/DisplayName.h"
 #include "services/FormFields.h"
 #include "services/JsonReply.h"
 #include "services/RequestError.h"
@@ -49,12 +50,6 @@ int64_t newBoardId() {
     uint64_t id = 0;
     systemRandom(&id, sizeof id);
     return static_cast<int64_t>(id >> 1);
-}
-
-bool isDisplayName(const std::string& name) {
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-    });
 }
 
 // "?, ?, ?" rows for a multi-row INSERT.
@@ -137,11 +132,12 @@ void LeaderboardService::addRoutes(Router& router) {
                        if (!known) throw RequestError(403, "unknown player");
                        registration = *known;
                    } else {
-                       NewPlayer player{fields.text("displayname", kMaxNameBytes),
+                       NewPlayer player{fields.text("displayname", kMaxDisplayNameBytes),
                                         fields.text("email", 254, false), platform, pushDevice};
                        if (!isDisplayName(player.displayName))
-                           throw RequestError(
-                               400, "field \"displayname\" may hold only ASCII letters, digits and spaces");
+                           throw RequestError(400,
+                                              "field \"displayname\" must be 1 to 99 letters, digits, spaces "
+                                              "and hyphens");
                        registration = registerAndSubmit(board, score, player);
                    }
                    replyJson(response, 200, [&](JsonWriter& json) {

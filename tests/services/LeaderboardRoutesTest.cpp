@@ -105,12 +105,11 @@ TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
         int status;
     };
     const std::vector<Case> cases = {
-        {"hyphen in display name", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=Ann-Lee",
-         400},
         {"punctuation in display name", "POST", "/leaderboard/score2.php",
          submit + "&score=1&displayname=Ann%21", 400},
-        {"non-ASCII display name", "POST", "/leaderboard/score2.php",
-         submit + "&score=1&displayname=Zo%C3%AB", 400},
+        {"empty display name", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=", 400},
+        {"display name of spaces", "POST", "/leaderboard/score2.php", submit + "&score=1&displayname=%20%20",
+         400},
         {"display name of 100", "POST", "/leaderboard/score2.php",
          submit + "&score=1&displayname=" + std::string(100, 'a'), 400},
         {"no display name nor user", "POST", "/leaderboard/score2.php", submit + "&score=1", 400},
@@ -188,8 +187,14 @@ TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
                        "&event_id=&score=360000&highToLow=0&displayname=" + std::string(99, 'a'))
                   .status,
               200);
-    EXPECT_EQ(post(server, "/leaderboard/score2.php", kBoard + "&score=0&highToLow=0&displayname=").status,
-              200);
+    // Names of other scripts and hyphens: a Thai name with its vowels and tone marks, 99 of them.
+    std::string thai;
+    for (int i = 0; i < 33; ++i) thai += "%E0%B8%99%E0%B9%89%E0%B8%B3";
+    for (const std::string& name : {std::string("Ann-Lee"), std::string("Zo%C3%AB"), thai}) {
+        const Answer answer =
+            post(server, "/leaderboard/score2.php", kBoard + "&score=1&highToLow=0&displayname=" + name);
+        EXPECT_EQ(answer.status, 200) << name << " " << answer.body;
+    }
 }
 
 TEST(LeaderboardRoutes, SqlMetacharactersInEveryStoredFieldComeBackUnchanged) {
