@@ -16,8 +16,8 @@ bool isDisplayName(const std::string& utf8) {
         U8_NEXT(bytes, at, length, c);
         if (c < 0 || ++characters > kMaxDisplayNameCharacters) return false;
         const int32_t category = u_charType(c);
-        const bool mark =
-            category == U_NON_SPACING_MARK || category == U_COMBINING_SPACING_MARK || category == U_ENCLOSING_MARK;
+        const bool mark = category == U_NON_SPACING_MARK || category == U_COMBINING_SPACING_MARK ||
+                          category == U_ENCLOSING_MARK;
         if (u_isalnum(c)) {
             named = afterLetter = true;
         } else if (mark) {

@@ -12,6 +12,7 @@
 #include "services/DisplayName.h"
 #include "services/FormFields.h"
 #include "services/JsonReply.h"
+#include "services/LeaderboardRules.h"
 #include "services/RequestError.h"
 #include "services/Router.h"
 
@@ -90,7 +91,7 @@ void refuseAccessTokens(const FormFields& fields) {
 // ---- schema ----
 
 std::vector<std::string> LeaderboardService::schema() const {
-    return {
+    std::vector<std::string> statements = {
         "CREATE TABLE IF NOT EXISTS leaderboard_players ("
         " device_name TEXT PRIMARY KEY, game TEXT NOT NULL, display_name TEXT NOT NULL, email TEXT NOT NULL,"
         " platform TEXT NOT NULL, push_device TEXT NOT NULL, registered_us BIGINT NOT NULL)",
@@ -112,6 +113,8 @@ std::vector<std::string> LeaderboardService::schema() const {
         "NULL,"
         " PRIMARY KEY (board_id, block))",
     };
+    for (std::string& rule : LeaderboardRules::schema()) statements.push_back(std::move(rule));
+    return statements;
 }
 
 // ---- routes ----
@@ -225,6 +228,7 @@ void LeaderboardService::addRoutes(Router& router) {
 
 LeaderboardService::Registration LeaderboardService::registerAndSubmit(const Board& board, Score score,
                                                                        const NewPlayer& player) {
+    bounds_.check(board.game, board.name, score.value);
     Registration registration{board.game, player.displayName, newDeviceName()};
     store_.write([&](StoreSession& session) {
         insertPlayer(session, registration.deviceName, board.game, player);
@@ -237,6 +241,7 @@ std::optional<LeaderboardService::Registration> LeaderboardService::submit(const
                                                                            const std::string& deviceName,
                                                                            const std::string& platform,
                                                                            const std::string& pushDevice) {
+    bounds_.check(board.game, board.name, score.value);
     std::optional<Registration> registration;
     store_.write([&](StoreSession& session) {
         registration.reset();
@@ -248,7 +253,8 @@ std::optional<LeaderboardService::Registration> LeaderboardService::submit(const
             "UPDATE leaderboard_players SET platform = ?, push_device = ?"
             " WHERE device_name = ? AND (platform <> ? OR push_device <> ?)",
             {platform, pushDevice, deviceName, platform, pushDevice});
-        enter(session, boardId(session, board), deviceName, score);
+        if (!LeaderboardRules::isBlocked(session, deviceName))
+            enter(session, boardId(session, board), deviceName, score);
         registration = Registration{board.game, storeText(rows[0][0]), deviceName};
     });
     return registration;
@@ -288,13 +294,15 @@ std::vector<LeaderboardService::Entry> LeaderboardService::best(const Board& boa
         entries.clear();
         const std::optional<int64_t> id = findCommittedBoard(session, board);
         if (!id) return;
-        const char* lower =
+        static const std::string lower =
             "SELECT p.display_name, e.score FROM leaderboard_entries e"
-            " JOIN leaderboard_players p ON p.device_name = e.player WHERE e.board_id = ?"
+            " JOIN leaderboard_players p ON p.device_name = e.player WHERE e.board_id = ? AND " +
+            LeaderboardRules::notBlocked("e") +
             " ORDER BY e.score ASC, e.achieved_us ASC, e.player ASC LIMIT ?";
-        const char* higher =
+        static const std::string higher =
             "SELECT p.display_name, e.score FROM leaderboard_entries e"
-            " JOIN leaderboard_players p ON p.device_name = e.player WHERE e.board_id = ?"
+            " JOIN leaderboard_players p ON p.device_name = e.player WHERE e.board_id = ? AND " +
+            LeaderboardRules::notBlocked("e") +
             " ORDER BY e.score DESC, e.achieved_us ASC, e.player ASC LIMIT ?";
         for (const StoreRow& row : session.query(highToLow ? higher : lower, {*id, limit}))
             entries.push_back(Entry{storeText(row.at(0)), static_cast<int>(storeInteger(row.at(1)))});
@@ -396,6 +404,7 @@ int64_t LeaderboardService::boardId(StoreSession& session, const Board& board) {
 }
 
 void LeaderboardService::enter(StoreSession& session, int64_t board, const std::string& player, Score score) {
+    LeaderboardRules::holdOrder(session, board, score.highToLow);
     const int64_t value = score.value;
     const int64_t now = nowMicroseconds();
     const auto inserted = session.query(

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "services/ScoreBounds.h"
 #include "services/Service.h"
 #include "services/Store.h"
 
@@ -68,22 +69,27 @@ public:
     // A score imported in bulk (benchmarks, tests) is a board entry.
     using ImportedScore = Entry;
 
-    explicit LeaderboardService(Store& store) : store_(store) {}
+    explicit LeaderboardService(Store& store, ScoreBounds bounds = ScoreBounds())
+        : store_(store), bounds_(std::move(bounds)) {}
 
     std::vector<std::string> schema() const override;
     void addRoutes(Router& router) override;
 
     // ---- operations ----
+    // Submissions are refused with RequestError when the score is outside the board's bounds or
+    // its order is not the board's (see LeaderboardRules).
     // Registers a player under a new device name (128 random bits from the system, hex) and
     // enters the score.
     Registration registerAndSubmit(const Board& board, Score score, const NewPlayer& player);
     // Enters the score for a known player of the board's game, keeping the player's best; the
-    // platform and push device id are updated. Nothing when the device name is unknown.
+    // platform and push device id are updated. Nothing when the device name is unknown; a blocked
+    // device is answered as usual and its score not entered.
     std::optional<Registration> submit(const Board& board, Score score, const std::string& deviceName,
                                        const std::string& platform, const std::string& pushDevice);
     // 1 + the number of entries strictly better than `score`.
     int64_t rank(const Board& board, Score score);
     // The best entries, best first, ties by the earlier submission; at most min(count, kMaxRows).
+    // Entries of blocked devices are left out, here as in ranks and progress.
     std::vector<Entry> best(const Board& board, int count, bool highToLow);
     // The number of entries and the sum of their scores.
     Progress progress(const Board& board);
@@ -91,6 +97,8 @@ public:
     void importScores(const Board& board, const std::vector<ImportedScore>& scores);
 
 private:
+    friend class LeaderboardAdmin;
+
     // ---- store ----
     // A board's id: one seen committed before, else from the store. A board's row never changes
     // once committed, so every process may keep its id.
@@ -107,6 +115,7 @@ private:
                              const NewPlayer& player);
 
     Store& store_;
+    ScoreBounds bounds_;
     std::mutex boardsLock_;
     std::map<std::tuple<std::string, std::string, std::string>, int64_t> boardIds_;
 };

@@ -8,7 +8,7 @@ namespace services {
 
 std::vector<std::unique_ptr<Service>> makeServices(Store& store, const ServerOptions& options) {
     std::vector<std::unique_ptr<Service>> all;
-    all.push_back(std::make_unique<LeaderboardService>(store));
+    all.push_back(std::make_unique<LeaderboardService>(store, ScoreBounds::fromFile(options.scoreBounds)));
     all.push_back(std::make_unique<AnalyticsService>(store));
     all.push_back(std::make_unique<EventsService>(options.events, options.banners));
     return all;

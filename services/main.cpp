@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
+#include "services/AdminCommand.h"
 #include "services/AnalyticsService.h"
 #include "services/PostgresStore.h"
 #include "services/ServerOptions.h"
@@ -48,6 +50,29 @@ int printAnalyticsSummary(const services::ServerOptions& options) {
     return 0;
 }
 
+// `admin ...`: the operator's commands on the leaderboard (AdminCommand.h).
+int runAdmin(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(services::AdminCommand::usage(), stdout);
+        return 0;
+    }
+    std::string error;
+    const std::optional<services::AdminCommand> command = services::AdminCommand::parse(args, error);
+    if (!command) {
+        std::fprintf(stderr, "pegloom-services: %s\n%s", error.c_str(), services::AdminCommand::usage());
+        return 2;
+    }
+    try {
+        std::unique_ptr<services::Store> store = openStore(command->storeOptions());
+        services::LeaderboardService leaderboard(*store);
+        store->prepareSchema(leaderboard.schema());
+        return command->run(leaderboard, std::cout, std::cerr);
+    } catch (const services::StoreError& failure) {
+        logLine(std::string("pegloom-services: cannot use the store: ") + failure.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +81,7 @@ int main(int argc, char** argv) {
         std::fputs(services::ServerOptions::usage(), stdout);
         return 0;
     }
+    if (!args.empty() && args[0] == "admin") return runAdmin({args.begin() + 1, args.end()});
     const bool summary = !args.empty() && args[0] == "analytics-summary";
     if (summary) args.erase(args.begin());
     std::string error;

@@ -13,7 +13,8 @@ TEST(DisplayName, AcceptsLettersDigitsSpacesAndHyphensOfAnyScript) {
     };
     const std::string thaiName = "\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2";  // สมชาย
     // น้ำ: NO NU, MAI THO (a tone mark above), SARA AM; ปิ่น: a vowel and a tone mark stacked on PO PLA.
-    const std::string thaiMarks = "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3 \xE0\xB8\x9B\xE0\xB8\xB4\xE0\xB9\x88\xE0\xB8\x99";
+    const std::string thaiMarks =
+        "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3 \xE0\xB8\x9B\xE0\xB8\xB4\xE0\xB9\x88\xE0\xB8\x99";
     const std::string maiEk = "\xE0\xB9\x88";  // a tone mark alone
     const std::vector<Case> cases = {
         {"ASCII letters, digits and a space", "Ann Lee 2", true},
@@ -25,7 +26,8 @@ TEST(DisplayName, AcceptsLettersDigitsSpacesAndHyphensOfAnyScript) {
         {"Thai digits", "\xE0\xB9\x91\xE0\xB9\x92", true},
         {"Indonesian and Malay", "Siti Nurhaliza", true},
         {"99 characters", std::string(99, 'a'), true},
-        {"99 Thai characters", [] {
+        {"99 Thai characters",
+         [] {
              std::string s;
              for (int i = 0; i < 99; ++i) s += "\xE0\xB8\x81";
              return s;

@@ -4,9 +4,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "services/JsonReply.h"
 #include "tests/services/RunningServer.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -195,6 +197,44 @@ TEST(LeaderboardRoutes, RefusalsAnswerShortJsonErrorsAndChangeNothing) {
             post(server, "/leaderboard/score2.php", kBoard + "&score=1&highToLow=0&displayname=" + name);
         EXPECT_EQ(answer.status, 200) << name << " " << answer.body;
     }
+}
+
+TEST(LeaderboardRoutes, ScoreBoundsAndTheBoardsOrderRefuseWithAReasonAndKeepTheScores) {
+    TemporaryDirectory directory;
+    services::ServerOptions options;
+    options.scoreBounds = directory.path + "bounds.json";
+    std::ofstream(options.scoreBounds) << R"({"pegloom": {"free 5": {"min": 1, "max": 86400}}})";
+    RunningServer server(options);
+    const std::string device = registerPlayer(server, "Ann", 70);
+    const std::string known = storedState(*server.store);
+    struct Case {
+        const char* name;
+        std::string body;
+        int status;
+        const char* says;
+    };
+    const std::string registration = kBoard + "&displayname=Bo&highToLow=0&score=";
+    const std::vector<Case> cases = {
+        {"a time under a second", registration + "0", 400, "outside 1..86400"},
+        {"a time over a day", registration + "86401", 400, "outside 1..86400"},
+        {"a known player under the bounds", kBoard + "&highToLow=0&score=0&user=" + device, 400,
+         "outside 1..86400"},
+        {"the other order", kBoard + "&highToLow=1&score=36000&user=" + device, 409, "keeps the lower score"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = post(server, "/leaderboard/score2.php", c.body);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_NE(answer.body.find(c.says), std::string::npos) << answer.body;
+        EXPECT_EQ(storedState(*server.store), known);
+    }
+    // The bounds themselves pass, and a board the file does not name keeps the service's range.
+    EXPECT_EQ(post(server, "/leaderboard/score2.php", registration + "1").status, 200);
+    EXPECT_EQ(post(server, "/leaderboard/score2.php", registration + "86400").status, 200);
+    EXPECT_EQ(post(server, "/leaderboard/score2.php",
+                   "game=pegloom&leaderboard=other&event_id=&displayname=Bo&highToLow=0&score=0")
+                  .status,
+              200);
 }
 
 TEST(LeaderboardRoutes, SqlMetacharactersInEveryStoredFieldComeBackUnchanged) {

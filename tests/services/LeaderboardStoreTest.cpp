@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "services/LeaderboardService.h"
+#include "services/RequestError.h"
 #include "tests/services/StoreCases.h"
 #include "tests/services/StoreFixtures.h"
 
@@ -127,6 +128,37 @@ const std::vector<LeaderboardCase>& cases() {
              EXPECT_EQ(board.progress({"pegloom", "b", ""}).sum, 30);
              EXPECT_EQ(board.progress({"other", "a", ""}).sum, 40);
              EXPECT_EQ(board.rank({"pegloom", "a", "e1"}, {15, false}), 1);
+         }},
+        {"ABoardsOrderIsFixedByItsFirstSubmission",
+         [](LeaderboardService& board) {
+             const auto refusedStatus = [](const std::function<void()>& call) {
+                 try {
+                     call();
+                 } catch (const services::RequestError& refused) {
+                     return refused.status();
+                 }
+                 return 200;
+             };
+             const auto me = board.registerAndSubmit(kBoard, {70, false}, named("Ann"));
+             // The other order once replaced her 70 s by 360000.
+             EXPECT_EQ(refusedStatus([&] {
+                           board.submit(kBoard, {360000, true}, me.deviceName, "", "");
+                       }),
+                       409);
+             EXPECT_EQ(refusedStatus([&] { board.registerAndSubmit(kBoard, {5, true}, named("Bo")); }), 409);
+             const auto best = board.best(kBoard, 5, false);
+             ASSERT_EQ(best.size(), 1u);
+             EXPECT_EQ(best[0].score, 70);
+             EXPECT_EQ(board.progress(kBoard).total, 1);
+             // A board first entered with the higher score better keeps that order; an event's
+             // board of the same name is a board of its own.
+             const Board points{"pegloom", "points", ""};
+             board.registerAndSubmit(points, {5, true}, named("Cy"));
+             EXPECT_EQ(refusedStatus([&] { board.registerAndSubmit(points, {1, false}, named("Di")); }), 409);
+             EXPECT_EQ(refusedStatus([&] {
+                           board.registerAndSubmit({"pegloom", "free 5", "e1"}, {5, true}, named("Ed"));
+                       }),
+                       200);
          }},
         {"SqlMetacharactersAreStoredAndReadBackUnchanged",
          [](LeaderboardService& board) {

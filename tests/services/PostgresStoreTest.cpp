@@ -23,7 +23,7 @@ using std::chrono::milliseconds;
 
 TEST(PostgresStore, EveryStoreCase) {
     for (const auto* table : {&servicestest::storeInterfaceCases(), &servicestest::leaderboardCases(),
-                              &servicestest::analyticsCases()}) {
+                              &servicestest::analyticsCases(), &servicestest::leaderboardAdminCases()}) {
         for (const servicestest::StoreCase& storeCase : *table) {
             SCOPED_TRACE(storeCase.name);
             std::string why;

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Leaderboard, SqliteStore, ::testing::ValuesIn(servicest
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Analytics, SqliteStore, ::testing::ValuesIn(servicestest::analyticsCases()),
                          caseName);
+INSTANTIATE_TEST_SUITE_P(LeaderboardAdmin, SqliteStore,
+                         ::testing::ValuesIn(servicestest::leaderboardAdminCases()), caseName);
 
 // A file removed or replaced while the store runs: every later write and read is refused as
 // unavailable (503 through HTTP), and no empty database takes the file's place.

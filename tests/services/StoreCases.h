@@ -20,5 +20,7 @@ const std::vector<StoreCase>& storeInterfaceCases();
 const std::vector<StoreCase>& leaderboardCases();
 // The analytics service's operations (AnalyticsStoreTest.cpp).
 const std::vector<StoreCase>& analyticsCases();
+// The leaderboard operator's operations (LeaderboardAdminStoreTest.cpp).
+const std::vector<StoreCase>& leaderboardAdminCases();
 
 }  // namespace servicestest
