@@ -123,7 +123,7 @@ bool requestFrom(const std::string& line, httplib::Request& request) {
 }
 
 bool documented(int status) {
-    for (int known : {200, 400, 403, 404, 405, 501})
+    for (int known : {200, 400, 403, 404, 405, 409, 501})
         if (status == known) return true;
     return false;
 }
