@@ -8,6 +8,8 @@ set(PEGLOOM_SCREENSHOT_URL "https://pegloom.io/screenshots" CACHE STRING
     "Where the pictures of docs/ are published, for the AppStream metadata")
 
 install(TARGETS pegloom pegloom-services RUNTIME DESTINATION bin)
+# The leaderboard's score bounds for our puzzles' boards (pegloom-services --score-bounds).
+install(FILES dist/leaderboard-score-bounds.json DESTINATION share/pegloom-services RENAME score-bounds.json)
 install(DIRECTORY assets/ DESTINATION share/pegloom)
 install(FILES dist/${PEGLOOM_APP_ID}.desktop DESTINATION share/applications)
 install(DIRECTORY dist/icons/ DESTINATION share/icons)

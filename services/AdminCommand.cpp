@@ -22,10 +22,13 @@ std::string utcTime(int64_t microseconds) {
 }  // namespace
 
 const char* AdminCommand::usage() {
-    return "usage: pegloom-services admin top GAME BOARD [--event ID] [--count N] [--db FILE | --postgres CONNINFO]\n"
-           "       pegloom-services admin remove GAME BOARD DEVICE [--event ID] [--db FILE | --postgres CONNINFO]\n"
+    return "usage: pegloom-services admin top GAME BOARD [--event ID] [--count N] [--db FILE | --postgres "
+           "CONNINFO]\n"
+           "       pegloom-services admin remove GAME BOARD DEVICE [--event ID] [--db FILE | --postgres "
+           "CONNINFO]\n"
            "       pegloom-services admin block DEVICE [--db FILE | --postgres CONNINFO]\n"
-           "  top      the board's best entries (at most N, default 10): rank, score, name, device, time (UTC)\n"
+           "  top      the board's best entries (at most N, default 10): rank, score, name, device, time "
+           "(UTC)\n"
            "  remove   removes the device's entry on the board (the event's board with --event)\n"
            "  block    keeps the device's entries out of every list, and its later submissions too\n";
 }
@@ -46,10 +49,12 @@ std::optional<AdminCommand> AdminCommand::parse(const std::vector<std::string>& 
                 command.board_.eventId = value;
                 sawEvent = true;
             } else {
-                const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), command.count_);
+                const auto [end, failed] =
+                    std::from_chars(value.data(), value.data() + value.size(), command.count_);
                 if (value.empty() || failed != std::errc() || end != value.data() + value.size() ||
                     command.count_ < 1 || command.count_ > LeaderboardAdmin::kMaxListed) {
-                    error = "--count wants a number from 1 to " + std::to_string(LeaderboardAdmin::kMaxListed);
+                    error =
+                        "--count wants a number from 1 to " + std::to_string(LeaderboardAdmin::kMaxListed);
                     return std::nullopt;
                 }
                 sawCount = true;
@@ -61,11 +66,11 @@ std::optional<AdminCommand> AdminCommand::parse(const std::vector<std::string>& 
             words.push_back(arg);
         }
     }
-    const size_t wanted = words.empty()              ? 0
-                          : words[0] == "top"        ? 3
-                          : words[0] == "remove"     ? 4
-                          : words[0] == "block"      ? 2
-                                                     : 0;
+    const size_t wanted = words.empty()          ? 0
+                          : words[0] == "top"    ? 3
+                          : words[0] == "remove" ? 4
+                          : words[0] == "block"  ? 2
+                                                 : 0;
     if (wanted == 0) {
         error = words.empty() ? "admin needs a command" : "unknown admin command " + words[0];
         return std::nullopt;
@@ -98,8 +103,8 @@ int AdminCommand::run(LeaderboardService& service, std::ostream& out, std::ostre
         out << "rank\tscore\tname\tdevice\tsubmitted\n";
         int rank = 0;
         for (const LeaderboardAdmin::Listed& entry : admin.top(board_, count_)) {
-            out << ++rank << '\t' << entry.score << '\t' << entry.displayName << '\t' << entry.deviceName << '\t'
-                << utcTime(entry.achievedUs) << '\n';
+            out << ++rank << '\t' << entry.score << '\t' << entry.displayName << '\t' << entry.deviceName
+                << '\t' << utcTime(entry.achievedUs) << '\n';
         }
         return 0;
     }

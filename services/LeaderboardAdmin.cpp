@@ -7,7 +7,8 @@
 
 namespace services {
 
-std::vector<LeaderboardAdmin::Listed> LeaderboardAdmin::top(const LeaderboardService::Board& board, int count) {
+std::vector<LeaderboardAdmin::Listed> LeaderboardAdmin::top(const LeaderboardService::Board& board,
+                                                            int count) {
     std::vector<Listed> listed;
     const int64_t limit = std::clamp(count, 0, kMaxListed);
     service_.store_.read([&](StoreSession& session) {
@@ -34,8 +35,9 @@ bool LeaderboardAdmin::remove(const LeaderboardService::Board& board, const std:
         removed = false;
         const std::optional<int64_t> id = service_.findBoard(session, board);
         if (!id) return;
-        const auto rows = session.query(
-            "DELETE FROM leaderboard_entries WHERE board_id = ? AND player = ? RETURNING score", {*id, deviceName});
+        const auto rows =
+            session.query("DELETE FROM leaderboard_entries WHERE board_id = ? AND player = ? RETURNING score",
+                          {*id, deviceName});
         if (rows.empty()) return;
         removed = true;
         // A blocked device's entries were taken out of the counters when it was blocked.
@@ -55,8 +57,8 @@ LeaderboardAdmin::Blocked LeaderboardAdmin::block(const std::string& deviceName)
         result.already = !LeaderboardRules::block(session, deviceName);
         if (result.already) return;
         std::map<int64_t, std::vector<std::pair<int, int64_t>>> changes;  // board -> (score, -1)
-        for (const StoreRow& row :
-             session.query("SELECT board_id, score FROM leaderboard_entries WHERE player = ?", {deviceName})) {
+        for (const StoreRow& row : session.query(
+                 "SELECT board_id, score FROM leaderboard_entries WHERE player = ?", {deviceName})) {
             changes[storeInteger(row.at(0))].emplace_back(static_cast<int>(storeInteger(row.at(1))), -1);
             ++result.hidden;
         }

@@ -22,9 +22,9 @@ public:
         int64_t achievedUs = 0;  // when the score was submitted, microseconds since 1970 (UTC)
     };
     struct Blocked {
-        bool known = false;      // the device name was ever registered
-        bool already = false;    // it was blocked before
-        int64_t hidden = 0;      // its entries taken out of the lists now
+        bool known = false;    // the device name was ever registered
+        bool already = false;  // it was blocked before
+        int64_t hidden = 0;    // its entries taken out of the lists now
     };
 
     explicit LeaderboardAdmin(LeaderboardService& service) : service_(service) {}

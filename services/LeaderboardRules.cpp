@@ -15,7 +15,8 @@ std::vector<std::string> LeaderboardRules::schema() {
 }
 
 std::optional<bool> LeaderboardRules::order(StoreSession& session, int64_t board) {
-    const auto rows = session.query("SELECT high_to_low FROM leaderboard_board_orders WHERE board_id = ?", {board});
+    const auto rows =
+        session.query("SELECT high_to_low FROM leaderboard_board_orders WHERE board_id = ?", {board});
     if (rows.empty()) return std::nullopt;
     return storeInteger(rows[0][0]) != 0;
 }
@@ -37,7 +38,8 @@ void LeaderboardRules::holdOrder(StoreSession& session, int64_t board, bool high
 }
 
 bool LeaderboardRules::isBlocked(StoreSession& session, const std::string& deviceName) {
-    return !session.query("SELECT 1 FROM leaderboard_blocked_devices WHERE device_name = ?", {deviceName}).empty();
+    return !session.query("SELECT 1 FROM leaderboard_blocked_devices WHERE device_name = ?", {deviceName})
+                .empty();
 }
 
 bool LeaderboardRules::block(StoreSession& session, const std::string& deviceName) {
@@ -50,8 +52,8 @@ bool LeaderboardRules::block(StoreSession& session, const std::string& deviceNam
 }
 
 std::string LeaderboardRules::notBlocked(const std::string& alias) {
-    return "NOT EXISTS (SELECT 1 FROM leaderboard_blocked_devices blocked WHERE blocked.device_name = " + alias +
-           ".player)";
+    return "NOT EXISTS (SELECT 1 FROM leaderboard_blocked_devices blocked WHERE blocked.device_name = " +
+           alias + ".player)";
 }
 
 }  // namespace services

@@ -30,18 +30,21 @@ ScoreBounds ScoreBounds::parse(const std::string& text) {
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError()) {
-        throw std::invalid_argument(std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) +
-                                    " at byte " + std::to_string(document.GetErrorOffset()));
+        throw std::invalid_argument(std::string("not JSON: ") +
+                                    rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
+                                    std::to_string(document.GetErrorOffset()));
     }
     if (!document.IsObject()) throw std::invalid_argument("not an object of games");
     ScoreBounds parsed;
     for (const auto& game : document.GetObject()) {
         const std::string gameName(game.name.GetString(), game.name.GetStringLength());
-        if (!game.value.IsObject()) throw std::invalid_argument("\"" + gameName + "\" is not an object of boards");
+        if (!game.value.IsObject())
+            throw std::invalid_argument("\"" + gameName + "\" is not an object of boards");
         for (const auto& board : game.value.GetObject()) {
             const std::string boardName(board.name.GetString(), board.name.GetStringLength());
             const std::string where = "\"" + gameName + "\" \"" + boardName + "\"";
-            if (!board.value.IsObject()) throw std::invalid_argument(where + " is not {\"min\": N, \"max\": N}");
+            if (!board.value.IsObject())
+                throw std::invalid_argument(where + " is not {\"min\": N, \"max\": N}");
             const int min = bound(board.value, "min", where);
             const int max = bound(board.value, "max", where);
             if (min > max) throw std::invalid_argument(where + ": \"min\" is above \"max\"");
@@ -68,8 +71,8 @@ void ScoreBounds::check(const std::string& game, const std::string& board, int s
     if (found == bounds_.end()) return;
     const auto [min, max] = found->second;
     if (score < min || score > max) {
-        throw RequestError(400, "field \"score\" outside " + std::to_string(min) + ".." + std::to_string(max) +
-                                    " on this leaderboard");
+        throw RequestError(400, "field \"score\" outside " + std::to_string(min) + ".." +
+                                    std::to_string(max) + " on this leaderboard");
     }
 }
 

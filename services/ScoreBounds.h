@@ -25,7 +25,8 @@ public:
     size_t boards() const { return bounds_.size(); }
 
 private:
-    std::map<std::pair<std::string, std::string>, std::pair<int, int>> bounds_;  // (game, board) -> [min, max]
+    std::map<std::pair<std::string, std::string>, std::pair<int, int>>
+        bounds_;  // (game, board) -> [min, max]
 };
 
 }  // namespace services

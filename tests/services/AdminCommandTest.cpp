@@ -58,8 +58,9 @@ TEST(AdminCommand, ListsRemovesAndBlocksSayingWhatItDid) {
     std::string out;
     EXPECT_EQ(run({"top", "pegloom", "p0_c0_s0", "--event", "e1", "--db", "ignored.sqlite"}, out), 0);
     const std::string time = R"(\t20[0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z\n)";
-    EXPECT_TRUE(std::regex_match(out, std::regex("rank\tscore\tname\tdevice\tsubmitted\n1\t50\tAnn Lee\t" +
-                                                 ann.deviceName + time + "2\t60\tBo\t" + bo.deviceName + time)))
+    EXPECT_TRUE(
+        std::regex_match(out, std::regex("rank\tscore\tname\tdevice\tsubmitted\n1\t50\tAnn Lee\t" +
+                                         ann.deviceName + time + "2\t60\tBo\t" + bo.deviceName + time)))
         << out;
     EXPECT_EQ(run({"top", "pegloom", "p0_c0_s0"}, out), 0);  // the board outside the event is empty
     EXPECT_EQ(out, "rank\tscore\tname\tdevice\tsubmitted\n");

@@ -81,7 +81,8 @@ void blockedDeviceLeavesEveryList(LeaderboardService& service) {
     EXPECT_TRUE(blocked.known);
     EXPECT_FALSE(blocked.already);
     EXPECT_EQ(blocked.hidden, 2);
-    for (const auto& [board, name, score] : {std::make_tuple(kBoard, "Ann", 70), std::make_tuple(kOther, "Bo", 80)}) {
+    for (const auto& [board, name, score] :
+         {std::make_tuple(kBoard, "Ann", 70), std::make_tuple(kOther, "Bo", 80)}) {
         EXPECT_EQ(names(service.best(board, 5, false)), (Names{name}));
         EXPECT_EQ(names(service.best(board, 5, true)), (Names{name}));
         EXPECT_EQ(service.rank(board, {10, false}), 1);

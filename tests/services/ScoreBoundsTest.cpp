@@ -14,7 +14,8 @@ TEST(ScoreBounds, BoundsTheBoardsItNamesOnly) {
         services::ScoreBounds::parse(R"({"pegloom": {"p0_c0_s0": {"min": 1, "max": 86400}}, "other": {}})");
     EXPECT_EQ(bounds.boards(), 1u);
     for (int score : {1, 600, 86400}) EXPECT_NO_THROW(bounds.check("pegloom", "p0_c0_s0", score)) << score;
-    for (int score : {0, 86401, 360000}) EXPECT_THROW(bounds.check("pegloom", "p0_c0_s0", score), services::RequestError);
+    for (int score : {0, 86401, 360000})
+        EXPECT_THROW(bounds.check("pegloom", "p0_c0_s0", score), services::RequestError);
     EXPECT_NO_THROW(bounds.check("pegloom", "p0_c1_s0", 0));
     EXPECT_NO_THROW(bounds.check("other", "p0_c0_s0", 0));
     EXPECT_NO_THROW(services::ScoreBounds::fromFile("").check("pegloom", "p0_c0_s0", 0));
@@ -45,6 +46,18 @@ TEST(ScoreBounds, RefusesAFileOfAnotherShapeNamingTheFault) {
         }
     }
     EXPECT_THROW(services::ScoreBounds::fromFile("/nonexistent/bounds.json"), std::invalid_argument);
+}
+
+TEST(ScoreBounds, TheShippedFileKeepsEveryTimeFromASecondToADay) {
+    const auto shipped =
+        services::ScoreBounds::fromFile(PEGLOOM_SOURCE_DIR "/dist/leaderboard-score-bounds.json");
+    EXPECT_GT(shipped.boards(), 100u);
+    for (const char* board : {"p0_c0_s0", "p3_c26_s3"}) {
+        EXPECT_THROW(shipped.check("pegloom", board, 0), services::RequestError) << board;
+        EXPECT_THROW(shipped.check("pegloom", board, 86401), services::RequestError) << board;
+        EXPECT_NO_THROW(shipped.check("pegloom", board, 1)) << board;
+        EXPECT_NO_THROW(shipped.check("pegloom", board, 86400)) << board;
+    }
 }
 
 }  // namespace

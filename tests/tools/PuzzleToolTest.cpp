@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "tests/support/PegloomProcess.h"
 #include "tests/support/PuzzleAssetFixture.h"
 
 namespace {
@@ -75,6 +76,21 @@ TEST_F(PuzzleToolTest, UnreadableUncolouredOrMissingGridsFail) {
     std::filesystem::create_directories(root_ + "/pic/animal");
     EXPECT_EQ(run({"check", root_ + "/pic/animal"}), PuzzleTool::kSomeFailed);
     EXPECT_NE(out_.str().find("no puzzles found"), std::string::npos) << out_.str();
+}
+
+// The bounds file installed with the leaderboard service names every board of the catalogue.
+TEST_F(PuzzleToolTest, TheShippedScoreBoundsAreTheCataloguesBoards) {
+    ASSERT_EQ(run({"score-bounds", std::string(PEGLOOM_SOURCE_DIR) + "/assets"}), PuzzleTool::kAllPassed)
+        << err_.str();
+    const std::string printed = out_.str();
+    for (const char* board : {"\"p0_c0_s0\"", "\"p1_c0_s0\"", "\"p3_c26_s3\""})
+        EXPECT_NE(printed.find(board), std::string::npos) << board;
+    EXPECT_EQ(printed,
+              testing_support::readWholeFile(PEGLOOM_SOURCE_DIR "/dist/leaderboard-score-bounds.json"))
+        << "the catalogue changed: build/pegloom-puzzle score-bounds assets > "
+           "dist/leaderboard-score-bounds.json";
+    EXPECT_EQ(run({"score-bounds", "/nonexistent"}), PuzzleTool::kSomeFailed);
+    EXPECT_NE(err_.str().find("no puzzles found"), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <ostream>
 
+#include <rapidjson/ostreamwrapper.h>
+#include <rapidjson/prettywriter.h>
+
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "leaderboard/LeaderboardLayer.h"
 #include "puzzle/PLMapData.h"
 #include "tools/puzzle/PuzzleChecker.h"
 
@@ -66,12 +70,54 @@ private:
     int failed_ = 0;
 };
 
+// The leaderboard service's score bounds for every board of the catalogue under `assetRoot`: a
+// solve takes at least a second and the game keeps no time over a day.
+int printScoreBounds(const std::string& assetRoot, std::ostream& out, std::ostream& err) {
+    constexpr int kFastest = 1, kSlowest = 24 * 60 * 60;
+    engine::FileUtils::shared().setAssetRoots({assetRoot});
+    rapidjson::OStreamWrapper stream(out);
+    rapidjson::PrettyWriter<rapidjson::OStreamWrapper> json(stream);
+    json.SetIndent(' ', 2);
+    json.StartObject();
+    json.Key("pegloom");
+    json.StartObject();
+    int boards = 0;
+    for (int pack = 0; pack < PLMapData::kPackCount; ++pack) {
+        PLMapData::Table table;
+        PLMapData::readFile(PLMapData::getDirectory(pack), table);
+        for (const auto& [chapter, entry] : table) {
+            for (size_t piece = 0; piece < entry.grids.size(); ++piece) {
+                json.Key(LeaderboardLayer::boardName(pack, chapter, static_cast<int>(piece)).c_str());
+                json.StartObject();
+                json.Key("min");
+                json.Int(kFastest);
+                json.Key("max");
+                json.Int(kSlowest);
+                json.EndObject();
+                ++boards;
+            }
+        }
+    }
+    json.EndObject();
+    json.EndObject();
+    out << "\n";
+    if (boards == 0) {
+        err << assetRoot << ": no puzzles found\n";
+        return PuzzleTool::kSomeFailed;
+    }
+    return PuzzleTool::kAllPassed;
+}
+
 }  // namespace
 
 int PuzzleTool::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "score-bounds") return printScoreBounds(args[1], out, err);
     if (args.size() < 2 || args[0] != "check") {
         err << "usage: pegloom-puzzle check PATH...\n"
-               "  PATH is a grid bitmap (pic-*.pbm) or a pack directory (every catalogued grid)\n";
+               "       pegloom-puzzle score-bounds ASSETS\n"
+               "  PATH is a grid bitmap (pic-*.pbm) or a pack directory (every catalogued grid)\n"
+               "  score-bounds prints the leaderboard service's score bounds for every board of the\n"
+               "  catalogue under ASSETS (pegloom-services --score-bounds)\n";
         return kUsage;
     }
     Checking checking(out);

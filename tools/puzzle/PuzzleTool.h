@@ -1,5 +1,7 @@
 // The `pegloom-puzzle` command line: `check PATH...` reads each bitmap file, or every catalogued
-// grid of each pack directory, with the game's parser and checks it.
+// grid of each pack directory, with the game's parser and checks it; `score-bounds ASSETS` prints
+// the leaderboard service's score bounds for every board of the catalogue (the file
+// dist/leaderboard-score-bounds.json that is installed with the service).
 #pragma once
 
 #include <iosfwd>
