@@ -3,15 +3,21 @@
 // submissions per second from 32 concurrent loopback clients.
 // Baseline: the same operations called straight on the service's store part, without HTTP.
 //
-// PostgreSQL runs in a throw-away cluster this benchmark starts (synchronous_commit off, which
-// like the SQLite store's synchronous=NORMAL never loses consistency but may lose the last
-// commits on a power failure). Both stores are filled once, in batched transactions.
+// PostgreSQL runs in a throw-away cluster this benchmark starts with the server's stock settings
+// (synchronous_commit on, shared_buffers as initdb sets it), and the store with the limits and
+// pool size `pegloom-services` ships with: what a deployment on a stock server gets. Both stores
+// are filled once, in batched transactions.
+//
+// BM_PostgresSubmissions_Pool: 32 submitting clients, each on a board of its own, against the pool
+// sizes --pg-pool may be given (16, the old fixed size; 32, the default; 64). (On one board the
+// submissions take turns on the board's counter rows, whatever the pool.)
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -74,6 +80,10 @@ struct Backend {
         }
         std::fprintf(stderr, "%s: %d entries filled in %.1f s\n", name, kEntries,
                      std::chrono::duration<double>(Clock::now() - started).count());
+        serve();
+    }
+
+    void serve() {
         server = std::make_unique<services::ServiceServer>(
             services::ServiceServer::Config{2 * kClients, 16 * 1024, {}});
         server->add(*service);
@@ -98,8 +108,7 @@ Backend& postgres() {
     if (!tried) {
         tried = true;
         bool cannotRun = false;
-        backend.postgres = testing_support::PostgresServer::start(
-            "-c synchronous_commit=off -c shared_buffers=256MB", backend.failure, cannotRun);
+        backend.postgres = testing_support::PostgresServer::start("", backend.failure, cannotRun);
         if (backend.postgres) {
             backend.store = std::make_unique<services::PostgresStore>(backend.postgres->conninfo());
             backend.fill("postgresql");
@@ -210,23 +219,34 @@ void submissions(benchmark::State& state, Backend& backend, Submit submit) {
     state.SetItemsProcessed(state.iterations() * kClients * kPerClient);
 }
 
-void BM_Submissions_Http(benchmark::State& state) {
-    Backend* backend = backendFor(state);
-    if (!backend) return;
+// Submissions through HTTP, one keep-alive connection per client; all on kBoard, or each client
+// on a board of its own (as players spread over the puzzles' boards).
+void httpSubmissions(benchmark::State& state, Backend& backend, bool boardPerClient) {
+    std::vector<std::string> boards(kClients, kBoardQuery);
+    if (boardPerClient) {
+        for (int c = 0; c < kClients; ++c)
+            boards[c] = "game=pegloom&leaderboard=p0_c" + std::to_string(c) + "_s0&event_id=";
+    }
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int c = 0; c < kClients; ++c) {
-        clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", backend->port));
+        clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", backend.port));
         clients.back()->set_keep_alive(true);
         clients.back()->set_tcp_nodelay(true);
         // A commit that checkpoints the WAL of the fill may take a while on a busy machine.
         clients.back()->set_read_timeout(30, 0);
     }
-    submissions(state, *backend, [&](int c, const std::string& player, int score) {
-        const std::string body = kBoardQuery + "&score=" + std::to_string(score) + "&user=" + player +
+    submissions(state, backend, [&](int c, const std::string& player, int score) {
+        const std::string body = boards[c] + "&score=" + std::to_string(score) + "&user=" + player +
                                  "&highToLow=0&platform=android&device=";
         auto answer = clients[c]->Post("/leaderboard/score2.php", body, "application/x-www-form-urlencoded");
         return answer && answer->status == 200;
     });
+}
+
+void BM_Submissions_Http(benchmark::State& state) {
+    Backend* backend = backendFor(state);
+    if (!backend) return;
+    httpSubmissions(state, *backend, false);
 }
 
 void BM_Submissions_Store(benchmark::State& state) {
@@ -237,12 +257,62 @@ void BM_Submissions_Store(benchmark::State& state) {
     });
 }
 
+// A stock PostgreSQL cluster of its own, one database, and a service per pool size over it.
+struct PoolBackends {
+    std::unique_ptr<testing_support::PostgresServer> postgres;
+    std::string failure;
+    std::map<size_t, std::unique_ptr<Backend>> bySize;
+
+    Backend* forPool(size_t connections) {
+        if (!postgres) return nullptr;
+        std::unique_ptr<Backend>& backend = bySize[connections];
+        if (!backend) {
+            backend = std::make_unique<Backend>();
+            services::PostgresLimits limits;
+            limits.connections = connections;
+            backend->store = std::make_unique<services::PostgresStore>(postgres->conninfo(), limits);
+            backend->service = std::make_unique<LeaderboardService>(*backend->store);
+            backend->store->prepareSchema(backend->service->schema());
+            backend->serve();
+        }
+        return backend.get();
+    }
+};
+
+PoolBackends& poolBackends() {
+    static PoolBackends backends = [] {
+        PoolBackends started;
+        bool cannotRun = false;
+        started.postgres = testing_support::PostgresServer::start("", started.failure, cannotRun);
+        return started;
+    }();
+    return backends;
+}
+
+void BM_PostgresSubmissions_Pool(benchmark::State& state) {
+    const size_t connections = static_cast<size_t>(state.range(0));
+    Backend* backend = poolBackends().forPool(connections);
+    state.SetLabel("postgresql, pool " + std::to_string(connections));
+    if (!backend) {
+        state.SkipWithError(("PostgreSQL cannot run: " + poolBackends().failure).c_str());
+        return;
+    }
+    httpSubmissions(state, *backend, true);
+}
+
 // Argument 0: SQLite, 1: PostgreSQL.
 BENCHMARK(BM_TopFive_Http)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TopFive_Store)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rank_Http)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rank_Store)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Submissions_Http)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostgresSubmissions_Pool)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Submissions_Store)
     ->Arg(0)
     ->Arg(1)
