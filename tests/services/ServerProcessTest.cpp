@@ -142,6 +142,12 @@ TEST(ServerProcess, RefusesABadCommandLineOrStoreWithAReason) {
         {{"--db", "x", "--postgres", "host=127.0.0.1"}, 2, "exclude each other"},
         {{"--db", directory.path + "missing/dir/store.sqlite"}, 1, "cannot open the store"},
         {{"--postgres", "host=127.0.0.1 port=1 connect_timeout=2"}, 1, "cannot open the store"},
+        {{"--pg-pool", "0"}, 2, "--pg-pool wants a number of connections from 1 to 1000"},
+        {{"--score-bounds", directory.path + "missing.json"}, 2, "cannot read the score bounds"},
+        {{"admin", "top", "pegloom"}, 2, "admin top takes 2 names"},
+        {{"admin", "block", "nobody", "--db", directory.path + "admin.sqlite"},
+         1,
+         "no player has the device name nobody"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -161,12 +167,17 @@ TEST(ServerOptions, DefaultsAndForms) {
     EXPECT_EQ(defaults->port, 8080);
     EXPECT_EQ(defaults->sqlitePath, "./pegloom-services.sqlite");
     EXPECT_TRUE(defaults->postgres.empty());
-    const auto ipv6 =
-        services::ServerOptions::parse({"--listen", "[::1]:0", "--postgres", "dbname=x"}, error);
+    EXPECT_EQ(defaults->postgresPool, 32u);
+    EXPECT_TRUE(defaults->scoreBounds.empty());
+    const auto ipv6 = services::ServerOptions::parse(
+        {"--listen", "[::1]:0", "--postgres", "dbname=x", "--pg-pool", "8", "--score-bounds", "b.json"},
+        error);
     ASSERT_TRUE(ipv6);
     EXPECT_EQ(ipv6->host, "::1");
     EXPECT_EQ(ipv6->port, 0);
     EXPECT_EQ(ipv6->postgres, "dbname=x");
+    EXPECT_EQ(ipv6->postgresPool, 8u);
+    EXPECT_EQ(ipv6->scoreBounds, "b.json");
 }
 
 }  // namespace
