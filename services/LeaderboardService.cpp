@@ -138,9 +138,9 @@ void LeaderboardService::addRoutes(Router& router) {
                        NewPlayer player{fields.text("displayname", kMaxDisplayNameBytes),
                                         fields.text("email", 254, false), platform, pushDevice};
                        if (!isDisplayName(player.displayName))
-                           throw RequestError(400,
-                                              "field \"displayname\" must be 1 to 99 letters, digits, spaces "
-                                              "and hyphens");
+                           throw RequestError(400, "field \"displayname\" must be 1 to " +
+                                                       std::to_string(kMaxDisplayNameCharacters) +
+                                                       " letters, digits, spaces and hyphens");
                        registration = registerAndSubmit(board, score, player);
                    }
                    replyJson(response, 200, [&](JsonWriter& json) {
