@@ -11,6 +11,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "gameplay/MainGame.h"
+#include "gameplay/PieceLabel.h"
 #include "gameplay/TouchLayer.h"
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
@@ -72,6 +73,7 @@ void addTitle(engine::Node* root, engine::Size screen) {
         0, MainGame::kNumberBoxTag);
     if (!box) return;
     box->setAnchorPoint(kBottomLeft);
+    PieceLabel::addTo(box);
     const engine::Size boxSize = box->getContentSize();
     engine::LabelTTF* number =
         engine::LabelTTF::create(engine::formatString("%i", GameData::sharedGameData()->currentChapter + 1),

@@ -33,6 +33,7 @@ bool TouchLayer::checkTouch(engine::Touch* touch, TouchPoint::TouchStatus status
     sample->x = static_cast<int>(location.x - getPositionX());
     sample->y = static_cast<int>(location.y - getPositionY());
     sample->status = status;
+    sample->secondary = touch->getButton() == engine::TouchButton::Secondary;
     const int side = static_cast<int>(kSide);
     if (sample->x < 0 || sample->x > side || sample->y < 0 || sample->y > side) return false;
     target(sample);

@@ -204,7 +204,9 @@ TEST_F(BoardScript, SolvingWithTapsAndADragExplodesIntoTheColoursOfThePicture) {
     EXPECT_NE(log.find("create result"), std::string::npos) << log;
 }
 
-TEST_F(BoardScript, ADragPaintsOnlyEmptyHolesAndTheLastChangedHoleIsIgnored) {
+// A second tap on the ball just dropped takes it back (it was ignored until another hole had
+// been touched).
+TEST_F(BoardScript, ADragPaintsOnlyEmptyHolesAndASecondTapTakesTheBallBack) {
     use(1);
     const int r = 4;
     const std::string script = std::string(kPastCountdown) + tapHole({0, r}) + tapHole({0, r}) +
@@ -213,7 +215,7 @@ TEST_F(BoardScript, ADragPaintsOnlyEmptyHolesAndTheLastChangedHoleIsIgnored) {
     const Run result = run(script);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("marks.json"));
-    EXPECT_EQ(row(r), "ooxoo");
+    EXPECT_EQ(row(r), ".oxoo");
     EXPECT_EQ(board()["tool"].GetInt(), MainGame::kBallTool);
 }
 
