@@ -17,6 +17,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/io/Log.h"
+#include "gameplay/BoardCursor.h"
 #include "gameplay/BoardGeometry.h"
 #include "gameplay/BoardKeys.h"
 #include "gameplay/BoardLayout.h"
@@ -44,11 +45,9 @@ constexpr float kDotStartOfScale = 1.0f / 16;
 constexpr float kResultDelay = 0.8f;
 constexpr float kExplodeFrameDelay = 1.0f / 30;
 
-// A finished line's clue stays legible but steps back; the cursor's row and column stand out.
+// A finished line's clue stays legible but steps back.
 constexpr uint8_t kFinishedClueOpacity = 90;
 const engine::Color3B kClueColour{0, 0, 0};
-const engine::Color3B kCursorClueColour{214, 64, 32};
-const engine::Color4B kCursorColour{255, 255, 255, 110};
 
 const char* const kBallFrames[] = {"pin-ball-1.png", "pin-ball-2.png", "pin-ball-3.png", "pin-ball-4.png"};
 const char* const kExplosions[] = {"explode1_2", "explode2_2", "explode3_2", "explode4_2"};
@@ -315,16 +314,17 @@ void MainGame::moveCursor(int dCol, int dRow) {
         cursorRow = (cursorRow + dRow + boardHeight) % boardHeight;
     }
     cursorShown = true;
-    const float side = boardScale * BoardGeometry::kHoleSpacing;
-    engine::Node* cursor = root->getChildByTag(kCursorTag);
+    auto* cursor = dynamic_cast<BoardCursor*>(root->getChildByTag(kCursorTag));
     if (!cursor) {
-        cursor = engine::LayerColor::create(kCursorColour, side, side);
+        cursor = BoardCursor::create(boardScale * BoardGeometry::kHoleSpacing);
         root->addChild(cursor, kDotZ, kCursorTag);
     }
-    const engine::Vec2 at =
+    const engine::Vec2 hole =
         BoardGeometry::holePosition(Common::getVisibleCenter(), boardScale, cursorCol, cursorRow);
-    cursor->setPosition(at.x - side / 2, at.y - side / 2);
-    updateClues();
+    auto boxOf = [hole](const engine::Node* clue, engine::Vec2 fallback) {
+        return clue ? clue->getBoundingBox() : engine::Rect(fallback.x, fallback.y, 0, 0);
+    };
+    cursor->moveTo(hole, boxOf(getRowClue(cursorRow), hole), boxOf(getColumnClue(cursorCol), hole));
 }
 
 void MainGame::markAtCursor(int withTool) {
@@ -351,11 +351,9 @@ engine::Node* MainGame::getColumnClue(int col) const {
 
 void MainGame::updateClues() {
     if (!map) return;
-    auto style = [](engine::Node* clue, bool finished, bool highlighted) {
-        if (!clue) return;
-        // Unchanged looks are not set again, so nothing is redrawn for them.
-        clue->setOpacity(finished ? kFinishedClueOpacity : 255);
-        clue->setColor(highlighted ? kCursorClueColour : kClueColour);
+    // An unchanged opacity is not set again, so nothing is redrawn for it.
+    auto dim = [](engine::Node* clue, bool finished) {
+        if (clue) clue->setOpacity(finished ? kFinishedClueOpacity : 255);
     };
     std::vector<bool> balls, picture;
     for (int row = 0; row < static_cast<int>(rowClues.size()); ++row) {
@@ -365,8 +363,7 @@ void MainGame::updateClues() {
             balls.push_back(markAt(col, row) == HoleMark::Ball);
             picture.push_back(map->isOccupyAt(col, row));
         }
-        style(rowClues[static_cast<size_t>(row)], LineRuns::finished(balls, picture),
-              cursorShown && row == cursorRow);
+        dim(rowClues[static_cast<size_t>(row)], LineRuns::finished(balls, picture));
     }
     for (int col = 0; col < static_cast<int>(columnClues.size()); ++col) {
         balls.clear();
@@ -375,8 +372,7 @@ void MainGame::updateClues() {
             balls.push_back(markAt(col, row) == HoleMark::Ball);
             picture.push_back(map->isOccupyAt(col, row));
         }
-        style(columnClues[static_cast<size_t>(col)], LineRuns::finished(balls, picture),
-              cursorShown && col == cursorCol);
+        dim(columnClues[static_cast<size_t>(col)], LineRuns::finished(balls, picture));
     }
 }
 

@@ -188,7 +188,7 @@ private:
     void showMark(engine::Sprite* pin, HoleMark mark);
     HoleMark markOf(const engine::Sprite* pin) const;
     void applyStep(const BoardHistory::Step& step, bool backwards);
-    // Dims finished lines and highlights the cursor's row and column clues.
+    // Dims the clues of finished lines and brightens the others.
     void updateClues();
     void moveCursor(int dCol, int dRow);
     // A one-sample gesture at the cursor with `withTool`.

@@ -19,8 +19,9 @@ void PieceLabel::addTo(engine::Node* numberBox) {
     const int pieces = PLMapData::sharedInstance()->getSubCount(data.currentPack, data.currentChapter);
     if (!numberBox || pieces < 2) return;
     const engine::Size box = numberBox->getContentSize();
-    engine::LabelTTF* label = Common::createNormalLabel(
-        engine::formatString("%d / %d", data.currentSubChapter + 1, pieces), box.height * kSizeOfBox, kColour);
+    engine::LabelTTF* label =
+        Common::createNormalLabel(engine::formatString("%d / %d", data.currentSubChapter + 1, pieces),
+                                  box.height * kSizeOfBox, kColour);
     if (!label) return;
     label->setAnchorPoint({0, 0.5f});
     label->setPosition(box.width + kGap, box.height / 2);

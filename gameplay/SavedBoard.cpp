@@ -69,7 +69,8 @@ std::string SavedBoard::encode(uint32_t picture) const {
     letters.reserve(marks.size());
     for (HoleMark mark : marks) letters += kMarkLetters[static_cast<size_t>(mark)];
     const long long milliseconds = std::llround(static_cast<double>(elapsedTime) * 1000);
-    return engine::formatString("%s;%d;%d;%08x;%lld;", kVersion, width, height, picture, milliseconds) + letters;
+    return engine::formatString("%s;%d;%d;%08x;%lld;", kVersion, width, height, picture, milliseconds) +
+           letters;
 }
 
 bool SavedBoard::decode(const std::string& text, const Map& map) {

@@ -11,9 +11,9 @@ struct Named {
 };
 
 constexpr Named kKeys[] = {
-    {"left", Key::Left},      {"right", Key::Right},        {"up", Key::Up},       {"down", Key::Down},
-    {"enter", Key::Enter},    {"space", Key::Space},        {"tab", Key::Tab},     {"page_up", Key::PageUp},
-    {"page_down", Key::PageDown}, {"home", Key::Home},      {"end", Key::End},     {"delete", Key::Delete},
+    {"left", Key::Left},          {"right", Key::Right}, {"up", Key::Up},   {"down", Key::Down},
+    {"enter", Key::Enter},        {"space", Key::Space}, {"tab", Key::Tab}, {"page_up", Key::PageUp},
+    {"page_down", Key::PageDown}, {"home", Key::Home},   {"end", Key::End}, {"delete", Key::Delete},
 };
 
 struct NamedModifier {
