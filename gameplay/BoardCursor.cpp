@@ -11,7 +11,8 @@ constexpr float kBandPadding = 6;
 const engine::Color4B kRingColour{41, 120, 200, 255};
 const engine::Color4B kBandColour{255, 205, 80, 150};
 
-engine::LayerColor* bar(engine::Node* parent, const engine::Color4B& colour, float x, float y, float w, float h) {
+engine::LayerColor* bar(engine::Node* parent, const engine::Color4B& colour, float x, float y, float w,
+                        float h) {
     engine::LayerColor* piece = engine::LayerColor::create(colour, w, h);
     piece->setPosition(x, y);
     parent->addChild(piece);

@@ -36,7 +36,7 @@ TEST_F(KeptBoard, TheTextRoundTripsAndRefusesWhatIsNotThisPuzzlesBoard) {
     board.width = 3;
     board.height = 3;
     board.elapsedTime = 12.345f;
-    board.marks = {HoleMark::Ball, HoleMark::Empty, HoleMark::Cross, HoleMark::Empty, HoleMark::Ball,
+    board.marks = {HoleMark::Ball,  HoleMark::Empty, HoleMark::Cross, HoleMark::Empty, HoleMark::Ball,
                    HoleMark::Empty, HoleMark::Empty, HoleMark::Empty, HoleMark::Cross};
     const std::string text = board.encode(SavedBoard::pictureOf(*plus));
     EXPECT_EQ(text.substr(0, 6), "1;3;3;");
@@ -51,11 +51,11 @@ TEST_F(KeptBoard, TheTextRoundTripsAndRefusesWhatIsNotThisPuzzlesBoard) {
     const std::string picture = text.substr(6, 8);
     const std::string refused[] = {
         "",
-        "2;3;3;" + picture + ";0;.........",       // another version
-        "1;3;3;00000000;0;.........",               // another picture of the same size
-        "1;3;3;" + picture + ";0;........",         // a hole short
-        "1;3;3;" + picture + ";0;........y",        // not a mark
-        "1;3;3;" + picture + ";-5;.........",       // a time before the start
+        "2;3;3;" + picture + ";0;.........",   // another version
+        "1;3;3;00000000;0;.........",          // another picture of the same size
+        "1;3;3;" + picture + ";0;........",    // a hole short
+        "1;3;3;" + picture + ";0;........y",   // not a mark
+        "1;3;3;" + picture + ";-5;.........",  // a time before the start
         "1;3;3;" + picture + ";99999999999999;.........",
         "1;3;3;" + picture + ";0;.........;",
         "1;3;3;" + picture + ";0x1;.........",

@@ -31,7 +31,8 @@ protected:
         const float cell = 36 * board_->getBoardScale();
         TouchPoint* point = TouchPoint::create();
         point->x = static_cast<int>((static_cast<float>(hole.first) + 0.5f) * cell);
-        point->y = static_cast<int>((static_cast<float>(board_->getBoardHeight() - hole.second) - 0.5f) * cell);
+        point->y =
+            static_cast<int>((static_cast<float>(board_->getBoardHeight() - hole.second) - 0.5f) * cell);
         point->status = status;
         point->secondary = secondary;
         board_->onPinTouch(point);
@@ -96,8 +97,8 @@ TEST_F(Undo, TheShortcutsUndoAndRedoAndAHintIsAStep) {
     const struct {
         const char* key;
         const Marks& after;
-    } presses[] = {{"ctrl+z", oneBall}, {"ctrl+shift+z", hinted}, {"u", oneBall}, {"ctrl+y", hinted},
-                   {"meta+z", oneBall}, {"r", hinted}};
+    } presses[] = {{"ctrl+z", oneBall}, {"ctrl+shift+z", hinted}, {"u", oneBall},
+                   {"ctrl+y", hinted},  {"meta+z", oneBall},      {"r", hinted}};
     for (const auto& p : presses) {
         SCOPED_TRACE(p.key);
         press(p.key);
@@ -151,7 +152,8 @@ TEST_F(Undo, RandomPlayAgreesWithAPlainModelOfTheBoard) {
                 }
             } else {
                 // One hint in twenty turns: they fill the board fast.
-                const int tool = what == 9 && pick(2) == 0 ? MainGame::kHintTool : pick(2) * MainGame::kCrossTool;
+                const int tool =
+                    what == 9 && pick(2) == 0 ? MainGame::kHintTool : pick(2) * MainGame::kCrossTool;
                 useTool(tool);
                 std::vector<Hole> path{anyHole()};
                 for (int i = pick(4); i > 0; --i) path.push_back(anyHole());
