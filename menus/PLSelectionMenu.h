@@ -21,14 +21,14 @@ public:
     static constexpr float kFadeDuration = 7.0f / 24;
     // "2 / 3" under each page's last row when there are several; tag kPageLabelTag + the page.
     static constexpr int kPageLabelTag = 2000;
-    static constexpr float kPageLabelSize = 34;
-    static constexpr engine::Color3B kPageLabelColour{70, 180, 174};
+    static constexpr float kPageLabelSize = 44;
+    static constexpr engine::Color3B kPageLabelColour{30, 120, 130};
     // A ball in the corner of a box whose puzzle has a board kept in progress.
     static constexpr int kInProgressTag = 2100;
     static constexpr int kInProgressZ = 104;
     static constexpr const char* kInProgressFrame = "ball_2_.png";
-    static constexpr float kInProgressShareOfBox = 0.26f;
-    static constexpr float kInProgressInset = 8;
+    static constexpr float kInProgressShareOfBox = 0.3f;
+    static constexpr float kInProgressInset = 24;
 
     // Autoreleased; nullptr for a pack outside 0..3 or without the box art.
     static PLSelectionMenu* create(int pack);
