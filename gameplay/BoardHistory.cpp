@@ -33,3 +33,9 @@ void BoardHistory::clear() {
     done_.clear();
     undone_.clear();
 }
+
+BoardHistory::Step BoardHistory::takeOpen() {
+    Step open = std::move(open_);
+    open_.clear();
+    return open;
+}

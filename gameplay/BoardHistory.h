@@ -23,6 +23,9 @@ public:
     const Step* undo();
     const Step* redo();
     void clear();
+    // Hands back the open step, which is no longer recorded (a gesture that turned out not to
+    // mark anything, such as the first finger of a two-finger tap).
+    Step takeOpen();
 
     size_t undoCount() const { return done_.size() + (open_.empty() ? 0 : 1); }
     size_t redoCount() const { return undone_.size(); }

@@ -168,6 +168,7 @@ void BoardLayout::build(MainGame* board, engine::Node* root) {
 
     TouchLayer* touches = TouchLayer::create();
     touches->setTarget(board, &MainGame::onPinTouch);
+    touches->setTwoFingerTarget(board, &MainGame::onTwoFingers);
     touches->setPosition(centre.x + kPinBoardOffsetX - TouchLayer::kSide / 2,
                          centre.y - TouchLayer::kSide / 2);
     root->addChild(touches, MainGame::kTouchLayerZ, MainGame::kTouchLayerTag);

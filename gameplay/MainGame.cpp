@@ -481,6 +481,16 @@ void MainGame::onPinTouch(TouchPoint* sample) {
     if (sample->status == TouchPoint::ended) history.closeStep();
 }
 
+void MainGame::onTwoFingers(TouchLayer::TwoFingers what) {
+    if (what == TouchLayer::TwoFingers::Tapped) {
+        undo();
+        return;
+    }
+    const BoardHistory::Step first = history.takeOpen();
+    if (first.empty() || completed) return;
+    applyStep(first, true);
+}
+
 void MainGame::touchHole(int col, int row, bool began) {
     // A hint acts on the first sample only; the rest of its gesture paints nothing, although the
     // hint has handed the ball tool back by then.

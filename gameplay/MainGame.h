@@ -22,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "gameplay/BoardHistory.h"
 #include "gameplay/HoleMark.h"
+#include "gameplay/TouchLayer.h"
 #include "gameplay/TouchPoint.h"
 #include "puzzle/Map.h"
 
@@ -103,6 +104,9 @@ public:
     // ---- marking, counting and completion ----
     // The touch layer's target: places or removes the current tool's mark, or shows a hint.
     void onPinTouch(TouchPoint* sample);
+    // A second finger came down: what the first one marked is taken back; a two-finger tap
+    // undoes a step.
+    void onTwoFingers(TouchLayer::TwoFingers what);
     // Recounts the holes that agree and disagree with the picture.
     void updateCount();
     // Whether two sheet rectangles show the same frame (their origins are equal).

@@ -107,6 +107,33 @@ TEST_F(Undo, TheShortcutsUndoAndRedoAndAHintIsAStep) {
     }
 }
 
+TEST_F(Undo, ATwoFingerTapUndoesAndWhatItsFirstFingerMarkedIsTakenBack) {
+    play(board_testing::kFirst5x5);
+    tapHole({0, 0});
+    const Marks oneBall = marks();
+    auto twoFingers = [&](float held) {
+        const engine::Vec2 first = holeAt({2, 2}), second = holeAt({3, 3});
+        touch(engine::TouchPhase::Began, first.x, first.y, 0);
+        EXPECT_EQ(markAt({2, 2}), Mark::Ball) << "one finger alone marks";
+        touch(engine::TouchPhase::Began, second.x, second.y, 1);
+        EXPECT_EQ(markAt({2, 2}), Mark::Empty);
+        touch(engine::TouchPhase::Moved, second.x, second.y - 40, 1);
+        step(held);
+        touch(engine::TouchPhase::Ended, first.x, first.y, 0);
+        touch(engine::TouchPhase::Ended, second.x, second.y, 1);
+    };
+    twoFingers(0.6f);
+    EXPECT_EQ(marks(), oneBall) << "held too long for a tap: nothing undone";
+    twoFingers(0.1f);
+    EXPECT_EQ(markAt({0, 0}), Mark::Empty);
+    EXPECT_EQ(board_->getHistory().undoCount(), 0u);
+    EXPECT_EQ(board_->getHistory().redoCount(), 1u);
+    expectExactCounts();
+    // One finger marks again as before.
+    tapHole({4, 4});
+    EXPECT_EQ(markAt({4, 4}), Mark::Ball);
+}
+
 TEST_F(Undo, NoUndoWhilePausedNorBehindASolve) {
     open(board_testing::kPlus3x3);
     gesture({{1, 1}});
