@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "engine/core/KeyEvent.h"
+#include "engine/core/View.h"
 #include "gameplay/LineRuns.h"
 #include "tests/gameplay/BoardFixture.h"
+#include "tests/support/CountingRenderer.h"
 
 namespace {
 
@@ -60,6 +63,30 @@ TEST_F(FinishedLines, ALineWhoseBallsFormItsRunsIsDimmedUntilItChanges) {
     tapHole({2, 0});
     EXPECT_EQ(opacityOfRow(0), 255);
     EXPECT_LT(opacityOfColumn(2), 255);
+}
+
+// What the cursor and the clues cost when nothing changes: no frame beyond the timer's own,
+// which shows a new second twice in two seconds.
+TEST_F(FinishedLines, AnIdleBoardWithTheCursorDrawsOnlyForItsTimer) {
+    testing_support::CountingRenderer renderer;
+    struct CountingView : engine::View {
+        explicit CountingView(engine::Renderer& r) : renderer(r) {}
+        engine::Size getFrameSize() const override { return engine::Size(1280, 800); }
+        engine::Renderer& getRenderer() override { return renderer; }
+        engine::Renderer& renderer;
+    } view(renderer);
+    director().setView(&view);
+    director().setDesignResolutionSize(1638, 1024, engine::ResolutionPolicy::FixedHeight);
+    play(board_testing::kFirst8x8);
+    engine::KeyEvent right;
+    ASSERT_TRUE(engine::KeyEvent::fromName("right", right));
+    director().queueKey(right);
+    tapHole({2, 2});
+    step(1);
+    const int before = renderer.frames;
+    for (int i = 0; i < 120; ++i) director().mainLoop(kDt);
+    EXPECT_LE(renderer.frames - before, 2);
+    director().setView(&view_);
 }
 
 }  // namespace
