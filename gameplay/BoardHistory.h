@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "gameplay/HoleMark.h"
+#include "progress/HoleMark.h"
 
 class BoardHistory {
 public:

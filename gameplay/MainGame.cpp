@@ -24,11 +24,11 @@
 #include "gameplay/LineRuns.h"
 #include "gameplay/PauseLayer.h"
 #include "gameplay/ResultLayer.h"
-#include "gameplay/SavedBoard.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
+#include "progress/SavedBoard.h"
 #include "puzzle/PLMapData.h"
 
 namespace {

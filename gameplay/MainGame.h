@@ -21,9 +21,9 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "gameplay/BoardHistory.h"
-#include "gameplay/HoleMark.h"
 #include "gameplay/TouchLayer.h"
 #include "gameplay/TouchPoint.h"
+#include "progress/HoleMark.h"
 #include "puzzle/Map.h"
 
 namespace engine {

@@ -11,13 +11,13 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/io/Log.h"
 #include "engine/ui/Menu.h"
-#include "gameplay/SavedBoard.h"
 #include "menus/MenuItemSpriteExt.h"
 #include "menus/PLSelectionItem4.h"
 #include "menus/PLSelectionMenu.h"
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
+#include "progress/SavedBoard.h"
 #include "puzzle/PLMapData.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/io/KeyValueStore.h"
 #include "gameplay/PauseLayer.h"
-#include "gameplay/SavedBoard.h"
+#include "progress/SavedBoard.h"
 #include "tests/gameplay/BoardFixture.h"
 #include "tests/support/LogCapture.h"
 

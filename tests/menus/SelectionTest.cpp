@@ -12,7 +12,6 @@
 #include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/io/KeyValueStore.h"
-#include "gameplay/SavedBoard.h"
 #include "menus/MenuItemSpriteExt.h"
 #include "menus/PLSelectionItem.h"
 #include "menus/PLSelectionItem4.h"
@@ -20,6 +19,7 @@
 #include "menus/Selection.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
+#include "progress/SavedBoard.h"
 #include "tests/menus/SelectionFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gameplay/SavedBoard.h"
+#include "progress/SavedBoard.h"
 
 #include <charconv>
 #include <cmath>

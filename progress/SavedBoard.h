@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/HoleMark.h"
+#include "progress/HoleMark.h"
 
 class Map;
 
