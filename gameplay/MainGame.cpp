@@ -511,12 +511,18 @@ void MainGame::touchHole(int col, int row, bool began) {
 
     const HoleMark toolMark = gestureTool == kBallTool ? HoleMark::Ball : HoleMark::Cross;
     const HoleMark shown = markOf(pin);
+    bool changed = false;
     if (shown == HoleMark::Empty) {
-        if (dragPlaces) setMark(col, row, toolMark);
+        changed = dragPlaces && setMark(col, row, toolMark);
     } else if (began && shown == toolMark) {
-        setMark(col, row, HoleMark::Empty);
+        changed = setMark(col, row, HoleMark::Empty);
     }
-    afterChange();
+    // Every sample that reaches a hole recounts; the clues and the store only follow a change.
+    if (changed) {
+        afterChange();
+    } else {
+        checkCompletion();
+    }
 }
 
 HoleMark MainGame::markOf(const engine::Sprite* pin) const {
@@ -531,13 +537,14 @@ HoleMark MainGame::markAt(int col, int row) const {
     return pin ? markOf(pin) : HoleMark::Empty;
 }
 
-void MainGame::setMark(int col, int row, HoleMark mark) {
+bool MainGame::setMark(int col, int row, HoleMark mark) {
     engine::Sprite* pin = getPin(col, row);
-    if (!pin) return;
+    if (!pin) return false;
     const HoleMark before = markOf(pin);
-    if (before == mark) return;
+    if (before == mark) return false;
     history.record({col, row, before, mark});
     showMark(pin, mark);
+    return true;
 }
 
 void MainGame::showMark(engine::Sprite* pin, HoleMark mark) {

@@ -187,8 +187,9 @@ private:
     // After a step changed holes: completion, the clues, the saved board.
     void afterChange();
     void revealHint(engine::Sprite* pin, int col, int row);
-    // Shows `mark` on the hole and records the change in the open step.
-    void setMark(int col, int row, HoleMark mark);
+    // Shows `mark` on the hole and records the change in the open step; false when the hole
+    // already showed it.
+    bool setMark(int col, int row, HoleMark mark);
     void showMark(engine::Sprite* pin, HoleMark mark);
     HoleMark markOf(const engine::Sprite* pin) const;
     void applyStep(const BoardHistory::Step& step, bool backwards);
