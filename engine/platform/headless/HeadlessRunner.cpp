@@ -134,7 +134,7 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
             advance(1);
             break;
         case Kind::Wheel:
-            Director::shared().queueWheel(static_cast<float>(command.seconds));
+            Director::shared().queueWheel(static_cast<float>(command.notches));
             advance(1);
             break;
         case Kind::Press:

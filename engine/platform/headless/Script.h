@@ -39,7 +39,8 @@ struct ScriptCommand {
     Kind kind = Kind::Quit;
     int line = 0;        // 1-based line in the script text
     Vec2 point;          // tap, down, move, up (and the right-button forms): design units, origin bottom-left
-    double seconds = 0;  // wait; wheel: notches, positive scrolls up
+    double seconds = 0;  // wait
+    double notches = 0;  // wheel: positive scrolls up
     std::string path;    // dump, shot, frameshot, log: as written, relative to the working directory
     KeyEvent key;        // key
     std::vector<int> tags;  // press: child tags from the running scene down to the node

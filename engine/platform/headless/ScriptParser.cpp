@@ -125,8 +125,8 @@ private:
             case Arguments::Notches: {
                 std::vector<std::string> args = words(rest);
                 if (args.size() != 1) return fail("\"" + name + "\" needs one number of notches");
-                if (!number(args[0], command.seconds)) return false;
-                return std::fabs(command.seconds) <= kMostWheelNotches ||
+                if (!number(args[0], command.notches)) return false;
+                return std::fabs(command.notches) <= kMostWheelNotches ||
                        fail("\"" + name + "\" turns at most " + formatString("%.0f", kMostWheelNotches) +
                             " notches at once");
             }

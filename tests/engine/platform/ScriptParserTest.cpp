@@ -28,6 +28,12 @@ ScriptCommand keyCommand(engine::Key key, uint8_t modifiers) {
     return c;
 }
 
+ScriptCommand wheelCommand(double notches) {
+    ScriptCommand c = command(Kind::Wheel, 1);
+    c.notches = notches;
+    return c;
+}
+
 ScriptCommand pressCommand(std::vector<int> tags) {
     ScriptCommand c = command(Kind::Press, 1);
     c.tags = std::move(tags);
@@ -62,7 +68,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"key ctrl+shift+z",
          keyCommand(engine::KeyEvent::letter('z'), engine::kModifierControl | engine::kModifierShift)},
         {"key meta+alt+enter", keyCommand(engine::Key::Enter, engine::kModifierMeta | engine::kModifierAlt)},
-        {"wheel -2.5", command(Kind::Wheel, 1, {}, -2.5)},
+        {"wheel -2.5", wheelCommand(-2.5)},
         {"press 100/1000/1013", pressCommand({100, 1000, 1013})},
         {"press 7", pressCommand({7})},
     };
