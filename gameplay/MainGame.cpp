@@ -587,6 +587,9 @@ void MainGame::checkCompletion() {
     // A solved board starts afresh next time, and no undo reaches behind the solve.
     history.clear();
     forgetProgress();
+    // The picture bursts without the keyboard's marks over it.
+    if (engine::Node* cursor = rootLayer() ? rootLayer()->getChildByTag(kCursorTag) : nullptr)
+        cursor->setVisible(false);
     explode();
 }
 

@@ -139,8 +139,10 @@ TEST_F(Undo, NoUndoWhilePausedNorBehindASolve) {
     gesture({{1, 1}});
     EXPECT_FALSE(board_->undo()) << "the countdown pauses the board";
     step(board_testing::kCountdown + 2 * kDt);
+    press("right");
     ballEveryFilledHoleBut({});
     ASSERT_TRUE(data().isSolved);
+    EXPECT_FALSE(root()->getChildByTag(MainGame::kCursorTag)->isVisible()) << "the cursor leaves the picture";
     EXPECT_FALSE(board_->undo());
     EXPECT_EQ(board_->getHistory().undoCount(), 0u);
     EXPECT_EQ(board_->getMismatchCount(), 0);
