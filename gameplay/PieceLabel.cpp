@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float kSizeOfBox = 0.5f;
-constexpr float kGap = 12;
+constexpr float kGap = 18;
 const engine::Color3B kColour{70, 180, 174};
 
 }  // namespace
