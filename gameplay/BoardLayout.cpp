@@ -11,6 +11,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "gameplay/MainGame.h"
+#include "gameplay/PieceLabel.h"
 #include "gameplay/TouchLayer.h"
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
@@ -72,6 +73,7 @@ void addTitle(engine::Node* root, engine::Size screen) {
         0, MainGame::kNumberBoxTag);
     if (!box) return;
     box->setAnchorPoint(kBottomLeft);
+    PieceLabel::addTo(box);
     const engine::Size boxSize = box->getContentSize();
     engine::LabelTTF* number =
         engine::LabelTTF::create(engine::formatString("%i", GameData::sharedGameData()->currentChapter + 1),
@@ -166,6 +168,7 @@ void BoardLayout::build(MainGame* board, engine::Node* root) {
 
     TouchLayer* touches = TouchLayer::create();
     touches->setTarget(board, &MainGame::onPinTouch);
+    touches->setTwoFingerTarget(board, &MainGame::onTwoFingers);
     touches->setPosition(centre.x + kPinBoardOffsetX - TouchLayer::kSide / 2,
                          centre.y - TouchLayer::kSide / 2);
     root->addChild(touches, MainGame::kTouchLayerZ, MainGame::kTouchLayerTag);

@@ -11,18 +11,24 @@
 #include "engine/actions/Actions.h"
 #include "engine/anim/Animate.h"
 #include "engine/anim/AnimationCache.h"
+#include "engine/core/Application.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/gfx/LabelAtlas.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/io/Log.h"
+#include "gameplay/BoardCursor.h"
 #include "gameplay/BoardGeometry.h"
+#include "gameplay/BoardKeys.h"
 #include "gameplay/BoardLayout.h"
+#include "gameplay/LineRuns.h"
 #include "gameplay/PauseLayer.h"
 #include "gameplay/ResultLayer.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
+#include "progress/SavedBoard.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -38,6 +44,10 @@ constexpr float kDotGrowth = 0.4f;
 constexpr float kDotStartOfScale = 1.0f / 16;
 constexpr float kResultDelay = 0.8f;
 constexpr float kExplodeFrameDelay = 1.0f / 30;
+
+// A finished line's clue stays legible but steps back.
+constexpr uint8_t kFinishedClueOpacity = 90;
+const engine::Color3B kClueColour{0, 0, 0};
 
 const char* const kBallFrames[] = {"pin-ball-1.png", "pin-ball-2.png", "pin-ball-3.png", "pin-ball-4.png"};
 const char* const kExplosions[] = {"explode1_2", "explode2_2", "explode3_2", "explode4_2"};
@@ -91,6 +101,11 @@ bool MainGame::init() {
     data.elapsedTime = 0;
     data.isPaused = true;
     data.isFinished = false;
+    SavedBoard saved;
+    if (map && SavedBoard::load(data.currentPack, data.currentChapter, data.currentSubChapter, *map, saved)) {
+        engine::log("resuming a saved board");
+        data.elapsedTime = saved.elapsedTime;
+    }
 
     ShaderLayer* root = ShaderLayer::create(nullptr);
     if (!root) return false;
@@ -103,28 +118,38 @@ bool MainGame::init() {
         boardWidth = map->getWidth();
         boardHeight = map->getHeight();
         boardScale = BoardGeometry::scaleFor(boardHeight);
-        createHoles(root);
+        createHoles(root, saved.marks);
         createClues(root);
     }
 
     engine::log("init .....");
     updateCount();
+    updateClues();
     schedule(&MainGame::tick);
     return true;
 }
 
-void MainGame::createHoles(engine::Node* root) {
+void MainGame::createHoles(engine::Node* root, const std::vector<HoleMark>& saved) {
     const engine::Vec2 centre = Common::getVisibleCenter();
     for (int row = 0; row < boardHeight && row < BoardGeometry::kMaxHoles; ++row) {
         for (int col = 0; col < boardWidth && col < BoardGeometry::kMaxHoles; ++col) {
             engine::Sprite* pin = engine::Sprite::createWithSpriteFrameName("item_spot.png");
             if (!pin) return;
             pin->setPosition(BoardGeometry::holePosition(centre, boardScale, col, row));
+            const size_t index =
+                static_cast<size_t>(row) * static_cast<size_t>(boardWidth) + static_cast<size_t>(col);
+            const HoleMark mark = index < saved.size() ? saved[index] : HoleMark::Empty;
+            // A kept mark pops in at its own size.
+            const float size = mark == HoleMark::Empty ? 1 : boardScale * kMarkScale;
+            if (mark != HoleMark::Empty) {
+                pin->setTextureRect(mark == HoleMark::Ball ? ballRect : crossRect);
+                pin->setScale(size);
+            }
             // Visible at full size until its turn, so the board ripples from the top-left corner.
             pin->runAction(engine::Sequence::create(
                 engine::DelayTime::create(0.07f * static_cast<float>(col + row)),
-                engine::ScaleTo::create(0.09f, 0.05f), engine::DelayTime::create(0.03f),
-                engine::ScaleTo::create(0.21f, 1.2f), engine::ScaleTo::create(0.15f, 1)));
+                engine::ScaleTo::create(0.09f, 0.05f * size), engine::DelayTime::create(0.03f),
+                engine::ScaleTo::create(0.21f, 1.2f * size), engine::ScaleTo::create(0.15f, size)));
             root->addChild(pin, kHoleZ);
             pins.emplace(BoardGeometry::pinKey(col, row).view(), pin);
         }
@@ -133,24 +158,25 @@ void MainGame::createHoles(engine::Node* root) {
 
 void MainGame::createClues(engine::Node* root) {
     const engine::Vec2 centre = Common::getVisibleCenter();
-    const engine::Color3B black{0, 0, 0};
+    const engine::Color3B black = kClueColour;
     char text[Map::kHintBufferSize];
-    auto add = [&](engine::LabelAtlas* clue, engine::Vec2 position) {
-        if (!clue) return;
+    auto add = [&](engine::LabelAtlas* clue, engine::Vec2 position) -> engine::Node* {
+        if (!clue) return nullptr;
         clue->setPosition(position);
         clue->setScale(0.5f);
         clue->setAnchorPoint({1, 0.5f});
         root->addChild(clue, kClueZ);
+        return clue;
     };
     for (int col = 0; col < boardWidth && col < BoardGeometry::kMaxHoles; ++col) {
         map->getHintAtCol(col, text);
         const float x = BoardGeometry::holePosition(centre, boardScale, col, 0).x;
-        add(Common::createDigitLabel(text, black, true), {x, centre.y + 240});
+        columnClues.push_back(add(Common::createDigitLabel(text, black, true), {x, centre.y + 240}));
     }
     for (int row = 0; row < boardHeight && row < BoardGeometry::kMaxHoles; ++row) {
         map->getHintAtRow(row, text);
         const float y = BoardGeometry::holePosition(centre, boardScale, 0, row).y;
-        add(Common::createDigitLabel(text, black, false), {centre.x - 180, y});
+        rowClues.push_back(add(Common::createDigitLabel(text, black, false), {centre.x - 180, y}));
     }
 }
 
@@ -158,6 +184,8 @@ void MainGame::createClues(engine::Node* root) {
 
 void MainGame::onEnter() {
     Layer::onEnter();
+    engine::NotificationCenter::shared().addObserver(this, &MainGame::onBackground,
+                                                     engine::Application::kBackgroundNotification);
     BoardLayout::playCountdown(this);
     if (engine::Node* root = rootLayer()) BoardLayout::playIntro(root);
 }
@@ -169,6 +197,183 @@ void MainGame::onBackKey() {
     if (hasOpenPopup()) return;
     SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
                                                     SceneManager::TRANSIT_CROSS_FADE);
+}
+
+void MainGame::onExit() {
+    engine::NotificationCenter::shared().removeAllObservers(this);
+    saveProgress();
+    Layer::onExit();
+}
+
+void MainGame::onBackground(engine::Ref*) {
+    saveProgress();
+}
+
+void MainGame::onKeyPressed(const engine::KeyEvent& event) {
+    if (completed || !map || hasOpenPopup()) return;
+    using Command = BoardKeys::Command;
+    switch (BoardKeys::commandFor(event)) {
+        case Command::Left:
+            return moveCursor(-1, 0);
+        case Command::Right:
+            return moveCursor(1, 0);
+        case Command::Up:
+            return moveCursor(0, -1);
+        case Command::Down:
+            return moveCursor(0, 1);
+        case Command::Mark:
+            return markAtCursor(tool);
+        case Command::Cross:
+            return markAtCursor(kCrossTool);
+        case Command::Hint:
+            return markAtCursor(kHintTool);
+        case Command::NextTool:
+            // In the order the tool buttons stand: ball, hint, cross.
+            Sound::playSFX("click");
+            tool = tool == kBallTool ? kHintTool : tool == kHintTool ? kCrossTool : kBallTool;
+            return updatePanel();
+        case Command::Undo:
+            undo();
+            return;
+        case Command::Redo:
+            redo();
+            return;
+        case Command::None:
+            return;
+    }
+}
+
+// ---- undo, resume, keyboard ----------------------------------------------------------------------
+
+bool MainGame::isPlayable() const {
+    return map && !completed && !game().isPaused;
+}
+
+bool MainGame::undo() {
+    if (!isPlayable()) return false;
+    const BoardHistory::Step* step = history.undo();
+    if (!step) return false;
+    applyStep(*step, true);
+    return true;
+}
+
+bool MainGame::redo() {
+    if (!isPlayable()) return false;
+    const BoardHistory::Step* step = history.redo();
+    if (!step) return false;
+    applyStep(*step, false);
+    return true;
+}
+
+void MainGame::applyStep(const BoardHistory::Step& step, bool backwards) {
+    Sound::playSFX("drop");
+    const size_t count = step.size();
+    for (size_t i = 0; i < count; ++i) {
+        const HoleChange& change = step[backwards ? count - 1 - i : i];
+        if (engine::Sprite* pin = getPin(change.col, change.row))
+            showMark(pin, backwards ? change.before : change.after);
+    }
+    afterChange();
+}
+
+void MainGame::saveProgress() {
+    if (!map || completed || progressForgotten || boardWidth <= 0 || boardHeight <= 0) return;
+    const GameData& data = game();
+    SavedBoard board;
+    board.width = boardWidth;
+    board.height = boardHeight;
+    board.elapsedTime = data.elapsedTime;
+    bool marked = false;
+    for (int row = 0; row < boardHeight; ++row) {
+        for (int col = 0; col < boardWidth; ++col) {
+            board.marks.push_back(markAt(col, row));
+            marked = marked || board.marks.back() != HoleMark::Empty;
+        }
+    }
+    // A board left before anything happened on it is not in progress.
+    if (!marked && data.elapsedTime < 1) {
+        SavedBoard::forget(data.currentPack, data.currentChapter, data.currentSubChapter);
+        return;
+    }
+    board.store(data.currentPack, data.currentChapter, data.currentSubChapter, *map);
+}
+
+void MainGame::forgetProgress() {
+    const GameData& data = game();
+    SavedBoard::forget(data.currentPack, data.currentChapter, data.currentSubChapter);
+    progressForgotten = true;
+}
+
+void MainGame::moveCursor(int dCol, int dRow) {
+    if (boardWidth <= 0 || boardHeight <= 0) return;
+    engine::Node* root = rootLayer();
+    if (!root) return;
+    // The first arrow shows the cursor where it stands; the next ones move it, wrapping at the edges.
+    if (cursorShown) {
+        cursorCol = (cursorCol + dCol + boardWidth) % boardWidth;
+        cursorRow = (cursorRow + dRow + boardHeight) % boardHeight;
+    }
+    cursorShown = true;
+    auto* cursor = dynamic_cast<BoardCursor*>(root->getChildByTag(kCursorTag));
+    if (!cursor) {
+        cursor = BoardCursor::create(boardScale * BoardGeometry::kHoleSpacing);
+        root->addChild(cursor, kDotZ, kCursorTag);
+    }
+    const engine::Vec2 hole =
+        BoardGeometry::holePosition(Common::getVisibleCenter(), boardScale, cursorCol, cursorRow);
+    auto boxOf = [hole](const engine::Node* clue, engine::Vec2 fallback) {
+        return clue ? clue->getBoundingBox() : engine::Rect(fallback.x, fallback.y, 0, 0);
+    };
+    cursor->moveTo(hole, boxOf(getRowClue(cursorRow), hole), boxOf(getColumnClue(cursorCol), hole));
+}
+
+void MainGame::markAtCursor(int withTool) {
+    if (!isPlayable()) return;
+    if (!cursorShown) moveCursor(0, 0);
+    // One key press is a gesture of one sample.
+    history.closeStep();
+    gestureTool = withTool;
+    lastCol = -1;
+    lastRow = -1;
+    touchHole(cursorCol, cursorRow, true);
+    history.closeStep();
+}
+
+engine::Node* MainGame::getRowClue(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < rowClues.size() ? rowClues[static_cast<size_t>(row)]
+                                                                  : nullptr;
+}
+
+engine::Node* MainGame::getColumnClue(int col) const {
+    return col >= 0 && static_cast<size_t>(col) < columnClues.size() ? columnClues[static_cast<size_t>(col)]
+                                                                     : nullptr;
+}
+
+void MainGame::updateClues() {
+    if (!map) return;
+    // An unchanged opacity is not set again, so nothing is redrawn for it.
+    auto dim = [](engine::Node* clue, bool finished) {
+        if (clue) clue->setOpacity(finished ? kFinishedClueOpacity : 255);
+    };
+    std::vector<bool> balls, picture;
+    for (int row = 0; row < static_cast<int>(rowClues.size()); ++row) {
+        balls.clear();
+        picture.clear();
+        for (int col = 0; col < boardWidth; ++col) {
+            balls.push_back(markAt(col, row) == HoleMark::Ball);
+            picture.push_back(map->isOccupyAt(col, row));
+        }
+        dim(rowClues[static_cast<size_t>(row)], LineRuns::finished(balls, picture));
+    }
+    for (int col = 0; col < static_cast<int>(columnClues.size()); ++col) {
+        balls.clear();
+        picture.clear();
+        for (int row = 0; row < boardHeight; ++row) {
+            balls.push_back(markAt(col, row) == HoleMark::Ball);
+            picture.push_back(map->isOccupyAt(col, row));
+        }
+        dim(columnClues[static_cast<size_t>(col)], LineRuns::finished(balls, picture));
+    }
 }
 
 engine::Node* MainGame::rootLayer() const {
@@ -191,6 +396,11 @@ void MainGame::describe(engine::NodeDescriber& out) const {
     out.field("isSolved", data.isSolved);
     out.field("isFinished", data.isFinished);
     out.field("elapsedTime", static_cast<double>(data.elapsedTime));
+    out.field("undoSteps", static_cast<int>(history.undoCount()));
+    out.field("redoSteps", static_cast<int>(history.redoCount()));
+    out.field("cursorShown", cursorShown);
+    out.field("cursorCol", cursorCol);
+    out.field("cursorRow", cursorRow);
 }
 
 engine::Sprite* MainGame::getPin(int col, int row) const {
@@ -253,54 +463,101 @@ bool MainGame::isSameRect(const engine::Rect& a, const engine::Rect& b) {
 void MainGame::onPinTouch(TouchPoint* sample) {
     const bool began = sample->status == TouchPoint::began;
     // Each gesture decides from its own first sample: one that begins where it cannot act (paused,
-    // off the board) paints nothing, and nothing carries over from the gesture before.
+    // off the board) paints nothing, and nothing carries over from the gesture before, not even
+    // the hole changed last.
     if (began) {
+        history.closeStep();
         dragPlaces = false;
-        hintGesture = false;
+        gestureTool = sample->secondary ? kCrossTool : tool;
+        lastCol = -1;
+        lastRow = -1;
     }
     if (game().isPaused) return;
     const int col = BoardGeometry::columnAt(sample->x, boardScale);
     const int row = BoardGeometry::rowAt(sample->y, boardScale, boardHeight);
     engine::log("board %d x %d: hole (%d, %d) from (%d, %d) status %d", boardWidth, boardHeight, col, row,
                 sample->x, sample->y, sample->status);
-    if (col < 0 || col >= boardWidth || row < 0 || row >= boardHeight) return;
+    if (col >= 0 && col < boardWidth && row >= 0 && row < boardHeight) touchHole(col, row, began);
+    if (sample->status == TouchPoint::ended) history.closeStep();
+}
 
-    // A hint acts on the first sample only; the rest of its gesture paints nothing, although the
-    // hint has handed the ball tool back by then.
-    if (began && tool == kHintTool) {
-        hintGesture = true;
-        showHintsAt(col, row);
+void MainGame::onTwoFingers(TouchLayer::TwoFingers what) {
+    if (what == TouchLayer::TwoFingers::Tapped) {
+        undo();
         return;
     }
-    if (hintGesture || tool == kHintTool) return;
+    const BoardHistory::Step first = history.takeOpen();
+    if (first.empty() || completed) return;
+    applyStep(first, true);
+}
 
+void MainGame::touchHole(int col, int row, bool began) {
+    // A hint acts on the first sample only; the rest of its gesture paints nothing, although the
+    // hint has handed the ball tool back by then.
+    if (gestureTool == kHintTool) {
+        if (began) showHintsAt(col, row);
+        return;
+    }
     engine::Sprite* pin = getPin(col, row);
     // Begun on an empty hole, the gesture paints every empty hole it passes; begun on a mark, it
-    // removes at most that one mark. Also decided when the first hole is the one changed last.
-    if (began) dragPlaces = pin && isSameRect(pin->getTextureRect(), spotRect);
-    // The hole changed last is left alone until another hole has been touched, also by a new touch.
+    // removes at most that one mark.
+    if (began) dragPlaces = pin && markOf(pin) == HoleMark::Empty;
+    // Within one gesture the hole changed last is left alone until another hole has been touched.
     if (col == lastCol && row == lastRow) return;
     Sound::playSFX("drop");
     lastCol = col;
     lastRow = row;
     if (!pin) return;
 
+    const HoleMark toolMark = gestureTool == kBallTool ? HoleMark::Ball : HoleMark::Cross;
+    const HoleMark shown = markOf(pin);
+    bool changed = false;
+    if (shown == HoleMark::Empty) {
+        changed = dragPlaces && setMark(col, row, toolMark);
+    } else if (began && shown == toolMark) {
+        changed = setMark(col, row, HoleMark::Empty);
+    }
+    // Every sample that reaches a hole recounts; the clues and the store only follow a change.
+    if (changed) {
+        afterChange();
+    } else {
+        checkCompletion();
+    }
+}
+
+HoleMark MainGame::markOf(const engine::Sprite* pin) const {
+    const engine::Rect& shown = pin->getTextureRect();
+    if (isSameRect(shown, ballRect)) return HoleMark::Ball;
+    if (isSameRect(shown, crossRect)) return HoleMark::Cross;
+    return HoleMark::Empty;
+}
+
+HoleMark MainGame::markAt(int col, int row) const {
+    const engine::Sprite* pin = getPin(col, row);
+    return pin ? markOf(pin) : HoleMark::Empty;
+}
+
+bool MainGame::setMark(int col, int row, HoleMark mark) {
+    engine::Sprite* pin = getPin(col, row);
+    if (!pin) return false;
+    const HoleMark before = markOf(pin);
+    if (before == mark) return false;
+    history.record({col, row, before, mark});
+    showMark(pin, mark);
+    return true;
+}
+
+void MainGame::showMark(engine::Sprite* pin, HoleMark mark) {
     // A hole's actions stop only when its mark changes, so a drag back over a growing ball lets
     // it finish growing.
-    const engine::Rect& shown = pin->getTextureRect();
-    if (isSameRect(shown, spotRect)) {
-        if (dragPlaces) placeMark(pin);
-    } else if (began && isSameRect(shown, tool == kBallTool ? ballRect : crossRect)) {
+    if (mark == HoleMark::Empty) {
         pin->stopAllActions();
         pin->setTextureRect(spotRect);
         pin->setScale(1);
+        return;
     }
-    checkCompletion();
-}
-
-void MainGame::placeMark(engine::Sprite* pin) {
     pin->stopAllActions();
-    pin->setTextureRect(tool == kBallTool ? ballRect : crossRect);
+    pin->setTextureRect(mark == HoleMark::Ball ? ballRect : crossRect);
     pin->setScale(0);
     pin->runAction(engine::ScaleTo::create(kPlaceDuration, boardScale * kMarkScale));
 }
@@ -327,7 +584,19 @@ void MainGame::checkCompletion() {
     data.isSolved = true;
     data.isPaused = true;
     completed = true;
+    // A solved board starts afresh next time, and no undo reaches behind the solve.
+    history.clear();
+    forgetProgress();
+    // The picture bursts without the keyboard's marks over it.
+    if (engine::Node* cursor = rootLayer() ? rootLayer()->getChildByTag(kCursorTag) : nullptr)
+        cursor->setVisible(false);
     explode();
+}
+
+void MainGame::afterChange() {
+    checkCompletion();
+    updateClues();
+    saveProgress();
 }
 
 void MainGame::explode() {
@@ -393,17 +662,23 @@ void MainGame::onExploded(engine::Node* node) {
 
 void MainGame::showHintsAt(int col, int row) {
     Sound::playSFX("hints");
+    // A hint is a step of its own.
+    history.closeStep();
     for (int c = 0; c < boardWidth; ++c) revealHint(getPin(c, row), c, row);
     for (int r = 0; r < boardHeight; ++r) revealHint(getPin(col, r), col, r);
+    history.closeStep();
     tool = kBallTool;
     updatePanel();
-    checkCompletion();
+    afterChange();
 }
 
 void MainGame::revealHint(engine::Sprite* pin, int col, int row) {
     if (!pin) return;
+    const HoleMark truth = map->isOccupyAt(col, row) ? HoleMark::Ball : HoleMark::Cross;
+    const HoleMark before = markOf(pin);
+    if (before != truth) history.record({col, row, before, truth});
     pin->stopAllActions();
-    pin->setTextureRect(map->isOccupyAt(col, row) ? ballRect : crossRect);
+    pin->setTextureRect(truth == HoleMark::Ball ? ballRect : crossRect);
     pin->setScale(boardScale * kMarkScale);
     pin->runAction(engine::Sequence::create(
         engine::ScaleTo::create(0.3f, boardScale * kHintDipScale),

@@ -3,6 +3,11 @@
 // touches into balls and crosses, counts agreement with the picture and explodes the balls into
 // the picture's colours once it is complete. Also the hint tool, the timer and pause.
 //
+// Beside touches: undo and redo (a gesture, a key press or a hint is one step), the keyboard
+// (a cursor over the holes), the right mouse button (it crosses), dimmed clues of lines whose
+// balls already form their runs, and the unsolved board kept in the store (SavedBoard) so that it
+// comes back when its puzzle opens again.
+//
 // A hole's mark is the sheet rectangle its sprite displays: the spot (empty), the ball frame of
 // this board's colour, or the cross. The three frames share one sheet.
 #pragma once
@@ -11,9 +16,14 @@
 #include <map>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
+#include "gameplay/BoardHistory.h"
+#include "gameplay/TouchLayer.h"
 #include "gameplay/TouchPoint.h"
+#include "progress/HoleMark.h"
 #include "puzzle/Map.h"
 
 namespace engine {
@@ -39,6 +49,8 @@ public:
     static constexpr int kBallToolTag = 1012;
     static constexpr int kCrossToolTag = 1013;
     static constexpr int kHintToolTag = 1014;
+    // The keyboard's cursor, in the root layer.
+    static constexpr int kCursorTag = 1015;
 
     // ---- z-orders: on the board, then in the root layer ----
     static constexpr int kRootZ = 1;
@@ -70,8 +82,12 @@ public:
     // ---- life-cycle and input ----
     // Starts the countdown and the intro.
     void onEnter() override;
-    // Straight back to the main menu, nothing saved; ignored while a popup is open on the board.
+    // Straight back to the main menu; ignored while a popup is open on the board.
     void onBackKey() override;
+    // Keys of the board (BoardKeys); none while a popup is open or once the picture is complete.
+    void onKeyPressed(const engine::KeyEvent& event) override;
+    // Keeps the unsolved board for the next time its puzzle opens.
+    void onExit() override;
 
     // ---- countdown ----
     // The countdown's end: the timer runs and touches mark holes from now on.
@@ -88,6 +104,9 @@ public:
     // ---- marking, counting and completion ----
     // The touch layer's target: places or removes the current tool's mark, or shows a hint.
     void onPinTouch(TouchPoint* sample);
+    // A second finger came down: what the first one marked is taken back; a two-finger tap
+    // undoes a step.
+    void onTwoFingers(TouchLayer::TwoFingers what);
     // Recounts the holes that agree and disagree with the picture.
     void updateCount();
     // Whether two sheet rectangles show the same frame (their origins are equal).
@@ -107,6 +126,25 @@ public:
     void setPause(bool paused);
     void onPause(engine::Ref* sender);
     void onPauseClose(engine::Node* popup);
+    // ---- undo, resume, keyboard ----
+    // Each takes back (or brings back) one step; false when there is none or the board is not
+    // playable (paused, complete).
+    bool undo();
+    bool redo();
+    const BoardHistory& getHistory() const { return history; }
+    // The unsolved board in the store, now; and forgetting it (retry starts afresh).
+    void saveProgress();
+    void forgetProgress();
+    // The store is about to be left alone for a while (the app goes to the background).
+    void onBackground(engine::Ref* object);
+    bool isCursorShown() const { return cursorShown; }
+    int getCursorCol() const { return cursorCol; }
+    int getCursorRow() const { return cursorRow; }
+    // The clue label of a row or column, or nullptr.
+    engine::Node* getRowClue(int row) const;
+    engine::Node* getColumnClue(int col) const;
+    HoleMark markAt(int col, int row) const;
+
     // ---- result ----
     // The end of the completion animation: the board stops for good and shows the result.
     void showPauseAndResult();
@@ -139,12 +177,28 @@ private:
     // Key to hole sprite; found by a key's characters without building a string.
     using PinDictionary = std::map<std::string, engine::RefPtr<engine::Sprite>, std::less<>>;
 
-    void createHoles(engine::Node* root);
+    // The saved board's marks, when one fits, pop in with the holes.
+    void createHoles(engine::Node* root, const std::vector<HoleMark>& saved);
     void createClues(engine::Node* root);
+    // The marking rule for one sample of the running gesture at a hole on the board.
+    void touchHole(int col, int row, bool began);
     // After a change: recount, and complete the board when nothing disagrees.
     void checkCompletion();
-    void placeMark(engine::Sprite* pin);
+    // After a step changed holes: completion, the clues, the saved board.
+    void afterChange();
     void revealHint(engine::Sprite* pin, int col, int row);
+    // Shows `mark` on the hole and records the change in the open step; false when the hole
+    // already showed it.
+    bool setMark(int col, int row, HoleMark mark);
+    void showMark(engine::Sprite* pin, HoleMark mark);
+    HoleMark markOf(const engine::Sprite* pin) const;
+    void applyStep(const BoardHistory::Step& step, bool backwards);
+    // Dims the clues of finished lines and brightens the others.
+    void updateClues();
+    void moveCursor(int dCol, int dRow);
+    // A one-sample gesture at the cursor with `withTool`.
+    void markAtCursor(int withTool);
+    bool isPlayable() const;
     bool hasOpenPopup() const;
     // The root layer (tag 1000) or nullptr.
     engine::Node* rootLayer() const;
@@ -162,8 +216,17 @@ private:
     int boardWidth = 0;
     int boardHeight = 0;
     bool dragPlaces = false;
-    // The running gesture began with the hint tool: it paints nothing.
-    bool hintGesture = false;
+    // The tool of the running gesture, taken at its first sample (the right button crosses).
+    int gestureTool = kBallTool;
+    BoardHistory history;
+    // Set by retry: the board is not kept when it is left.
+    bool progressForgotten = false;
+    // The clue labels, children of the root layer; nullptr where a label could not be made.
+    std::vector<engine::Node*> columnClues;
+    std::vector<engine::Node*> rowClues;
+    bool cursorShown = false;
+    int cursorCol = 0;
+    int cursorRow = 0;
     float boardScale = 1;
     int ballColour = 0;
     // Set once the picture is complete; pausing is then refused, so resuming cannot reopen a

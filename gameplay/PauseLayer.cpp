@@ -9,6 +9,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "gameplay/MainGame.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ void PauseLayer::onSoundOnOff(engine::Ref* sender) {
 
 void PauseLayer::onRetry(engine::Ref*) {
     Sound::playSFX("click");
+    // A retry starts the puzzle afresh, not from the board kept for it.
+    if (auto* board = dynamic_cast<MainGame*>(getParent())) board->forgetProgress();
     SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_PRELOAD, SceneManager::TRANSIT_NONE);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/io/Log.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "gameplay/PieceLabel.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "leaderboard/LeaderboardLayer.h"
 #include "leaderboard/LoginLayer.h"
@@ -80,6 +81,7 @@ void ResultLayer::buildLayout() {
             number->setAnchorPoint({0, 0.5f});
             number->setPosition(title->getPositionX() + title->getContentSize().width * 0.5f,
                                 title->getPositionY());
+            PieceLabel::addTo(number);
             addChild(number);
         }
     }

@@ -1,5 +1,6 @@
 #include "gameplay/TouchLayer.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 
 bool TouchLayer::init() {
@@ -10,19 +11,39 @@ bool TouchLayer::init() {
 }
 
 bool TouchLayer::onTouchBegan(engine::Touch* touch) {
-    return checkTouch(touch, TouchPoint::began);
+    if (fingersHeld > 0 && twoFingerTarget) {
+        if (!twoFingerGesture) {
+            twoFingerGesture = true;
+            twoFingersSince = engine::Director::shared().getTotalTime();
+            twoFingerTarget(TwoFingers::Down);
+        }
+        ++fingersHeld;
+        return true;
+    }
+    const bool claimed = checkTouch(touch, TouchPoint::began);
+    if (claimed) ++fingersHeld;
+    return claimed;
 }
 
 void TouchLayer::onTouchMoved(engine::Touch* touch) {
-    checkTouch(touch, TouchPoint::moved);
+    if (!twoFingerGesture) checkTouch(touch, TouchPoint::moved);
 }
 
 void TouchLayer::onTouchEnded(engine::Touch* touch) {
-    checkTouch(touch, TouchPoint::ended);
+    letGo(touch);
 }
 
 void TouchLayer::onTouchCancelled(engine::Touch* touch) {
-    checkTouch(touch, TouchPoint::ended);
+    letGo(touch);
+}
+
+void TouchLayer::letGo(engine::Touch* touch) {
+    if (!twoFingerGesture) checkTouch(touch, TouchPoint::ended);
+    if (fingersHeld > 0) --fingersHeld;
+    if (fingersHeld > 0 || !twoFingerGesture) return;
+    twoFingerGesture = false;
+    const double held = engine::Director::shared().getTotalTime() - twoFingersSince;
+    if (held <= kTwoFingerTapSeconds && twoFingerTarget) twoFingerTarget(TwoFingers::Tapped);
 }
 
 bool TouchLayer::checkTouch(engine::Touch* touch, TouchPoint::TouchStatus status) {
@@ -33,6 +54,7 @@ bool TouchLayer::checkTouch(engine::Touch* touch, TouchPoint::TouchStatus status
     sample->x = static_cast<int>(location.x - getPositionX());
     sample->y = static_cast<int>(location.y - getPositionY());
     sample->status = status;
+    sample->secondary = touch->getButton() == engine::TouchButton::Secondary;
     const int side = static_cast<int>(kSide);
     if (sample->x < 0 || sample->x > side || sample->y < 0 || sample->y > side) return false;
     target(sample);

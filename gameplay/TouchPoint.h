@@ -16,4 +16,6 @@ public:
     int x = 0;
     int y = 0;
     TouchStatus status = began;
+    // The right mouse button's touch: it crosses, whatever tool is chosen.
+    bool secondary = false;
 };

@@ -5,6 +5,8 @@
 #include "app/Common.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/StringFormat.h"
+#include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "menus/PLSelectionItem.h"
 #include "menus/PLSelectionItem4.h"
@@ -57,7 +59,33 @@ bool PLSelectionMenu::init(int pack) {
     selectedChapter = 0;
     if (!items.empty()) items.front()->selected();
     SetSwipeDeadZone(kSwipeDeadZone);
+    addPageLabels();
     return true;
+}
+
+void PLSelectionMenu::addPageLabels() {
+    // With one page there is nowhere else to go, and nothing to say.
+    if (getPageCount() < 2) return;
+    for (int page = 1; page <= getPageCount(); ++page) {
+        engine::LabelTTF* label = Common::createNormalLabel(
+            engine::formatString("%d / %d", page, getPageCount()), kPageLabelSize, kPageLabelColour);
+        if (!label) continue;
+        label->setTag(kPageLabelTag + page);
+        setPageLabel(page, label);
+    }
+}
+
+void PLSelectionMenu::setInProgressIndex(int chapter) {
+    engine::MenuItem* box = getItem(chapter);
+    if (!box || box->getChildByTag(kInProgressTag)) return;
+    engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName(kInProgressFrame);
+    if (!mark) return;
+    const engine::Size size = box->getContentSize();
+    const float side = std::max(mark->getContentSize().width, mark->getContentSize().height);
+    if (side > 0) mark->setScale(size.width * kInProgressShareOfBox / side);
+    mark->setAnchorPoint({1, 0});
+    mark->setPosition(size.width - kInProgressInset, kInProgressInset);
+    box->addChild(mark, kInProgressZ, kInProgressTag);
 }
 
 // ---- selection ----

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "menus/SlidingMenuGrid.h"
 
@@ -18,6 +19,16 @@ public:
     // The boxes fade in one after another.
     static constexpr float kFadeStagger = 0.125f;
     static constexpr float kFadeDuration = 7.0f / 24;
+    // "2 / 3" under each page's last row when there are several; tag kPageLabelTag + the page.
+    static constexpr int kPageLabelTag = 2000;
+    static constexpr float kPageLabelSize = 44;
+    static constexpr engine::Color3B kPageLabelColour{30, 120, 130};
+    // A ball in the corner of a box whose puzzle has a board kept in progress.
+    static constexpr int kInProgressTag = 2100;
+    static constexpr int kInProgressZ = 104;
+    static constexpr const char* kInProgressFrame = "ball_2_.png";
+    static constexpr float kInProgressShareOfBox = 0.3f;
+    static constexpr float kInProgressInset = 24;
 
     // Autoreleased; nullptr for a pack outside 0..3 or without the box art.
     static PLSelectionMenu* create(int pack);
@@ -50,6 +61,8 @@ public:
     void setUnlockIndex(int chapter);
     // A single box shows its picture (`piece` unused); a four-part box shows that piece's.
     void setPassedIndex(int chapter, int piece);
+    // Marks the box of a chapter with a board kept in progress.
+    void setInProgressIndex(int chapter);
 
     size_t getItemCount() const { return items.size(); }
     engine::MenuItem* getItem(int chapter) const;
@@ -58,6 +71,7 @@ public:
 
 private:
     void showSelectedMark();
+    void addPageLabels();
 
     int pack = 0;
     int selectedChapter = 0;

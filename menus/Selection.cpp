@@ -1,5 +1,7 @@
 #include "menus/Selection.h"
 
+#include <algorithm>
+
 #include "app/Common.h"
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
@@ -15,6 +17,7 @@
 #include "menus/RadioMenu.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
+#include "progress/SavedBoard.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -80,6 +83,9 @@ bool Selection::init() {
     buttons->setPosition(centre);
     RadioMenu* categories = RadioMenu::create();
     categories->setPosition(0, 0);
+    // Before the chapter grid, which sees every touch first otherwise: where a category button is
+    // drawn over the top row of boxes, a tap there is the button's alone.
+    categories->setTouchPriority(kCategoryTouchPriority);
     addChild(buttons, kMenuZ);
     addChild(categories, kMenuZ);
 
@@ -165,6 +171,12 @@ void Selection::applyStoredFlags(PLSelectionMenu& menu) {
             engine::log("menu set pass %d", i);
             menu.setPassedIndex(i, 0);
         }
+        const int pieces = std::max(1, catalogue->getSubCount(pack, i));
+        for (int piece = 0; piece < pieces; ++piece) {
+            if (!SavedBoard::exists(pack, i, piece)) continue;
+            menu.setInProgressIndex(i);
+            break;
+        }
         // A four-part chapter's solves are kept per piece.
         if (catalogue->getSubCount(pack, i) < 2) continue;
         for (int piece = 0; piece < PLSelectionItem4::kPieceCount; ++piece) {
@@ -224,6 +236,29 @@ void Selection::onBack(engine::Ref*) {
     Sound::playSFX("click");
     SceneManager::sharedSceneManager()->changeScene(SceneManager::SCENE_MAIN_MENU,
                                                     SceneManager::TRANSIT_CROSS_FADE);
+}
+
+void Selection::onKeyPressed(const engine::KeyEvent& event) {
+    if (!chapterMenu_ || event.modifiers != engine::kModifierNone) return;
+    switch (event.key) {
+        case engine::Key::Left:
+        case engine::Key::Up:
+        case engine::Key::PageUp:
+            return chapterMenu_->turnPage(-1);
+        case engine::Key::Right:
+        case engine::Key::Down:
+        case engine::Key::PageDown:
+            return chapterMenu_->turnPage(1);
+        case engine::Key::Enter:
+            return onPlay(nullptr);
+        default:
+            return;
+    }
+}
+
+void Selection::onWheel(float notches) {
+    // Scrolling up brings the page before, as it brings what is above in a list.
+    if (chapterMenu_ && notches != 0) chapterMenu_->turnPage(notches > 0 ? -1 : 1);
 }
 
 void Selection::onBackKey() {

@@ -1,7 +1,8 @@
 // Selection: the puzzle selection screen. Four category buttons (free, animal, symbol, food)
 // choose the pack; the pack's chapter menu below shows its boxes with the lock and solved marks
-// of the stored flags. Tapping an open box starts its puzzle on the board; the go button starts
-// the selected box again; the back button and the back key return to the main menu.
+// of the stored flags (and a ball on a box whose board is kept in progress). Tapping an open box
+// starts its puzzle on the board; the go button starts the selected box again; the back button
+// and the back key return to the main menu.
 #pragma once
 
 #include "engine/core/Layer.h"
@@ -12,6 +13,8 @@ class PLSelectionMenu;
 class Selection : public engine::Layer {
 public:
     static constexpr int kMenuZ = 103;
+    // The category buttons take touches before the chapter grid (SlidingMenuGrid::kTouchPriority).
+    static constexpr int kCategoryTouchPriority = -131;
     static constexpr int kFirstChapterMenuZ = 104;
     // Category buttons carry their pack as tag.
     static constexpr int kCategoryCount = 4;
@@ -45,6 +48,10 @@ public:
     // ---- leaving ----
     void onBack(engine::Ref* sender);
     void onBackKey() override;
+    // Arrows and Page Up/Down turn the chapter pages, Enter starts the selected box; so does the
+    // wheel turn pages.
+    void onKeyPressed(const engine::KeyEvent& event) override;
+    void onWheel(float notches) override;
     // "pegloom_go" is observed while the screen is shown.
     void onEnter() override;
     void onExit() override;

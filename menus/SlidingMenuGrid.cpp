@@ -168,15 +168,14 @@ bool SlidingMenuGrid::onTouchBegan(engine::Touch* touch) {
 }
 
 void SlidingMenuGrid::onTouchMoved(engine::Touch* touch) {
-    if (selectedItem) {
-        if (GetItemWithinTouch(touch)) return;  // a press that stays on items does not drag
-        // The finger has left the item; this move does not drag the grid yet.
-        if (selectedItem->isEnabled()) selectedItem->unselected();
-        selectedItem = nullptr;
-        state = kStateWaiting;
-        return;
-    }
     touchStop = touch->getLocation();
+    if (!moving) {
+        // Within the dead zone the touch is still a press, wherever the finger is; beyond it, it
+        // is a page drag, also when every sample lands on a box, and the pressed box lets go.
+        if (touchStop.distance(touchOrigin) <= swipeDeadZone) return;
+        if (selectedItem && selectedItem->isEnabled()) selectedItem->unselected();
+        selectedItem = nullptr;
+    }
     moveDelta = alongPaging(touchStop) - alongPaging(touchOrigin);
     if (!withinPageLimits(moveDelta)) return;
     setPosition(GetPositionOfCurrentPageWithOffset(moveDelta));
@@ -200,13 +199,9 @@ int SlidingMenuGrid::pageAfterSwipe(float delta) const {
 
 void SlidingMenuGrid::onTouchEnded(engine::Touch*) {
     if (moving) {
+        // A drag activates nothing: its press let go when it left the dead zone.
         moving = false;
-        const int page = pageAfterSwipe(moveDelta);
-        if (page == currentPage && selectedItem) {
-            selectedItem->unselected();
-            selectedItem->activate();
-        }
-        currentPage = page;
+        currentPage = pageAfterSwipe(moveDelta);
         moveToCurrentPage(true);
     } else if (selectedItem && selectedItem->isEnabled()) {
         // Held by a local reference: the activation may rebuild the screen around the item.
@@ -228,6 +223,14 @@ void SlidingMenuGrid::onTouchCancelled(engine::Touch*) {
     selectedItem->unselected();
     selectedItem = nullptr;
     state = kStateWaiting;
+}
+
+void SlidingMenuGrid::turnPage(int pages) {
+    if (pageCount == 0) return;
+    const int page = std::max(0, std::min(pageCount - 1, currentPage + pages));
+    if (page == currentPage) return;
+    currentPage = page;
+    moveToCurrentPage(true);
 }
 
 void SlidingMenuGrid::onExit() {

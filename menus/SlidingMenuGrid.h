@@ -1,7 +1,9 @@
 // SlidingMenuGrid: menu items laid out in pages of a fixed number of columns and rows, side by
-// side to the right (or stacked downwards). A tap activates an item; a drag moves the whole grid
-// with the finger, and on release the grid changes page when the drag went beyond the swipe dead
-// zone, else springs back, moving to the page's place in 0.3 s. The chapter menu derives from it.
+// side to the right (or stacked downwards). A press that stays within the swipe dead zone
+// activates the item it began on; a movement beyond the dead zone is a drag, wherever the finger
+// is: it moves the whole grid with the finger, activates nothing, and on release the grid changes
+// page when it went beyond the dead zone along the paging axis, else springs back, moving to the
+// page's place in 0.3 s. The chapter menu derives from it.
 //
 // The grid sees every touch first (priority -130) and swallows none, so the screen's own menus
 // still get theirs. Its items live in an inner PieceMenu, which only picks the touched quarter of
@@ -51,6 +53,8 @@ public:
     void moveToCurrentPage(bool animated);
     // `page` is 1-based; below 1 shows the first page, beyond the last the last one.
     void gotoPage(int page, bool animated);
+    // Moves `pages` pages on (back when negative), animated, stopping at the first and last.
+    void turnPage(int pages);
     // Adds `node` (none: nothing happens) under the last row of the 1-based `page`.
     void setPageLabel(int page, engine::Node* node);
 

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/NotificationCenter.h"
 #include "engine/io/KeyValueStore.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ Application* Application::current() {
 }
 
 void Application::enterBackground() {
+    NotificationCenter::shared().postNotification(kBackgroundNotification, nullptr);
     applicationDidEnterBackground();
     KeyValueStore::checkpointShared();
 }

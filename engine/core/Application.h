@@ -14,8 +14,11 @@ public:
     // The application being run, or nullptr.
     static Application* current();
 
-    // What a platform calls when the app goes to the background: the hook, then the progress
-    // store is folded into its main file, since the process may be killed there.
+    // Posted first when the app goes to the background, so screens can store what they hold.
+    static constexpr const char* kBackgroundNotification = "engine_enter_background";
+
+    // What a platform calls when the app goes to the background: the notification, the hook, then
+    // the progress store is folded into its main file, since the process may be killed there.
     void enterBackground();
 
     virtual bool applicationDidFinishLaunching() = 0;

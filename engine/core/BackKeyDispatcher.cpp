@@ -31,6 +31,19 @@ bool BackKeyDispatcher::isRegistered(const BackKeyDelegate* delegate) const {
 }
 
 void BackKeyDispatcher::dispatch() {
+    each([](BackKeyDelegate& delegate) { delegate.onBackKey(); });
+}
+
+void BackKeyDispatcher::dispatchKey(const KeyEvent& event) {
+    each([&event](BackKeyDelegate& delegate) { delegate.onKeyPressed(event); });
+}
+
+void BackKeyDispatcher::dispatchWheel(float notches) {
+    each([notches](BackKeyDelegate& delegate) { delegate.onWheel(notches); });
+}
+
+template <typename Deliver>
+void BackKeyDispatcher::each(Deliver deliver) {
     // Layers enabled during the dispatch wait for the next press.
     auto snapshot = entries_;
     std::vector<RefPtr<Ref>> keepAlive;
@@ -38,7 +51,7 @@ void BackKeyDispatcher::dispatch() {
         if (Ref* object = dynamic_cast<Ref*>(entry->delegate)) keepAlive.emplace_back(object);
     ++dispatching_;
     for (const auto& entry : snapshot)
-        if (!entry->removed) entry->delegate->onBackKey();
+        if (!entry->removed) deliver(*entry->delegate);
     --dispatching_;
     if (dispatching_ == 0) removeDelegate(nullptr);
 }

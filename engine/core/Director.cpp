@@ -109,22 +109,54 @@ void Director::nodeChanged(const Node& node) {
     if (root == runningScene_.get()) needsRedraw_ = true;
 }
 
-void Director::queueTouch(TouchPhase phase, int touchId, Vec2 designLocation) {
-    input_.push_back({false, phase, touchId, designLocation});
+void Director::queueTouch(TouchPhase phase, int touchId, Vec2 designLocation, TouchButton button) {
+    InputEvent event;
+    event.phase = phase;
+    event.touchId = touchId;
+    event.location = designLocation;
+    event.button = button;
+    input_.push_back(event);
 }
 
 void Director::queueBackKey() {
-    input_.push_back({true, TouchPhase::Began, 0, Vec2()});
+    InputEvent event;
+    event.kind = InputEvent::Kind::BackKey;
+    input_.push_back(event);
+}
+
+void Director::queueKey(const KeyEvent& key) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.key = key;
+    input_.push_back(event);
+}
+
+void Director::queueWheel(float notches) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Wheel;
+    event.notches = notches;
+    input_.push_back(event);
 }
 
 void Director::dispatchInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
     for (const InputEvent& event : events) {
-        if (event.backKey) {
-            backKeyDispatcher_.dispatch();
-        } else if (!isTransitionRunning()) {
-            touchDispatcher_.dispatch(event.phase, event.touchId, event.location);
+        switch (event.kind) {
+            case InputEvent::Kind::BackKey:
+                backKeyDispatcher_.dispatch();
+                break;
+            // Like touches, keys and the wheel wait for no transition: they are dropped during one.
+            case InputEvent::Kind::Key:
+                if (!isTransitionRunning()) backKeyDispatcher_.dispatchKey(event.key);
+                break;
+            case InputEvent::Kind::Wheel:
+                if (!isTransitionRunning()) backKeyDispatcher_.dispatchWheel(event.notches);
+                break;
+            case InputEvent::Kind::Touch:
+                if (!isTransitionRunning())
+                    touchDispatcher_.dispatch(event.phase, event.touchId, event.location, event.button);
+                break;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/BackKeyDispatcher.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/KeyEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
@@ -102,8 +103,12 @@ public:
     void shutdown();
 
     // --- input (queued by the platform, dispatched at the start of the next frame) ------------
-    void queueTouch(TouchPhase phase, int touchId, Vec2 designLocation);
+    void queueTouch(TouchPhase phase, int touchId, Vec2 designLocation,
+                    TouchButton button = TouchButton::Primary);
     void queueBackKey();
+    void queueKey(const KeyEvent& event);
+    // Positive notches scroll up (away from the player).
+    void queueWheel(float notches);
 
     // --- services ---------------------------------------------------------------------------
     Scheduler& getScheduler() { return scheduler_; }
@@ -123,10 +128,14 @@ private:
     void leave(Scene* scene);
 
     struct InputEvent {
-        bool backKey = false;
+        enum class Kind { Touch, BackKey, Key, Wheel };
+        Kind kind = Kind::Touch;
         TouchPhase phase = TouchPhase::Began;
         int touchId = 0;
         Vec2 location;
+        TouchButton button = TouchButton::Primary;
+        KeyEvent key;
+        float notches = 0;
     };
 
     View* view_ = nullptr;

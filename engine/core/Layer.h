@@ -23,7 +23,8 @@ public:
     bool isSwallowsTouches() const { return swallowsTouches_; }
     bool onTouchBegan(Touch* touch) override;
 
-    // The back key: delivered from enter to exit while enabled.
+    // The back key, and the keyboard's other keys and the wheel (onKeyPressed, onWheel): delivered
+    // from enter to exit while enabled.
     void setKeypadEnabled(bool enabled);
     bool isKeypadEnabled() const { return keypadEnabled_; }
     void onBackKey() override;

@@ -111,10 +111,10 @@ void TouchDispatcher::deliver(Handler& handler, TouchPhase phase, Touch* touch) 
     }
 }
 
-void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location) {
+void TouchDispatcher::dispatch(TouchPhase phase, int touchId, Vec2 location, TouchButton button) {
     if (phase == TouchPhase::Began) {
         if (touches_.count(touchId)) dispatch(TouchPhase::Cancelled, touchId, location);
-        touches_[touchId] = std::make_unique<Touch>(touchId, location);
+        touches_[touchId] = std::make_unique<Touch>(touchId, location, button);
     } else {
         auto it = touches_.find(touchId);
         if (it == touches_.end()) return;

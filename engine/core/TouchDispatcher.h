@@ -27,7 +27,8 @@ public:
     size_t handlerCount() const;
 
     // Began is offered in order; the rest go to the handlers that claimed that touch id.
-    void dispatch(TouchPhase phase, int touchId, Vec2 location);
+    // `button` counts at Began only: a touch keeps the button it began with.
+    void dispatch(TouchPhase phase, int touchId, Vec2 location, TouchButton button = TouchButton::Primary);
     // Tells every claimer that its touches are cancelled and forgets them (scene transitions).
     void cancelAll();
     bool hasActiveTouches() const { return !touches_.empty(); }

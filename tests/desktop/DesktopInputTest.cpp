@@ -33,16 +33,22 @@ public:
     void onTouchEnded(engine::Touch* touch) override { note('e', touch); }
     void onTouchCancelled(engine::Touch* touch) override { note('c', touch); }
     void onBackKey() override { events.push_back({'k', Vec2()}); }
+    void onKeyPressed(const engine::KeyEvent& event) override { keys.push_back(event); }
+    void onWheel(float notches) override { wheel.push_back(notches); }
 
     struct Event {
         char what;
         Vec2 at;
     };
     std::vector<Event> events;
+    std::vector<engine::TouchButton> buttons;
+    std::vector<engine::KeyEvent> keys;
+    std::vector<float> wheel;
 
 private:
     bool note(char what, engine::Touch* touch) {
         events.push_back({what, touch->getLocation()});
+        buttons.push_back(touch->getButton());
         return true;
     }
 };
@@ -110,8 +116,9 @@ protected:
 
 TEST_F(DesktopInputTest, TheLeftButtonIsTheTouchInDesignUnits) {
     send(mouse(SDL_MOUSEMOTION, 10, 10));  // no button held: no touch
-    send(mouse(SDL_MOUSEBUTTONDOWN, 320, 100, SDL_BUTTON_RIGHT));
     send(mouse(SDL_MOUSEBUTTONDOWN, 320, 100));
+    // Another button while one is held is no second touch.
+    send(mouse(SDL_MOUSEBUTTONDOWN, 320, 100, SDL_BUTTON_RIGHT));
     send(mouse(SDL_MOUSEMOTION, 330, 200));
     send(mouse(SDL_MOUSEBUTTONUP, 330, 200, SDL_BUTTON_RIGHT));
     send(mouse(SDL_MOUSEBUTTONUP, 0, 400));
@@ -142,6 +149,51 @@ TEST_F(DesktopInputTest, EscapeAndBackspaceAreTheBackKeyUnlessTypingErases) {
     send(key(SDLK_ESCAPE));
     EXPECT_EQ(typing.text, "ก1<<");
     EXPECT_EQ(touches(), "kkk") << "Escape still goes back while typing";
+    engine::TextInput::shared().detach(&typing);
+}
+
+TEST_F(DesktopInputTest, TheRightButtonIsASecondaryTouchToItsOwnRelease) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 320, 100, SDL_BUTTON_RIGHT));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 320, 100));  // the left one while the right is held: nothing
+    send(mouse(SDL_MOUSEMOTION, 330, 200));
+    send(mouse(SDL_MOUSEBUTTONUP, 330, 200));
+    send(mouse(SDL_MOUSEBUTTONUP, 330, 200, SDL_BUTTON_RIGHT));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_MIDDLE));
+    ASSERT_EQ(touches(), "bme");
+    for (engine::TouchButton button : layer_->buttons) EXPECT_EQ(button, engine::TouchButton::Secondary);
+}
+
+TEST_F(DesktopInputTest, KeysBecomeNamedKeyEventsAndTheWheelNotches) {
+    send(key(SDLK_LEFT));
+    send(key(SDLK_z, false, KMOD_LCTRL | KMOD_LSHIFT));
+    send(key(SDLK_PAGEDOWN));
+    send(key(SDLK_KP_ENTER));
+    send(key(SDLK_F5));       // no name: nothing
+    send(key(SDLK_x, true));  // a held key's repeats are not presses
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    send(wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    send(wheel);
+
+    const std::vector<std::pair<engine::Key, uint8_t>> expected{
+        {engine::Key::Left, engine::kModifierNone},
+        {engine::KeyEvent::letter('z'), engine::kModifierControl | engine::kModifierShift},
+        {engine::Key::PageDown, engine::kModifierNone},
+        {engine::Key::Enter, engine::kModifierNone}};
+    ASSERT_EQ(layer_->keys.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(layer_->keys[i].key, expected[i].first) << i;
+        EXPECT_EQ(layer_->keys[i].modifiers, expected[i].second) << i;
+    }
+    EXPECT_EQ(layer_->wheel, (std::vector<float>{-2, 2}));
+
+    // While an edit box has the focus its keys are its own.
+    Typing typing;
+    engine::TextInput::shared().attach(&typing);
+    send(key(SDLK_LEFT));
+    EXPECT_EQ(layer_->keys.size(), expected.size());
     engine::TextInput::shared().detach(&typing);
 }
 

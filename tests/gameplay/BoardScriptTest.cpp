@@ -5,12 +5,19 @@
 #include <rapidjson/document.h>
 #include <stb_image.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Common.h"
@@ -204,7 +211,9 @@ TEST_F(BoardScript, SolvingWithTapsAndADragExplodesIntoTheColoursOfThePicture) {
     EXPECT_NE(log.find("create result"), std::string::npos) << log;
 }
 
-TEST_F(BoardScript, ADragPaintsOnlyEmptyHolesAndTheLastChangedHoleIsIgnored) {
+// A second tap on the ball just dropped takes it back (it was ignored until another hole had
+// been touched).
+TEST_F(BoardScript, ADragPaintsOnlyEmptyHolesAndASecondTapTakesTheBallBack) {
     use(1);
     const int r = 4;
     const std::string script = std::string(kPastCountdown) + tapHole({0, r}) + tapHole({0, r}) +
@@ -213,7 +222,7 @@ TEST_F(BoardScript, ADragPaintsOnlyEmptyHolesAndTheLastChangedHoleIsIgnored) {
     const Run result = run(script);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("marks.json"));
-    EXPECT_EQ(row(r), "ooxoo");
+    EXPECT_EQ(row(r), ".oxoo");
     EXPECT_EQ(board()["tool"].GetInt(), MainGame::kBallTool);
 }
 
@@ -301,6 +310,77 @@ TEST_F(BoardScript, PausingGreysTheBoardAndResumingRestoresItsColours) {
         }
     }
     EXPECT_GT(coloured, 50);
+}
+
+TEST_F(BoardScript, KeysMoveAVisibleCursorThatMarksAndUndoesAndTheRightButtonCrosses) {
+    use(7);
+    const std::string script = std::string(kPastCountdown) +
+                               "key right\n"  // shows the cursor where it stands, (0, 0)
+                               "key right\nkey space\nkey down\nkey x\n" +
+                               "r" + tapHole({3, 3}) + "r" + drag({{4, 4}, {5, 4}}) +
+                               "press 100/1000/1007/1013\n" + tapHole({6, 6}) + "key tab\nkey u\n" +
+                               "dump keys.json\nshot keys.png\n";
+    const Run result = run(script);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(load("keys.json"));
+    EXPECT_EQ(row(0), ".o......");
+    EXPECT_EQ(row(1), ".x......");
+    EXPECT_EQ(row(3), "...x....");
+    EXPECT_EQ(row(4), "....xx..") << "a right-button drag crosses with the ball tool chosen";
+    EXPECT_EQ(row(6), "........") << "the cross the pressed tool made, undone";
+    EXPECT_EQ(board()["redoSteps"].GetInt(), 1);
+    EXPECT_EQ(board()["tool"].GetInt(), MainGame::kBallTool) << "Tab goes round from the cross tool";
+    EXPECT_TRUE(board()["cursorShown"].GetBool());
+    EXPECT_EQ(board()["cursorCol"].GetInt(), 1);
+    EXPECT_EQ(board()["cursorRow"].GetInt(), 1);
+    const Json* cursor =
+        childWhere(*root_, [](const Json& n) { return n["tag"].GetInt() == MainGame::kCursorTag; });
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(std::string((*cursor)["class"].GetString()), "BoardCursor");
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load((work_.path + "keys.png").c_str(), &w, &h, &channels, 4);
+    ASSERT_TRUE(pixels);
+    stbi_image_free(pixels);
+    EXPECT_EQ(h, 1024);
+}
+
+// A game killed right after a move comes back with that move when the puzzle opens again.
+TEST_F(BoardScript, AKilledGameResumesItsBoardFromTheLastCommittedMove) {
+    use(1);
+    Hole ball{0, 0};
+    while (!grid_->isOccupyAt(ball.first, ball.second)) ++ball.first;
+    // A second of play before the move.
+    std::ofstream(work_.path + "kill.txt") << "wait 5\n" << tapHole(ball) << "log moved.log\nwait 3600\n";
+    const char* binary = std::getenv("PEGLOOM_BINARY");
+    ASSERT_TRUE(binary);
+    const std::string chapter = "0," + std::to_string(chapter_) + ",0";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(work_.path.c_str()) != 0) _exit(127);
+        execl(binary, binary, "--headless", "--data", data_.path.c_str(), "--puzzle", chapter.c_str(),
+              "--script", "kill.txt", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The log line is written after the tap's frames, whose end commits the store.
+    bool moved = false;
+    for (int i = 0; i < 600 && !moved; ++i) {
+        moved = !readWholeFile(work_.path + "moved.log").empty();
+        if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(moved) << "the game never got past its move";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const Run result = run(std::string(kPastCountdown) + "dump after.json\nlog after.log\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(load("after.json"));
+    EXPECT_EQ(markAt(ball), 'o');
+    EXPECT_NE(readWholeFile(work_.path + "after.log").find("resuming a saved board"), std::string::npos);
+    // The second the first run had played by its move, then this run's tenth since its countdown.
+    EXPECT_GT(board()["elapsedTime"].GetFloat(), 1.0f);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/ui/MenuItem.h"
+#include "gameplay/PieceLabel.h"
 #include "menus/RadioMenu.h"
 #include "tests/gameplay/BoardFixture.h"
 #include "tests/support/LogCapture.h"
@@ -382,6 +383,27 @@ TEST_F(BoardSetUp, TheBackKeyLeavesForTheMainMenuDuringTheCountdownAndDuringPlay
         ASSERT_TRUE(director().getRunningScene());
         EXPECT_EQ(director().getRunningScene()->getTag(), 3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardSetUp, APieceOfAFourPartPuzzleSaysWhichItIsBesideTheNumber) {
+    const PLMapData* catalogue = PLMapData::sharedInstance();
+    int fourPart = -1;
+    for (int i = 0; i < catalogue->getCount(0) && fourPart < 0; ++i)
+        if (catalogue->getSubCount(0, i) == 4) fourPart = i;
+    ASSERT_GE(fourPart, 0);
+    GameData::sharedGameData()->setPuzzle(0, fourPart, 1);
+    enter();
+    auto* label = dynamic_cast<engine::LabelTTF*>(
+        root()->getChildByTag(MainGame::kNumberBoxTag)->getChildByTag(PieceLabel::kTag));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), "2 / 4");
+
+    open(board_testing::kFirst5x5);
+    EXPECT_FALSE(root()->getChildByTag(MainGame::kNumberBoxTag)->getChildByTag(PieceLabel::kTag));
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_F(Marking, SamplesNameTheHoleUnderThemAndOffTheBoardNothing) {
     }
 }
 
-TEST_F(Marking, ABallGrowsInTheTappedHoleAndTheSameHoleIsIgnoredUntilAnotherIsTouched) {
-    const Hole first{1, 1}, second{3, 2};
+TEST_F(Marking, ABallGrowsInTheTappedHoleAndTheNextTapThereTakesItBack) {
+    const Hole first{1, 1};
     tapHole(first);
     engine::Sprite* pin = board_->getPin(1, 1);
     EXPECT_EQ(markAt(first), Mark::Ball);
@@ -76,16 +76,26 @@ TEST_F(Marking, ABallGrowsInTheTappedHoleAndTheSameHoleIsIgnoredUntilAnotherIsTo
     step(0.2f);
     EXPECT_FLOAT_EQ(pin->getScale(), 2.4f * 0.25f);
 
+    // A new gesture acts on the hole changed last (it used to wait for another hole first).
     forgetSounds();
-    tapHole(first);
-    EXPECT_EQ(markAt(first), Mark::Ball);
-    EXPECT_EQ(played("drop"), 0);
-
-    tapHole(second);
     tapHole(first);
     EXPECT_EQ(markAt(first), Mark::Empty);
     EXPECT_EQ(pin->getScale(), 1);
-    EXPECT_EQ(played("drop"), 2);
+    EXPECT_EQ(played("drop"), 1);
+}
+
+TEST_F(Marking, WithinOneGestureTheHoleChangedLastIsLeftAlone) {
+    // The finger wanders inside the hole it just painted, and back to it over another one.
+    const engine::Vec2 at = holeAt({1, 1});
+    touch(engine::TouchPhase::Began, at.x, at.y);
+    touch(engine::TouchPhase::Moved, at.x + 5, at.y - 5);
+    EXPECT_EQ(markAt({1, 1}), Mark::Ball);
+    EXPECT_EQ(played("drop"), 1);
+    const engine::Vec2 next = holeAt({2, 1});
+    touch(engine::TouchPhase::Moved, next.x, next.y);
+    touch(engine::TouchPhase::Moved, at.x, at.y);
+    touch(engine::TouchPhase::Ended, at.x, at.y);
+    EXPECT_EQ(marks({{1, 1}, {2, 1}}), (std::vector<Mark>{Mark::Ball, Mark::Ball}));
 }
 
 TEST_F(Marking, ADragFromAnEmptyHolePaintsOnlyTheEmptyHolesItCrosses) {
@@ -200,17 +210,14 @@ TEST_F(Marking, ADragBackOverAGrowingBallLetsItGrowToFullSize) {
 }
 
 TEST_F(Marking, EachGestureDecidesFromItsOwnFirstSample) {
-    // Begun on the ball placed last: that hole stays, and the ball it shows says "remove", so
-    // the empty holes it crosses stay empty.
+    // Begun on the ball placed last: it is removed, and the ball it showed says "remove", so the
+    // empty holes it crosses stay empty.
     tapHole({0, 3});
     drag({{0, 3}, {1, 3}, {2, 3}});
-    EXPECT_EQ(marks({{0, 3}, {1, 3}, {2, 3}}), (std::vector<Mark>{Mark::Ball, Mark::Empty, Mark::Empty}));
-    // Begun on the hole emptied last: it says "paint".
-    tapHole({4, 4});
-    tapHole({0, 3});
-    ASSERT_EQ(markAt({0, 3}), Mark::Empty);
+    EXPECT_EQ(marks({{0, 3}, {1, 3}, {2, 3}}), (std::vector<Mark>{Mark::Empty, Mark::Empty, Mark::Empty}));
+    // Begun on the hole emptied last: it says "paint", that hole included.
     drag({{0, 3}, {1, 3}, {2, 3}});
-    EXPECT_EQ(marks({{0, 3}, {1, 3}, {2, 3}}), (std::vector<Mark>{Mark::Empty, Mark::Ball, Mark::Ball}));
+    EXPECT_EQ(marks({{0, 3}, {1, 3}, {2, 3}}), (std::vector<Mark>{Mark::Ball, Mark::Ball, Mark::Ball}));
 }
 
 TEST_F(Marking, AHintGesturePaintsNothingAfterItsHint) {

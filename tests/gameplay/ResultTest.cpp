@@ -13,6 +13,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "gameplay/PieceLabel.h"
 #include "gameplay/ResultLayer.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "leaderboard/LeaderboardLayer.h"
@@ -156,6 +157,16 @@ TEST_F(Result, TheTitleCarriesThePuzzleNumberInItsBox) {
     EXPECT_EQ(number->getAnchorPoint(), engine::Vec2(0, 0.5f));
     EXPECT_FLOAT_EQ(number->getPositionX(), title->getPositionX() + title->getContentSize().width / 2);
     EXPECT_EQ(dynamic_cast<engine::LabelTTF*>(number->getChildren().at(0))->getString(), "7");
+}
+
+TEST_F(Result, APieceSaysWhichOfTheFourItIsBesideTheNumber) {
+    ResultLayer* result = solve(0, kFreeFirstFourPart, 2);
+    ASSERT_TRUE(result);
+    const engine::Node* label = nullptr;
+    for (engine::Node* child : result->getChildren())
+        if (dynamic_cast<PLStageNumberSprite*>(child)) label = child->getChildByTag(PieceLabel::kTag);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(static_cast<const engine::LabelTTF*>(label)->getString(), "3 / 4");
 }
 
 TEST_F(Result, EveryButtonClicksFirstAndTheMenuAndRetryLeaveTheBoard) {

@@ -266,4 +266,41 @@ TEST_F(SelectionScript, ASolvedChapterShowsItsPictureAndTheNextItsOpenLockAfterA
     EXPECT_EQ(look(2), "lock");
 }
 
+TEST_F(SelectionScript, TheWheelAndKeysTurnPagesAndEnterStartsTheSelectedBox) {
+    ASSERT_GE(pageCount(0), 3);
+    const Run result =
+        run(std::string(kScreenShown) + "wheel -1\n" + kSnapped + "dump wheel.json\n" + "key page_down\n" +
+            kSnapped + "key right\n" + kSnapped + "dump last.json\n" + "key left\nwheel 2\n" + kSnapped +
+            "dump first.json\nkey enter\nwait 0.5\n" + "dump board.json\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(load("wheel.json"));
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(gridX(), -kWidth);
+    ASSERT_TRUE(load("last.json"));
+    EXPECT_EQ(page(), 2) << "the last page holds";
+    ASSERT_TRUE(load("first.json"));
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(gridX(), 0);
+    ASSERT_TRUE(load("board.json"));
+    EXPECT_EQ(board(), "0,0,0");
+}
+
+TEST_F(SelectionScript, ABoardLeftUnsolvedMarksItsBoxAsInProgress) {
+    // A ball on the board of chapter 0, then back to the main menu.
+    const Run played = run("wait 4.5\ntap 819 512\nback\nwait 1\n", {"--puzzle", "0,0,0"});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const Run result = run(std::string(kScreenShown) + "dump kept.json\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(load("kept.json"));
+    auto marked = [this](int chapter) {
+        const Json* item = box(chapter);
+        if (!item) return false;
+        for (const Json& child : (*item)["children"].GetArray())
+            if (child["tag"].GetInt() == PLSelectionMenu::kInProgressTag) return true;
+        return false;
+    };
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+}
+
 }  // namespace

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/SceneManager.h"
+#include "engine/core/KeyEvent.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/io/KeyValueStore.h"
 #include "menus/MenuItemSpriteExt.h"
 #include "menus/PLSelectionItem.h"
 #include "menus/PLSelectionItem4.h"
@@ -17,6 +19,7 @@
 #include "menus/Selection.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
+#include "progress/SavedBoard.h"
 #include "tests/menus/SelectionFixture.h"
 
 namespace {
@@ -300,3 +303,82 @@ TEST_F(SelectionScreen, BackButtonAndBackKeyReturnToTheMainMenu) {
 }
 
 }  // namespace
+
+// Where the animal button hangs over the top of box 1, a tap is the button's alone (it also
+// started the box).
+TEST_F(SelectionScreen, ACategoryButtonWinsWhereItIsDrawnOverABox) {
+    PLGameConfig::setPuzzleUnlock(0, 1, true);
+    ASSERT_TRUE(open());
+    step(2);
+    const engine::Rect button = category(1)->getBoundingBox();
+    const engine::Rect box = chapters()->getItem(1)->getBoundingBox();
+    const float left = std::max(button.minX(), box.minX());
+    const float right = std::min(button.maxX(), box.maxX());
+    const float bottom = std::max(button.minY(), box.minY());
+    const float top = std::min(button.maxY(), box.maxY());
+    ASSERT_LT(left, right);
+    ASSERT_LT(bottom, top) << "the button and the box overlap";
+    tap((left + right) / 2, (bottom + top) / 2);
+    step(0.5f);
+    EXPECT_EQ(chapters()->getPack(), 1);
+    EXPECT_EQ(boardsBuilt, 0);
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(SelectionScreen, KeysAndTheWheelTurnPagesAndEnterStartsTheSelectedBox) {
+    ASSERT_TRUE(open());
+    step(2);
+    ASSERT_EQ(chapters()->getPageCount(), 3);
+    struct Turn {
+        const char* key;  // or the wheel when null
+        float notches;
+        int page;
+    };
+    const Turn turns[] = {{"right", 0, 1}, {"page_down", 0, 2}, {"down", 0, 2},   {nullptr, 1, 1},
+                          {"left", 0, 0},  {"up", 0, 0},        {nullptr, -3, 1}, {"page_up", 0, 0}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.key ? turn.key : "wheel");
+        if (turn.key) {
+            engine::KeyEvent event;
+            ASSERT_TRUE(engine::KeyEvent::fromName(turn.key, event));
+            director().queueKey(event);
+        } else {
+            director().queueWheel(turn.notches);
+        }
+        step(0.5f);
+        EXPECT_EQ(chapters()->getCurrentPage(), turn.page);
+        EXPECT_EQ(chapters()->getPosition(), chapters()->GetPositionOfCurrentPage());
+    }
+    engine::KeyEvent enter;
+    ASSERT_TRUE(engine::KeyEvent::fromName("enter", enter));
+    director().queueKey(enter);
+    step(0.5f);
+    EXPECT_EQ(boardsBuilt, 1);
+    EXPECT_EQ(game().currentChapter, 0);
+}
+
+TEST_F(SelectionScreen, EveryPageSaysWhichOfHowManyItIsAndKeptBoardsAreMarked) {
+    SavedBoard::forget(0, 2, 0);
+    engine::KeyValueStore::shared().setString(SavedBoard::keyFor(0, 2, 0), "1;3;3;00000000;0;...");
+    const int fourPart = firstFourPart(0);
+    ASSERT_GE(fourPart, 0);
+    engine::KeyValueStore::shared().setString(SavedBoard::keyFor(0, fourPart, 3), "anything");
+    ASSERT_TRUE(open());
+    step(2);
+    for (int page = 1; page <= 3; ++page) {
+        auto* label =
+            dynamic_cast<engine::LabelTTF*>(chapters()->getChildByTag(PLSelectionMenu::kPageLabelTag + page));
+        ASSERT_TRUE(label) << page;
+        EXPECT_EQ(label->getString(), std::to_string(page) + " / 3");
+        // Under its own page, starting below the first column: one window width further per page.
+        const float left = label->getPositionX() - label->getContentSize().width / 2;
+        EXPECT_NEAR(left - static_cast<float>(page - 1) * director().getWinSize().width,
+                    PLSelectionMenu::gridOrigin(director().getWinSize()).x, 1e-3);
+    }
+    for (int chapter = 0; chapter < static_cast<int>(chapters()->getItemCount()); ++chapter) {
+        const bool kept = chapter == 2 || chapter == fourPart;
+        EXPECT_EQ(chapters()->getItem(chapter)->getChildByTag(PLSelectionMenu::kInProgressTag) != nullptr,
+                  kept)
+            << chapter;
+    }
+}

@@ -169,29 +169,45 @@ TEST_F(Grid, BeyondTheFirstAndLastPageTheGridStopsFollowingAtTheLimit) {
     EXPECT_EQ(grid->getPosition(), Vec2(-2 * kWidth, 0));
 }
 
-TEST_F(Grid, ATapActivatesItsItemOnceOnRelease) {
+TEST_F(Grid, APressWithinTheDeadZoneActivatesItsItemOnceOnRelease) {
     ASSERT_TRUE(build(10));
     const Vec2 at = item(4)->getPosition();
     touch(TouchPhase::Began, at.x, at.y);
     EXPECT_TRUE(item(4)->isSelected());
     EXPECT_TRUE(activated.empty());
-    // Sliding onto another item neither drags nor moves the press.
-    touch(TouchPhase::Moved, item(5)->getPositionX(), at.y);
+    // A finger that trembles within the dead zone (10) is still a press.
+    touch(TouchPhase::Moved, at.x + 6, at.y - 6);
     EXPECT_EQ(grid->getPosition(), Vec2(0, 0));
-    touch(TouchPhase::Ended, item(5)->getPositionX(), at.y);
+    touch(TouchPhase::Ended, at.x + 6, at.y - 6);
     ASSERT_EQ(activated.size(), 1u);
     EXPECT_EQ(activated[0], item(4));
     EXPECT_FALSE(item(4)->isSelected());
     EXPECT_EQ(grid->getState(), SlidingMenuGrid::kStateWaiting);
 }
 
-TEST_F(Grid, APressThatLeavesItsItemLetsGoAndThenDragsFromTheTouchDown) {
+// A swipe whose every sample lands on a box turns the page and starts nothing (it used to start
+// the box it began on and never turn).
+TEST_F(Grid, AMoveBeyondTheDeadZoneIsAPageDragAlsoOverItems) {
+    ASSERT_TRUE(build(10));
+    const Vec2 from = item(4)->getPosition();
+    const Vec2 to = item(3)->getPosition();
+    touch(TouchPhase::Began, from.x, from.y);
+    touch(TouchPhase::Moved, to.x, to.y);
+    EXPECT_FALSE(item(4)->isSelected());
+    EXPECT_EQ(grid->getPosition(), Vec2(to.x - from.x, 0));
+    touch(TouchPhase::Ended, to.x, to.y);
+    EXPECT_TRUE(activated.empty());
+    settle();
+    EXPECT_EQ(grid->getCurrentPage(), 1);
+}
+
+TEST_F(Grid, AMoveBeyondTheDeadZoneLetsThePressGoAndDragsFromTheTouchDown) {
     ASSERT_TRUE(build(10));
     const Vec2 at = item(0)->getPosition();
     touch(TouchPhase::Began, at.x, at.y);
-    touch(TouchPhase::Moved, at.x - 60, at.y);  // off the item: no drag on this move
+    touch(TouchPhase::Moved, at.x - 60, at.y);
     EXPECT_FALSE(item(0)->isSelected());
-    EXPECT_EQ(grid->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(grid->getPosition(), Vec2(-60, 0));
     touch(TouchPhase::Moved, at.x - 70, at.y);
     EXPECT_EQ(grid->getPosition(), Vec2(-70, 0));
     touch(TouchPhase::Ended, at.x - 70, at.y);

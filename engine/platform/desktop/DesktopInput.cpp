@@ -11,22 +11,34 @@ void DesktopInput::handle(const SDL_Event& event, const Window& window) {
         case SDL_QUIT:
             quit_ = true;
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT || pressed_) break;
+        case SDL_MOUSEBUTTONDOWN: {
+            // One button at a time is the touch: the one pressed first, until it is let go.
+            const bool left = event.button.button == SDL_BUTTON_LEFT;
+            if ((!left && event.button.button != SDL_BUTTON_RIGHT) || pressed_) break;
             pressed_ = true;
+            pressedButton_ = event.button.button;
+            button_ = left ? TouchButton::Primary : TouchButton::Secondary;
             mouse(TouchPhase::Began, event.button.x, event.button.y, window);
             break;
+        }
         case SDL_MOUSEMOTION:
             if (pressed_) mouse(TouchPhase::Moved, event.motion.x, event.motion.y, window);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT || !pressed_) break;
+            if (event.button.button != pressedButton_ || !pressed_) break;
             pressed_ = false;
             mouse(TouchPhase::Ended, event.button.x, event.button.y, window);
             break;
         case SDL_KEYDOWN:
             key(event.key);
             break;
+        case SDL_MOUSEWHEEL: {
+            const float notches = static_cast<float>(event.wheel.y);
+            if (notches != 0)
+                Director::shared().queueWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches
+                                                                                              : notches);
+            break;
+        }
         case SDL_TEXTINPUT:
             TextInput::shared().insertText(event.text.text);
             break;
@@ -45,7 +57,7 @@ void DesktopInput::mouse(TouchPhase phase, int x, int y, const Window& window) {
     const float scaleX = window.width > 0 ? static_cast<float>(window.pixelWidth) / window.width : 1;
     const float scaleY = window.height > 0 ? static_cast<float>(window.pixelHeight) / window.height : 1;
     Director& director = Director::shared();
-    director.queueTouch(phase, 0, director.convertFrameToDesign(Vec2(x * scaleX, y * scaleY)));
+    director.queueTouch(phase, 0, director.convertFrameToDesign(Vec2(x * scaleX, y * scaleY)), button_);
 }
 
 void DesktopInput::key(const SDL_KeyboardEvent& event) {
@@ -57,7 +69,39 @@ void DesktopInput::key(const SDL_KeyboardEvent& event) {
     if (event.repeat) return;
     const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
     if (code == SDLK_F11 || (enter && (event.keysym.mod & KMOD_ALT))) fullScreenToggle_ = true;
-    if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE) Director::shared().queueBackKey();
+    if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE) {
+        Director::shared().queueBackKey();
+        return;
+    }
+    // Keys belong to the edit box while it has the focus.
+    if (TextInput::shared().isActive()) return;
+    KeyEvent key;
+    if (keyEventOf(event, key)) Director::shared().queueKey(key);
+}
+
+bool DesktopInput::keyEventOf(const SDL_KeyboardEvent& event, KeyEvent& out) {
+    const SDL_Keycode code = event.keysym.sym;
+    struct Named {
+        SDL_Keycode code;
+        Key key;
+    };
+    static constexpr Named kKeys[] = {
+        {SDLK_LEFT, Key::Left},         {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},         {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_SPACE, Key::Space},       {SDLK_TAB, Key::Tab},      {SDLK_PAGEUP, Key::PageUp},
+        {SDLK_PAGEDOWN, Key::PageDown}, {SDLK_HOME, Key::Home},    {SDLK_END, Key::End},
+        {SDLK_DELETE, Key::Delete},
+    };
+    out.key = Key::None;
+    if (code >= SDLK_a && code <= SDLK_z) out.key = KeyEvent::letter(static_cast<char>(code));
+    for (const Named& named : kKeys)
+        if (code == named.code) out.key = named.key;
+    if (out.key == Key::None) return false;
+    const Uint16 mod = event.keysym.mod;
+    out.modifiers = static_cast<uint8_t>(
+        ((mod & KMOD_SHIFT) ? kModifierShift : 0) | ((mod & KMOD_CTRL) ? kModifierControl : 0) |
+        ((mod & KMOD_ALT) ? kModifierAlt : 0) | ((mod & KMOD_GUI) ? kModifierMeta : 0));
+    return true;
 }
 
 void DesktopInput::windowEvent(const SDL_WindowEvent& event, const Window& window) {

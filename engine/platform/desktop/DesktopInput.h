@@ -1,5 +1,7 @@
 // DesktopInput: turns SDL events into what the engine understands. The left mouse button is the
-// one touch; Escape and Backspace are the back key (Backspace erases instead while an edit box
+// one touch, the right button a secondary one (whichever is pressed first, until it is let go);
+// the wheel turns in notches; the other keys become named key events (none while an edit box
+// has the focus); Escape and Backspace are the back key (Backspace erases instead while an edit box
 // has the text-input focus); typed text goes to the focus holder. Minimising the window or
 // moving the focus away sends the application to the background, and restoring it brings it
 // back. A resized window keeps the design height and takes a design width from its new aspect.
@@ -9,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/KeyEvent.h"
 #include "engine/core/Touch.h"
 
 namespace engine {
@@ -26,6 +29,8 @@ public:
     explicit DesktopInput(Application& app) : app_(app) {}
 
     void handle(const SDL_Event& event, const Window& window);
+    // The engine's name of an SDL key with its modifiers; false for a key the game has no name for.
+    static bool keyEventOf(const SDL_KeyboardEvent& event, KeyEvent& out);
     // SDL's text input runs exactly while an edit box holds the focus; call once per frame.
     void syncTextInput();
     bool quitRequested() const { return quit_; }
@@ -49,6 +54,8 @@ private:
     Application& app_;
     bool quit_ = false;
     bool pressed_ = false;
+    Uint8 pressedButton_ = 0;
+    TouchButton button_ = TouchButton::Primary;
     int lastX_ = 0, lastY_ = 0;
     bool minimized_ = false;
     bool focused_ = true;

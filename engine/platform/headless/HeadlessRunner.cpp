@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/debug/SceneDump.h"
 #include "engine/gfx/Renderer.h"
@@ -70,10 +71,31 @@ void HeadlessRunner::advance(uint64_t frames) {
     }
 }
 
-void HeadlessRunner::touch(TouchPhase phase, Vec2 point) {
+void HeadlessRunner::touch(TouchPhase phase, Vec2 point, TouchButton button) {
     lastTouch_ = point;
-    Director::shared().queueTouch(phase, 0, point);
+    Director::shared().queueTouch(phase, 0, point, button);
     advance(1);
+}
+
+void HeadlessRunner::tap(Vec2 point, TouchButton button) {
+    touch(TouchPhase::Began, point, button);
+    touch(TouchPhase::Ended, point, button);
+}
+
+HeadlessRunner::Outcome HeadlessRunner::press(const ScriptCommand& command) {
+    const Node* node = Director::shared().getRunningScene();
+    std::string walked;
+    for (int tag : command.tags) {
+        walked += (walked.empty() ? "" : "/") + std::to_string(tag);
+        node = node ? node->getChildByTag(tag) : nullptr;
+        if (!node) {
+            errors_ << "script:" << command.line << ": no node at " << walked << "\n";
+            return Outcome::Failed;
+        }
+    }
+    const Size size = node->getContentSize();
+    tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)), TouchButton::Primary);
+    return Outcome::Continue;
 }
 
 HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
@@ -83,11 +105,16 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
             advance(framesFor(command.seconds, dt_));
             break;
         case Kind::Tap:
-            touch(TouchPhase::Began, command.point);
-            touch(TouchPhase::Ended, command.point);
+            tap(command.point, TouchButton::Primary);
+            break;
+        case Kind::RightTap:
+            tap(command.point, TouchButton::Secondary);
             break;
         case Kind::Down:
             touch(TouchPhase::Began, command.point);
+            break;
+        case Kind::RightDown:
+            touch(TouchPhase::Began, command.point, TouchButton::Secondary);
             break;
         case Kind::Move:
             touch(TouchPhase::Moved, command.point);
@@ -102,6 +129,16 @@ HeadlessRunner::Outcome HeadlessRunner::execute(const ScriptCommand& command) {
             Director::shared().queueBackKey();
             advance(1);
             break;
+        case Kind::Key:
+            Director::shared().queueKey(command.key);
+            advance(1);
+            break;
+        case Kind::Wheel:
+            Director::shared().queueWheel(static_cast<float>(command.notches));
+            advance(1);
+            break;
+        case Kind::Press:
+            return press(command);
         case Kind::Background:
             app_.enterBackground();
             break;

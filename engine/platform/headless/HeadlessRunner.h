@@ -3,8 +3,12 @@
 //
 // How a script runs:
 // - Each touch line queues its event(s) and runs exactly one frame per event: `tap` is down
-//   then up (two frames), `down`, `move`, `up`, `cancel` one each; `back` likewise. All touches
-//   are touch 0; `cancel` happens where the last touch was.
+//   then up (two frames), `down`, `move`, `up`, `cancel` one each; `back`, `key` and `wheel`
+//   likewise. All touches are touch 0; `cancel` happens where the last touch was. `rtap` and
+//   `rdown` are the right mouse button's; the `move` and `up` after them keep that button.
+// - `press 100/1000/1014` taps the centre of the node found by those child tags from the running
+//   scene down (as a finger would: whatever is on top there gets the touch); a path that names no
+//   node stops the run with exit code 1.
 // - `wait S` runs round(S / dt) frames, at least one when S > 0.
 // - `background` and `foreground` call the application's hooks directly. While the director's
 //   animation is stopped no frame runs at all: a `wait` passes its time without stepping, and
@@ -59,7 +63,11 @@ private:
     enum class Outcome { Continue, Stop, Failed };
 
     Outcome execute(const ScriptCommand& command);
-    void touch(TouchPhase phase, Vec2 point);
+    // The button counts at a touch's beginning only; its moves and end keep the one it began with.
+    void touch(TouchPhase phase, Vec2 point, TouchButton button = TouchButton::Primary);
+    void tap(Vec2 point, TouchButton button);
+    // Taps the centre of the node the command's tag path names; fails when there is none.
+    Outcome press(const ScriptCommand& command);
     // Runs up to `frames` frames, fewer once the animation stops or the game ends.
     void advance(uint64_t frames);
     Outcome write(const ScriptCommand& command, const std::string& text);

@@ -1,5 +1,6 @@
 #include "engine/platform/headless/ScriptParser.h"
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -9,7 +10,7 @@
 namespace engine {
 namespace {
 
-enum class Arguments { None, Point, Seconds, Path };
+enum class Arguments { None, Point, Seconds, Path, KeyName, Notches, TagPath };
 
 struct CommandSyntax {
     const char* name;
@@ -20,11 +21,16 @@ struct CommandSyntax {
 constexpr CommandSyntax kCommands[] = {
     {"wait", ScriptCommand::Kind::Wait, Arguments::Seconds},
     {"tap", ScriptCommand::Kind::Tap, Arguments::Point},
+    {"rtap", ScriptCommand::Kind::RightTap, Arguments::Point},
     {"down", ScriptCommand::Kind::Down, Arguments::Point},
+    {"rdown", ScriptCommand::Kind::RightDown, Arguments::Point},
     {"move", ScriptCommand::Kind::Move, Arguments::Point},
     {"up", ScriptCommand::Kind::Up, Arguments::Point},
     {"cancel", ScriptCommand::Kind::Cancel, Arguments::None},
     {"back", ScriptCommand::Kind::Back, Arguments::None},
+    {"key", ScriptCommand::Kind::Key, Arguments::KeyName},
+    {"wheel", ScriptCommand::Kind::Wheel, Arguments::Notches},
+    {"press", ScriptCommand::Kind::Press, Arguments::TagPath},
     {"background", ScriptCommand::Kind::Background, Arguments::None},
     {"foreground", ScriptCommand::Kind::Foreground, Arguments::None},
     {"dump", ScriptCommand::Kind::Dump, Arguments::Path},
@@ -33,6 +39,9 @@ constexpr CommandSyntax kCommands[] = {
     {"log", ScriptCommand::Kind::Log, Arguments::Path},
     {"quit", ScriptCommand::Kind::Quit, Arguments::None},
 };
+
+constexpr double kMostWheelNotches = 1000;
+constexpr size_t kDeepestTagPath = 64;
 
 const char* const kBlanks = " \t\r\f\v";
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -108,6 +117,22 @@ private:
                        fail("the script waits more than a day (" + formatString("%.0f", kLongestRunSeconds) +
                             " s) in all");
             }
+            case Arguments::KeyName: {
+                std::vector<std::string> args = words(rest);
+                if (args.size() != 1) return fail("\"" + name + "\" needs one key name, e.g. left or ctrl+z");
+                return KeyEvent::fromName(args[0], command.key) || fail("unknown key " + quoted(args[0]));
+            }
+            case Arguments::Notches: {
+                std::vector<std::string> args = words(rest);
+                if (args.size() != 1) return fail("\"" + name + "\" needs one number of notches");
+                if (!number(args[0], command.notches)) return false;
+                return std::fabs(command.notches) <= kMostWheelNotches ||
+                       fail("\"" + name + "\" turns at most " + formatString("%.0f", kMostWheelNotches) +
+                            " notches at once");
+            }
+            case Arguments::TagPath:
+                return tagPath(rest, command.tags) ||
+                       fail("\"" + name + "\" needs a path of tags from the scene down, e.g. 100/1000/1014");
             case Arguments::Point: {
                 std::vector<std::string> args = words(rest);
                 if (args.size() != 2) return fail("\"" + name + "\" needs two numbers, X and Y");
@@ -115,6 +140,18 @@ private:
             }
         }
         return false;
+    }
+
+    // "100/1000/1014": whole numbers joined by "/", at most kDeepestTagPath of them.
+    static bool tagPath(const std::string& text, std::vector<int>& out) {
+        if (text.empty() || text.find_first_of(kBlanks) != std::string::npos) return false;
+        std::istringstream in(text);
+        for (std::string part; std::getline(in, part, '/');) {
+            int tag = 0;
+            if (part.empty() || !parseNumber(part, tag) || out.size() == kDeepestTagPath) return false;
+            out.push_back(tag);
+        }
+        return text.back() != '/';
     }
 
     template <typename Number>

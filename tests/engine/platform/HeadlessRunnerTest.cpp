@@ -53,14 +53,20 @@ public:
         ++backKeys;
         if (endOnBackKey) Director::shared().end();
     }
+    void onKeyPressed(const engine::KeyEvent& event) override { keys.push_back(event); }
+    void onWheel(float notches) override { wheel.push_back(notches); }
 
     std::vector<Event> events;
+    std::vector<engine::TouchButton> buttons;
+    std::vector<engine::KeyEvent> keys;
+    std::vector<float> wheel;
     int backKeys = 0;
     bool endOnBackKey = false;
 
 private:
     bool record(TouchPhase phase, engine::Touch* touch) {
         events.push_back({phase, touch->getLocation(), Director::shared().getFrameCount()});
+        buttons.push_back(touch->getButton());
         return true;
     }
 };
@@ -142,6 +148,31 @@ TEST_F(HeadlessRunnerTest, EachTouchEventReachesTheLayerInItsOwnFrameAtTheScript
     expectEvent(events()[6], TouchPhase::Cancelled, {5, 6}, 7);
     EXPECT_EQ(frames(), 7u);
     EXPECT_EQ(Director::shared().getWinSize(), engine::Size(1638, 1024));
+}
+
+TEST_F(HeadlessRunnerTest, KeysTheWheelAndTheRightButtonRunAFrameEach) {
+    EXPECT_EQ(run("key ctrl+z\nwheel -1.5\nrtap 1 2\nrdown 3 4\nmove 5 6\nup 5 6\ntap 7 8"),
+              HeadlessRunner::kExitOk);
+    EXPECT_EQ(frames(), 9u);
+    ASSERT_EQ(app_.layer->keys.size(), 1u);
+    EXPECT_TRUE(app_.layer->keys[0].isLetter('z', engine::kModifierControl));
+    EXPECT_EQ(app_.layer->wheel, (std::vector<float>{-1.5f}));
+    using engine::TouchButton;
+    EXPECT_EQ(app_.layer->buttons,
+              (std::vector<TouchButton>{TouchButton::Secondary, TouchButton::Secondary,
+                                        TouchButton::Secondary, TouchButton::Secondary,
+                                        TouchButton::Secondary, TouchButton::Primary, TouchButton::Primary}));
+}
+
+TEST_F(HeadlessRunnerTest, PressTapsTheMiddleOfTheNodeItsTagsNameOrStopsTheRun) {
+    EXPECT_EQ(run("press 7/21"), HeadlessRunner::kExitOk);
+    ASSERT_EQ(events().size(), 2u);
+    // The marker: 40 x 30 from (12.3456, -0.0004).
+    expectEvent(events()[0], TouchPhase::Began, {32.3456f, 14.9996f}, 1);
+    expectEvent(events()[1], TouchPhase::Ended, {32.3456f, 14.9996f}, 2);
+    EXPECT_EQ(run("wait 0\npress 7/99/1"), HeadlessRunner::kExitFailed);
+    EXPECT_EQ(errors_.str(), "script:2: no node at 7/99\n");
+    EXPECT_EQ(events().size(), 2u);
 }
 
 TEST_F(HeadlessRunnerTest, BackKeyRunsOneFrame) {

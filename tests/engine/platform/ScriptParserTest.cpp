@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::ScriptCommand;
@@ -16,6 +18,25 @@ ScriptCommand command(Kind kind, int line, engine::Vec2 point = {}, double secon
     c.point = point;
     c.seconds = seconds;
     c.path = std::move(path);
+    return c;
+}
+
+ScriptCommand keyCommand(engine::Key key, uint8_t modifiers) {
+    ScriptCommand c = command(Kind::Key, 1);
+    c.key.key = key;
+    c.key.modifiers = modifiers;
+    return c;
+}
+
+ScriptCommand wheelCommand(double notches) {
+    ScriptCommand c = command(Kind::Wheel, 1);
+    c.notches = notches;
+    return c;
+}
+
+ScriptCommand pressCommand(std::vector<int> tags) {
+    ScriptCommand c = command(Kind::Press, 1);
+    c.tags = std::move(tags);
     return c;
 }
 
@@ -40,6 +61,16 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"frameshot big.png", command(Kind::FrameShot, 1, {}, 0, "big.png")},
         {"log run.log # the lines so far", command(Kind::Log, 1, {}, 0, "run.log")},
         {"  quit  ", command(Kind::Quit, 1)},
+        {"rtap 1 2", command(Kind::RightTap, 1, {1, 2})},
+        {"rdown 3 4", command(Kind::RightDown, 1, {3, 4})},
+        {"key left", keyCommand(engine::Key::Left, engine::kModifierNone)},
+        {"key page_down", keyCommand(engine::Key::PageDown, engine::kModifierNone)},
+        {"key ctrl+shift+z",
+         keyCommand(engine::KeyEvent::letter('z'), engine::kModifierControl | engine::kModifierShift)},
+        {"key meta+alt+enter", keyCommand(engine::Key::Enter, engine::kModifierMeta | engine::kModifierAlt)},
+        {"wheel -2.5", wheelCommand(-2.5)},
+        {"press 100/1000/1013", pressCommand({100, 1000, 1013})},
+        {"press 7", pressCommand({7})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -96,6 +127,19 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"shot   # comment only", "script:1: \"shot\" needs a file name"},
         {"wait 1\r\nlog\r\ntap x", "script:2: \"log\" needs a file name"},
         // Game time is bounded, per wait and in all, so no script runs for ever.
+        {"key", "script:1: \"key\" needs one key name, e.g. left or ctrl+z"},
+        {"key ctrl+", "script:1: unknown key \"ctrl+\""},
+        {"key hyper+z", "script:1: unknown key \"hyper+z\""},
+        {"key Z", "script:1: unknown key \"Z\""},
+        {"key a b", "script:1: \"key\" needs one key name, e.g. left or ctrl+z"},
+        {"wheel", "script:1: \"wheel\" needs one number of notches"},
+        {"wheel 1e6", "script:1: \"wheel\" turns at most 1000 notches at once"},
+        {"rtap 1", "script:1: \"rtap\" needs two numbers, X and Y"},
+        {"press", "script:1: \"press\" needs a path of tags from the scene down, e.g. 100/1000/1014"},
+        {"press 100//1014",
+         "script:1: \"press\" needs a path of tags from the scene down, e.g. 100/1000/1014"},
+        {"press 100/", "script:1: \"press\" needs a path of tags from the scene down, e.g. 100/1000/1014"},
+        {"press 100/x", "script:1: \"press\" needs a path of tags from the scene down, e.g. 100/1000/1014"},
         {"wait 1e9", "script:1: the script waits more than a day (86400 s) in all"},
         {"wait 86400\nwait 0.01", "script:2: the script waits more than a day (86400 s) in all"},
         // Words quoted back are cut short, and bytes a terminal would act on are escaped.
