@@ -144,7 +144,7 @@ bool CorvaneEvent::init() {
 
     // These stay in force for every later request of the program.
     engine::HttpClient::shared().setConnectTimeout(kTimeoutSeconds);
-    engine::HttpClient::shared().setReadTimeout(kTimeoutSeconds);
+    engine::HttpClient::shared().setTimeout(kTimeoutSeconds);
 
     spinner->setScale(0.5f * scale);
     spinner->setPosition(centre);
@@ -203,7 +203,7 @@ void CorvaneEvent::onHttpRequestEventCompleted(engine::HttpClient*, engine::Http
 
 bool CorvaneEvent::readEntries(const std::string& body, std::vector<Entry>& out) {
     rapidjson::Document answer;
-    answer.Parse(body.c_str(), body.size());
+    answer.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     // Something other than a list of entries is as unreadable as broken JSON.
     if (answer.HasParseError() || !answer.IsArray()) return false;
     for (const rapidjson::Value& entry : answer.GetArray()) {

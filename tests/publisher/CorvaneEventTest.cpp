@@ -123,7 +123,7 @@ TEST_F(CorvaneEventTest, SetUpLaysOutTheSpinnerAndTheHiddenCloseButton) {
     EXPECT_EQ(layer->getTouchPriority(), -128);
     EXPECT_TRUE(layer->isKeypadEnabled());
     EXPECT_EQ(engine::HttpClient::shared().connectTimeout(), 5);
-    EXPECT_EQ(engine::HttpClient::shared().readTimeout(), 5);
+    EXPECT_EQ(engine::HttpClient::shared().timeout(), 5);
 
     // 1638 x 1024 design units: the close item's scale is min(280 / 35 x 1638 / 2048, 4) = 4.
     auto* menu = dynamic_cast<engine::Menu*>(layer->getChildByTag(CorvaneEvent::kCloseMenuTag));
@@ -216,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{
             "MissingThenShown", R"([{"image":"promo/none.png"},{"image":"promo/local.png"}])", false, 1, {}},
         AnswerCase{"NotJson", "<html>502 Bad Gateway</html>", true, 0, {}},
+        // Deeper than the stack could follow if the parser recursed.
+        AnswerCase{"DeeplyNested", std::string(140000, '['), true, 0, {}},
         AnswerCase{"AnObject", R"({"image":"promo/local.png"})", true, 0, {}},
         AnswerCase{
             "WrongTypes", R"([{"image":5,"param":null,"timeleft":30}, "promo/local.png", 7])", true, 0, {}},
