@@ -13,6 +13,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/io/PropertyList.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -81,7 +82,8 @@ bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& ou
     out.clear();
     std::string full = fullPath(path);
     if (full.empty()) return false;
-    std::FILE* file = std::fopen(full.c_str(), "rb");
+    // Checked again on the open file: a FIFO put in its place since must not stall the reader.
+    std::FILE* file = openRegularStream(full, "rb");
     if (!file) return false;
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
