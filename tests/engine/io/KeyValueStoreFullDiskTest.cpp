@@ -57,12 +57,12 @@ std::string fillUp(const std::string& folder) {
     return filler;
 }
 
-#define CHILD_CHECK(condition)                                                  \
-    do {                                                                        \
-        if (!(condition)) {                                                     \
+#define CHILD_CHECK(condition)                                                         \
+    do {                                                                               \
+        if (!(condition)) {                                                            \
             std::fprintf(stderr, "line %d: %s does not hold\n", __LINE__, #condition); \
-            return 1;                                                           \
-        }                                                                       \
+            return 1;                                                                  \
+        }                                                                              \
     } while (0)
 
 size_t linesWith(const LogCapture& log, const std::string& part) {
