@@ -59,11 +59,14 @@ FileUtils& FileUtils::shared() {
 // ---- assets ----
 
 void FileUtils::setAssetRoots(std::vector<std::string> roots) {
-    roots_ = std::move(roots);
+    roots_.clear();
+    for (const std::string& root : roots) addAssetRoot(root);
 }
 
 void FileUtils::addAssetRoot(const std::string& dir) {
-    roots_.push_back(dir);
+    // Made absolute at once: the paths fullPath() answers are then absolute, and a caller that
+    // hands one back (readFile(fullPath(x))) does not get the root put in front twice.
+    roots_.push_back(dir.empty() ? dir : absolute(dir));
 }
 
 std::string FileUtils::fullPath(const std::string& path) const {
@@ -74,6 +77,16 @@ std::string FileUtils::fullPath(const std::string& path) const {
         if (isRegularFile(candidate)) return candidate;
     }
     return "";
+}
+
+bool FileUtils::isAsset(const std::string& path) const {
+    if (path.empty()) return false;
+    if (path.front() != '/') return true;
+    for (const std::string& root : roots_) {
+        const std::string prefix = withSlash(root);
+        if (!root.empty() && path.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
 }
 
 // ---- reading and writing ----
