@@ -9,6 +9,7 @@
 namespace engine {
 
 // printf-style, one line.
-void reportFileProblem(const std::string& path, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void reportFileProblem(const std::string& path, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 }  // namespace engine
