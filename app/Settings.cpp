@@ -40,8 +40,11 @@ std::string Settings::imageCacheFolder() {
     // Unlike the others, set but empty means something here: no cache.
     if (const char* configured = std::getenv("PEGLOOM_IMAGE_CACHE"))
         return std::string(configured) == "off" ? "" : configured;
+    // Relative values of XDG_CACHE_HOME are invalid by its definition and ignored; a relative
+    // home would put the cache wherever the game was started.
+    const auto absolute = [](const std::string& path) { return !path.empty() && path.front() == '/'; };
     const std::string cacheHome = value("XDG_CACHE_HOME", "");
-    if (!cacheHome.empty()) return cacheHome + "/pegloom/images";
+    if (absolute(cacheHome)) return cacheHome + "/pegloom/images";
     const std::string home = value("HOME", "");
-    return home.empty() ? "" : home + "/.cache/pegloom/images";
+    return absolute(home) ? home + "/.cache/pegloom/images" : "";
 }

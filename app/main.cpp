@@ -1,5 +1,6 @@
 // The program's entry point: reads the options, then runs the game on the chosen platform.
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
+#include "engine/io/RegularFile.h"
 #include "engine/platform/egl/OffscreenRenderer.h"
 #ifdef PEGLOOM_HAVE_DESKTOP
 #include "engine/platform/desktop/DesktopRunner.h"
@@ -111,7 +113,8 @@ void routeLog(const CommandLine& options) {
     if (options.headless) return;
     const std::string path = engine::FileUtils::shared().writablePath() + kLogFileName;
     if (!engine::setLogFile(path, kLogFileLimit))
-        std::cerr << "pegloom: cannot write the log file \"" << path << "\"\n";
+        std::cerr << "pegloom: cannot write the log file \"" << path << "\": " << engine::openFailure(errno)
+                  << "\n";
 }
 
 int runHeadless(const CommandLine& options) {

@@ -146,7 +146,8 @@ void check(const httplib::Request& request, const httplib::Response& response, c
     if (changed && (refused || !writes(request))) finding("store changed", response, failure);
     if (!refused && request.path.rfind("/banners/", 0) == 0) return;  // a picture, read only
     rapidjson::Document body;
-    body.Parse<rapidjson::kParseValidateEncodingFlag>(response.body.c_str(), response.body.size());
+    body.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(response.body.c_str(),
+                                                                                       response.body.size());
     if (body.HasParseError()) finding("answer is not UTF-8 JSON", response, failure);
     if (refused && (!body.IsObject() || !body.HasMember("error") || !body["error"].IsString()))
         finding("refusal without an error", response, failure);

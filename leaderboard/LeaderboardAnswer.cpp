@@ -11,7 +11,7 @@
 namespace Corvane {
 
 bool LeaderboardAnswer::parse(const std::string& body) {
-    document_.Parse(body.data(), body.size());
+    document_.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
     parsed_ = !document_.HasParseError();
     problem_ = parsed_ ? "" : rapidjson::GetParseError_En(document_.GetParseError());
     return parsed_;

@@ -55,7 +55,7 @@ void GameData::loadProgress() {
         Row& row = puzzleStatus_[static_cast<size_t>(pack)];
         for (int chapter = 0; chapter < kChapterCount; ++chapter) {
             int& entry = row[static_cast<size_t>(chapter)];
-            entry = store.getInteger(engine::formatString(kStatusKey, pack, chapter), entry);
+            entry = store.getInteger(statusKey(pack, chapter), entry);
             engine::log("Puzzle i:%d, j:%d, status:%d", pack, chapter, entry);
         }
     }
@@ -68,11 +68,24 @@ void GameData::loadProgress() {
         open(puzzleStatus_[0][static_cast<size_t>(chapter)]);
 }
 
+std::string GameData::statusKey(int pack, int chapter) {
+    return engine::formatString(kStatusKey, pack, chapter);
+}
+
+void GameData::reload(int pack, int chapter) {
+    if (!inTable(pack, chapter)) return;
+    int& entry = puzzleStatus_[static_cast<size_t>(pack)][static_cast<size_t>(chapter)];
+    entry = engine::KeyValueStore::shared().getInteger(statusKey(pack, chapter), entry);
+}
+
+void GameData::saveEntry(int pack, int chapter) const {
+    if (inTable(pack, chapter))
+        engine::KeyValueStore::shared().setInteger(statusKey(pack, chapter), getStatus(pack, chapter));
+}
+
 void GameData::saveProgress() const {
-    engine::KeyValueStore& store = engine::KeyValueStore::shared();
     for (int pack = 0; pack < PLMapData::kPackCount; ++pack) {
-        for (int chapter = 0; chapter < kChapterCount; ++chapter)
-            store.setInteger(engine::formatString(kStatusKey, pack, chapter), getStatus(pack, chapter));
+        for (int chapter = 0; chapter < kChapterCount; ++chapter) saveEntry(pack, chapter);
     }
 }
 
@@ -85,17 +98,19 @@ void GameData::openNextChapter() {
 
 void GameData::setCurrentStatus(int value) {
     // Chapters beyond the table keep their progress in PLGameConfig's flags only.
-    if (inTable(currentPack, currentChapter)) {
-        int& entry = puzzleStatus_[static_cast<size_t>(currentPack)][static_cast<size_t>(currentChapter)];
-        if (currentSize == Map::kSizeSmall || currentSize == Map::kSizeLarge) {
-            if (value == kSolved) openNextChapter();
-            entry = value;
-        } else if (currentSize == Map::kSizePiece && (value & kPieceBits) != 0) {
-            entry = value | (entry & kPieceBits);
-            if ((entry & kPieceBits) == kPieceBits) openNextChapter();
-        }
+    if (!inTable(currentPack, currentChapter)) return;
+    reload(currentPack, currentChapter);
+    reload(currentPack, currentChapter + 1);
+    int& entry = puzzleStatus_[static_cast<size_t>(currentPack)][static_cast<size_t>(currentChapter)];
+    if (currentSize == Map::kSizeSmall || currentSize == Map::kSizeLarge) {
+        if (value == kSolved) openNextChapter();
+        entry = value;
+    } else if (currentSize == Map::kSizePiece && (value & kPieceBits) != 0) {
+        entry = value | (entry & kPieceBits);
+        if ((entry & kPieceBits) == kPieceBits) openNextChapter();
     }
-    saveProgress();
+    saveEntry(currentPack, currentChapter);
+    saveEntry(currentPack, currentChapter + 1);
 }
 
 // ---- texts ----

@@ -34,7 +34,9 @@ public:
     // Writes every entry. Not flushed: the store commits at the end of the frame.
     void saveProgress() const;
     // Records a solve of the current puzzle: kSolved for a single puzzle, pieceBit(n) for piece n
-    // of a four-part one. Opens the next chapter once the puzzle is complete, then saves.
+    // of a four-part one. Opens the next chapter once the puzzle is complete, then saves the
+    // entries it touched, and only those, so another instance of the game on the same data folder
+    // keeps its solves: both entries are read from the store again first.
     void setCurrentStatus(int value);
     // kNoPuzzle outside the table.
     int getStatus(int pack, int chapter) const;
@@ -70,6 +72,10 @@ private:
     static bool inTable(int pack, int chapter);
     // Opens the chapter after the current one if it is locked.
     void openNextChapter();
+    static std::string statusKey(int pack, int chapter);
+    // Takes the stored value of an entry of the table, as another instance may have changed it.
+    void reload(int pack, int chapter);
+    void saveEntry(int pack, int chapter) const;
 
     engine::ValueMap staticTexts_;
     std::array<Row, PLMapData::kPackCount> puzzleStatus_;

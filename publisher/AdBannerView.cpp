@@ -51,14 +51,9 @@ void AdBannerView::setVisible(bool visible) {
     Node::setVisible(visible);
 }
 
-void AdBannerView::onEnter() {
-    AdMobHelperEnv::call("nativeSetParent", "(I)V", {parentHandle(getParent())});
-    Node::onEnter();
-}
-
-void AdBannerView::onExit() {
-    AdMobHelperEnv::call("nativeSetParent", "(I)V", {0});
-    Node::onExit();
+void AdBannerView::setParent(engine::Node* parent) {
+    AdMobHelperEnv::call("nativeSetParent", "(I)V", {parentHandle(parent)});
+    Node::setParent(parent);
 }
 
 namespace Corvane {

@@ -23,9 +23,8 @@ public:
     virtual int getUsedLocation() const { return location_; }
 
     void setVisible(bool visible) override;
-    // The host learns the parent when the view goes on screen, and 0 when it leaves.
-    void onEnter() override;
-    void onExit() override;
+    // The host learns every new parent, running or not, and 0 when the view is detached.
+    void setParent(engine::Node* parent) override;
 
 private:
     int horizontalAlignment_ = -1;

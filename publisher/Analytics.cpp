@@ -153,7 +153,7 @@ void Analytics::onHttpRequestIpGeoCompleted(engine::HttpClient*, engine::HttpRes
         return;
     }
     rapidjson::Document answer;
-    answer.Parse(response->body().c_str(), response->body().size());
+    answer.Parse<rapidjson::kParseIterativeFlag>(response->body().c_str(), response->body().size());
     if (answer.HasParseError() || !answer.IsObject() || !answer.HasMember("countryCode") ||
         !answer["countryCode"].IsString()) {
         engine::log("IP GEO json error");

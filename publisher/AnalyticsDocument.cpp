@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/StringFormat.h"
+
 namespace Corvane {
 
 std::string AnalyticsDocument::quoted(const std::string& text) {
@@ -34,11 +36,26 @@ std::string AnalyticsDocument::entry(const Entry& entry) {
     }
 }
 
-AnalyticsDocument::Built AnalyticsDocument::build(const Sender& sender, const std::vector<Entry>& entries) {
-    const std::string head = "{ \"device\" : " + quoted(sender.device) + ", \"platform\" : \"android\", " +
-                             "\"country\" : " + quoted(sender.country) + ", \"app\" : " + quoted(sender.app) +
-                             ", \"ts\" : " + std::to_string(sender.timestamp) + ", \"data\" : { ";
+std::string AnalyticsDocument::head(const Sender& sender) {
+    return "{ \"device\" : " + quoted(sender.device) + ", \"platform\" : \"android\", " +
+           "\"country\" : " + quoted(sender.country) + ", \"app\" : " + quoted(sender.app) +
+           ", \"ts\" : " + std::to_string(sender.timestamp) + ", \"data\" : { ";
+}
+
+AnalyticsDocument::Built AnalyticsDocument::build(const Sender& whole, const std::vector<Entry>& entries) {
     const std::string tail = " } }";
+    // Texts from the host and the store could make the sender alone longer than the limit: the
+    // longest is cut, at a whole character, until the sender and an empty data part fit.
+    Sender sender = whole;
+    std::string head = AnalyticsDocument::head(sender);
+    while (head.size() + tail.size() > kMaxLength) {
+        std::string* longest = &sender.device;
+        for (std::string* text : {&sender.country, &sender.app})
+            if (text->size() > longest->size()) longest = text;
+        const size_t excess = head.size() + tail.size() - kMaxLength;
+        *longest = engine::boundedUtf8(*longest, longest->size() > excess ? longest->size() - excess : 0);
+        head = AnalyticsDocument::head(sender);
+    }
 
     Built built;
     std::string data;

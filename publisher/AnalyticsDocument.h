@@ -1,7 +1,8 @@
 // AnalyticsDocument: the JSON text the analytics client posts: who sends (device, platform,
 // country, app), when (seconds since 1970), and the named values in the order they were set.
 // Every text is written as a proper JSON string, and the document never grows past kMaxLength
-// characters: values that would not fit are left out whole (the sender part is always written).
+// characters: values that would not fit are left out whole, and the sender's texts are cut to fit
+// should they alone be too long.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,10 @@ public:
     // "key" : value. Texts are quoted, integers decimal, reals with six significant digits
     // (null when not finite, which JSON cannot spell).
     static std::string entry(const Entry& entry);
+
+private:
+    // Everything before the values.
+    static std::string head(const Sender& sender);
 };
 
 }  // namespace Corvane

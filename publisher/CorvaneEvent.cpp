@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "app/Settings.h"
 #include "engine/actions/ActionRotate.h"
 #include "engine/actions/RepeatForever.h"
+#include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/StringFormat.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
@@ -59,10 +62,31 @@ std::string field(const rapidjson::Value& entry, const char* name) {
     return std::string(found->value.GetString(), found->value.GetStringLength());
 }
 
-engine::Sprite* spriteFromFile(const std::string& path) {
+// A banner covers the screen's longer side; one far larger than any screen would only take
+// memory (an 8192 x 8192 picture holds 256 MB of pixels), so it is refused before decoding.
+int largestBannerSide() {
+    const engine::Size frame = engine::Director::shared().getFrameSize();
+    return std::max(2048, 2 * static_cast<int>(std::ceil(std::max(frame.width, frame.height))));
+}
+
+// The banner picture in `bytes`, or nullptr (with a log line when it is too large).
+engine::Sprite* bannerFromData(const unsigned char* bytes, size_t length) {
+    int width = 0;
+    int height = 0;
+    if (!engine::Texture2D::probeSize(bytes, length, width, height)) return nullptr;
+    const int largest = largestBannerSide();
+    if (width > largest || height > largest) {
+        engine::log("banner refused: %d x %d pixels, larger than the %d a side this screen can use", width,
+                    height, largest);
+        return nullptr;
+    }
+    return Utils::createSpriteFromData(bytes, length);
+}
+
+engine::Sprite* bannerFromFile(const std::string& path) {
     std::vector<unsigned char> bytes;
     if (!engine::FileUtils::shared().readFile(path, bytes) || bytes.empty()) return nullptr;
-    return Utils::createSpriteFromData(bytes.data(), bytes.size());
+    return bannerFromData(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -144,7 +168,7 @@ bool CorvaneEvent::init() {
 
     // These stay in force for every later request of the program.
     engine::HttpClient::shared().setConnectTimeout(kTimeoutSeconds);
-    engine::HttpClient::shared().setReadTimeout(kTimeoutSeconds);
+    engine::HttpClient::shared().setTimeout(kTimeoutSeconds);
 
     spinner->setScale(0.5f * scale);
     spinner->setPosition(centre);
@@ -203,7 +227,7 @@ void CorvaneEvent::onHttpRequestEventCompleted(engine::HttpClient*, engine::Http
 
 bool CorvaneEvent::readEntries(const std::string& body, std::vector<Entry>& out) {
     rapidjson::Document answer;
-    answer.Parse(body.c_str(), body.size());
+    answer.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     // Something other than a list of entries is as unreadable as broken JSON.
     if (answer.HasParseError() || !answer.IsArray()) return false;
     for (const rapidjson::Value& entry : answer.GetArray()) {
@@ -257,7 +281,7 @@ bool CorvaneEvent::processImage(const char* ref) {
             return false;
         case BannerReference::Kind::AssetFile: {
             engine::log("loading local image %s", reference.c_str());
-            engine::Sprite* sprite = engine::Sprite::create(reference);
+            engine::Sprite* sprite = bannerFromFile(reference);
             if (!sprite) {
                 engine::log("local image not found");
                 closing_ = true;
@@ -269,7 +293,7 @@ bool CorvaneEvent::processImage(const char* ref) {
         case BannerReference::Kind::Download: {
             const std::string path =
                 engine::FileUtils::shared().writablePath() + BannerReference::cacheName(reference);
-            if (engine::Sprite* cached = spriteFromFile(path)) {
+            if (engine::Sprite* cached = bannerFromFile(path)) {
                 engine::log("External banner in cache");
                 placeBanner(cached);
             } else {
@@ -296,8 +320,7 @@ void CorvaneEvent::onHttpRequestBannerCompleted(engine::HttpClient*, engine::Htt
     }
     engine::log("Banner loaded");
     const std::string& body = response->body();
-    engine::Sprite* sprite =
-        Utils::createSpriteFromData(reinterpret_cast<const unsigned char*>(body.data()), body.size());
+    engine::Sprite* sprite = bannerFromData(reinterpret_cast<const unsigned char*>(body.data()), body.size());
     if (!sprite) {
         // Kept out of the cache, so an earlier good copy stays.
         engine::log("Banner is not a picture");

@@ -90,7 +90,7 @@ std::optional<AnalyticsService::Document> AnalyticsService::check(const std::str
         return std::nullopt;
     }
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
+    parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (parsed.HasParseError()) {
         error = std::string("not JSON: ") + rapidjson::GetParseError_En(parsed.GetParseError());
         return std::nullopt;

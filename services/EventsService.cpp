@@ -116,7 +116,7 @@ EventsService::EventsService(const std::string& eventsFile, const std::string& b
 
 EventsService::Catalog EventsService::parse(const std::string& text) {
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
+    parsed.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (parsed.HasParseError())
         refuse(std::string("the events file is not JSON: ") +
                rapidjson::GetParseError_En(parsed.GetParseError()) + " at byte " +

@@ -29,7 +29,7 @@ Node::~Node() {
     director.getActionManager().removeAllActionsFromTarget(this);
     director.getScheduler().unscheduleAllForTarget(this);
     for (Node* child : children_) {
-        child->parent_ = nullptr;
+        child->setParent(nullptr);
         child->release();
     }
 }
@@ -58,7 +58,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->zOrder_ = zOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = nextOrderOfArrival();
-    child->parent_ = this;
+    child->setParent(this);
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(at, child);
@@ -104,7 +104,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
-    child->parent_ = nullptr;
+    child->setParent(nullptr);
     child->release();
     markChanged();
 }

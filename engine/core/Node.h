@@ -37,6 +37,9 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    // Called by the tree whenever the node joins a parent or leaves one (nullptr); a node that
+    // must tell someone overrides it and calls this one.
+    virtual void setParent(Node* parent) { parent_ = parent; }
     // Removal with clean-up also stops the node's (and its descendants') actions and schedules.
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Log.h"
+#include "engine/io/RegularFile.h"
 
 #include <lz4.h>
 #include <sys/stat.h>
@@ -83,6 +84,25 @@ bool headerFits(const Header& header, const DecodedImageCache::Source& source) {
            header.pixelBytes == static_cast<uint64_t>(header.width) * header.height * 4;
 }
 
+// LZ4 packs fewer than 255 bytes into one, so an entry holding fewer bytes than this cannot
+// hold the pixels its header claims: it is refused before any memory is taken for them.
+uint64_t leastEntryBytes(const Header& header) {
+    const uint64_t chunks = (header.pixelBytes + kChunkBytes - 1) / kChunkBytes;
+    return sizeof(Header) + chunks * sizeof(ChunkHeader) + header.pixelBytes / 256;
+}
+
+// Why `folder` may not hold entries, or "" when it may: it must be a real folder of this user, so
+// neither a link planted in its place nor someone else's folder receives what the game writes.
+std::string unsafeFolder(const std::string& folder) {
+    struct stat info {};
+    // One that could not be made shows as the failure of the first store.
+    if (::lstat(folder.c_str(), &info) != 0) return "";
+    if (S_ISLNK(info.st_mode)) return "it is a symbolic link";
+    if (!S_ISDIR(info.st_mode)) return "it is not a folder";
+    if (info.st_uid != ::geteuid()) return "it belongs to another user";
+    return "";
+}
+
 // Writes the header and the compressed chunks of `rgba` to `file`.
 bool writeEntry(std::FILE* file, const Header& header, const std::vector<uint8_t>& rgba) {
     if (std::fwrite(&header, sizeof header, 1, file) != 1) return false;
@@ -110,11 +130,21 @@ DecodedImageCache& DecodedImageCache::shared() {
 // ---- folder ----------------------------------------------------------------------------------
 
 void DecodedImageCache::setFolder(const std::string& folder) {
-    // A folder that cannot be made shows as the failure of the first store.
-    std::error_code error;
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    std::string usable = folder;
+    if (!usable.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(usable, error);
+        // Trailing slashes would make lstat look through a link.
+        std::string bare = usable;
+        while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+        const std::string unsafe = unsafeFolder(bare);
+        if (!unsafe.empty()) {
+            log("decoded images are not kept: cannot use the folder %s: %s", usable.c_str(), unsafe.c_str());
+            usable.clear();
+        }
+    }
     std::lock_guard<std::mutex> guard(lock_);
-    folder_ = folder;
+    folder_ = usable;
     storeFailureLogged = false;
 }
 
@@ -139,9 +169,12 @@ DecodedImageCache::Source DecodedImageCache::find(const std::string& path) const
 bool DecodedImageCache::load(const Source& source, int& width, int& height,
                              std::vector<uint8_t>& rgba) const {
     if (source.entry.empty()) return false;
-    File file(std::fopen(source.entry.c_str(), "rb"), std::fclose);
+    File file(openRegularStream(source.entry, "rb"), std::fclose);
     Header header;
-    if (!file || std::fread(&header, sizeof header, 1, file.get()) != 1 || !headerFits(header, source))
+    struct stat info {};
+    if (!file || std::fread(&header, sizeof header, 1, file.get()) != 1 || !headerFits(header, source) ||
+        ::fstat(fileno(file.get()), &info) != 0 ||
+        static_cast<uint64_t>(info.st_size) < leastEntryBytes(header))
         return false;
     rgba.resize(header.pixelBytes);
     std::vector<char> compressed(LZ4_compressBound(kChunkBytes));

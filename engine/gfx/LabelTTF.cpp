@@ -8,6 +8,7 @@
 #include "engine/gfx/LineBreaker.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TexturedQuad.h"
+#include "engine/io/AssetReport.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -118,7 +119,7 @@ void LabelTTF::relayout() {
     if (!font) {
         texture_.reset();
         if (reportedFont_ != fontFile_)
-            log("font %s could not be loaded: %s", fontFile_.c_str(), error.c_str());
+            reportFileProblem(fontFile_, "font %s could not be loaded: %s", fontFile_.c_str(), error.c_str());
         reportedFont_ = fontFile_;
         return;
     }

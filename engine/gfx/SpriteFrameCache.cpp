@@ -4,6 +4,7 @@
 
 #include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/io/AssetReport.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/PropertyList.h"
@@ -65,7 +66,7 @@ bool SpriteFrameCache::addAtlasFile(const std::string& file) {
     if (root.empty()) return false;
     const Value* sheet = findValue(root, "texture");
     if (!sheet || sheet->kind() != Value::Kind::String || sheet->asString().empty()) {
-        log("atlas %s has no texture name", file.c_str());
+        reportFileProblem(file, "atlas %s has no texture name", file.c_str());
         return false;
     }
     const std::string sheetPath = directoryOf(file) + sheet->asString();
@@ -90,7 +91,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Tex
 bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& root, Texture2D* texture) {
     const Value* frames = findValue(root, "frames");
     if (!frames || frames->kind() != Value::Kind::Map || frames->asMap().empty()) {
-        log("atlas %s has no frames", plistPath.c_str());
+        reportFileProblem(plistPath, "atlas %s has no frames", plistPath.c_str());
         return false;
     }
     std::vector<std::pair<std::string, Rect>> parsed;
@@ -98,7 +99,8 @@ bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& r
         Rect rect;
         std::string why;
         if (!readRect(entry, *texture, rect, why)) {
-            log("atlas %s: frame %s %s", plistPath.c_str(), name.c_str(), why.c_str());
+            reportFileProblem(plistPath, "atlas %s: frame %s %s", plistPath.c_str(), name.c_str(),
+                              why.c_str());
             return false;
         }
         parsed.emplace_back(name, rect);

@@ -195,6 +195,14 @@ Texture2D* Texture2D::createWithImageFile(const std::string& path, std::string* 
     return createWith<Texture2D>([&](Texture2D& t) { return t.initWithImageFile(path, error); });
 }
 
+bool Texture2D::probeSize(const unsigned char* bytes, size_t length, int& width, int& height,
+                          std::string* error) {
+    std::string why;
+    if (probeImage(bytes, length, width, height, why)) return true;
+    if (error) *error = why;
+    return false;
+}
+
 bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (!sizeAllowed(width, height) || rgba.size() != byteCount(width, height)) return false;
     return assign(width, height, std::move(rgba));

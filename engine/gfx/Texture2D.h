@@ -48,6 +48,11 @@ public:
     // folder. The path becomes getPath(). No log line on failure.
     bool initWithDecodedImageFile(const std::string& path, std::string* error);
 
+    // The size an image's header gives, after the checks that are cheap (no pixels decoded);
+    // false for data that is no image of a kind and size a texture takes.
+    static bool probeSize(const unsigned char* bytes, size_t length, int& width, int& height,
+                          std::string* error = nullptr);
+
     bool initWithPixels(int width, int height, std::vector<uint8_t> rgba);
     bool initWithImageData(const unsigned char* bytes, size_t length, std::string* error);
     bool initWithImageFile(const std::string& path, std::string* error);

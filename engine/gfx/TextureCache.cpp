@@ -3,6 +3,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/gfx/DecodedImageCache.h"
 #include "engine/gfx/ImageDensity.h"
+#include "engine/io/AssetReport.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 namespace {
 
 void logFailure(const std::string& path, const std::string& why) {
-    log("texture %s could not be loaded: %s", path.c_str(), why.c_str());
+    reportFileProblem(path, "texture %s could not be loaded: %s", path.c_str(), why.c_str());
 }
 
 // Loads one file, its pixels decoded at once when `decode`, else only its header; any thread.

@@ -13,6 +13,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/io/PropertyList.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -58,11 +59,14 @@ FileUtils& FileUtils::shared() {
 // ---- assets ----
 
 void FileUtils::setAssetRoots(std::vector<std::string> roots) {
-    roots_ = std::move(roots);
+    roots_.clear();
+    for (const std::string& root : roots) addAssetRoot(root);
 }
 
 void FileUtils::addAssetRoot(const std::string& dir) {
-    roots_.push_back(dir);
+    // Made absolute at once: the paths fullPath() answers are then absolute, and a caller that
+    // hands one back (readFile(fullPath(x))) does not get the root put in front twice.
+    roots_.push_back(dir.empty() ? dir : absolute(dir));
 }
 
 std::string FileUtils::fullPath(const std::string& path) const {
@@ -75,13 +79,24 @@ std::string FileUtils::fullPath(const std::string& path) const {
     return "";
 }
 
+bool FileUtils::isAsset(const std::string& path) const {
+    if (path.empty()) return false;
+    if (path.front() != '/') return true;
+    for (const std::string& root : roots_) {
+        const std::string prefix = withSlash(root);
+        if (!root.empty() && path.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
 // ---- reading and writing ----
 
 bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& out) const {
     out.clear();
     std::string full = fullPath(path);
     if (full.empty()) return false;
-    std::FILE* file = std::fopen(full.c_str(), "rb");
+    // Checked again on the open file: a FIFO put in its place since must not stall the reader.
+    std::FILE* file = openRegularStream(full, "rb");
     if (!file) return false;
     struct stat info {};
     if (fstat(fileno(file), &info) == 0 && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));

@@ -25,6 +25,9 @@ public:
     // The path of the regular file `path` names, or "" when there is none.
     std::string fullPath(const std::string& path) const;
     bool exists(const std::string& path) const { return !fullPath(path).empty(); }
+    // Whether `path` names a file of the assets: a relative path (looked up under the roots), or
+    // an absolute one inside a root.
+    bool isAsset(const std::string& path) const;
 
     // ---- reading and writing ----
     // Whole file; false (and `out` empty) when it cannot be found or read.

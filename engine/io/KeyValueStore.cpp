@@ -1,6 +1,7 @@
 #include "engine/io/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,9 +29,27 @@ constexpr std::chrono::milliseconds kOpenRetryPause(25);
 // destruction, since the store is either closed on purpose or left to the process's end.
 KeyValueStore* sharedStore = nullptr;
 
+// A failed commit is tried again at the end of a later frame, not at every one: on a full disk
+// each try costs a write that fails.
+constexpr std::chrono::seconds kRetryPause(1);
+// How often a store opened read-only (a full or failing disk) tries to be opened for writing
+// again while changes wait.
+constexpr std::chrono::seconds kReopenPause(2);
+
 bool pathExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+// Something other than a regular file where the store or its journals belong: SQLite would wait
+// on a FIFO for ever.
+std::string notRegular(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return file + " is not a regular file";
+    }
+    return "";
 }
 
 std::string utcStamp() {
@@ -65,7 +84,9 @@ KeyValueStore& KeyValueStore::shared() {
 }
 
 void KeyValueStore::endFrame() {
-    if (sharedStore && sharedStore->hasPendingWrites()) sharedStore->flush();
+    if (sharedStore && sharedStore->hasPendingWrites() &&
+        std::chrono::steady_clock::now() >= sharedStore->retryAt_)
+        sharedStore->flush();
 }
 
 void KeyValueStore::checkpointShared() {
@@ -87,6 +108,14 @@ void KeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const 
 // ---- opening ----
 
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
+    const std::string odd = notRegular(path);
+    if (!odd.empty()) {
+        open(":memory:", Access::ReadWrite);
+        memoryOnly_ = true;
+        logError("key-value store %s cannot be opened (%s); keeping values in memory for this session",
+                 path.c_str(), odd.c_str());
+        return;
+    }
     OpenResult result = openWaiting(path, Access::ReadWrite);
     if (result == OpenResult::Ok) {
         if (readOnly_) logReadOnly("the file is read-only");
@@ -95,6 +124,8 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     std::string reason = openError_;
     close();
     if (result == OpenResult::NotWritable && openReadOnly(path)) {
+        // A full disk may get space again: writing is tried again while changes wait.
+        reopenAt_ = std::chrono::steady_clock::now() + kReopenPause;
         logReadOnly(reason);
         return;
     }
@@ -115,6 +146,7 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
         reason += aside.empty() ? "; cannot be moved aside" : "; " + openError_;
     }
     open(":memory:", Access::ReadWrite);
+    memoryOnly_ = true;
     for (auto& [key, entry] : rows) pending_.insert_or_assign(key, std::move(entry));
     flush();
     logError("key-value store %s cannot be opened (%s); keeping values in memory for this session",
@@ -130,6 +162,8 @@ void KeyValueStore::logReadOnly(const std::string& reason) const {
 
 KeyValueStore::~KeyValueStore() {
     flush();
+    if (!pending_.empty() && !memoryOnly_)
+        logError("key-value store %s: %zu changes could not be saved", path_.c_str(), pending_.size());
     close();
 }
 
@@ -190,18 +224,23 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& path, Access ac
         return OpenResult::Damaged;
     }
     quickCheck.reset();
-    if (readOnly_) {
-        return prepare("SELECT kind, value FROM entries WHERE key = ?1", select_)
-                   ? OpenResult::Ok
-                   : check(sqlite3_errcode(db_));
+    if (!readOnly_) {
+        result =
+            check(sqlite3_exec(db_,
+                               "CREATE TABLE IF NOT EXISTS entries "
+                               "(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+                               nullptr, nullptr, nullptr));
+        if (result != OpenResult::Ok) return result;
     }
-    result = check(sqlite3_exec(db_,
-                                "CREATE TABLE IF NOT EXISTS entries "
-                                "(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
-                                nullptr, nullptr, nullptr));
-    if (result != OpenResult::Ok) return result;
+    if (!prepare("SELECT kind, value FROM entries WHERE key = ?1", select_)) {
+        // A database, but not ours (no entries table, or one of another shape): as good as damaged.
+        result = check(sqlite3_errcode(db_));
+        if (result != OpenResult::Failed) return result;
+        openError_ = "not a store of this game: " + openError_;
+        return OpenResult::Damaged;
+    }
+    if (readOnly_) return OpenResult::Ok;
     bool prepared =
-        prepare("SELECT kind, value FROM entries WHERE key = ?1", select_) &&
         prepare("INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)", upsert_) &&
         prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_);
     return prepared ? OpenResult::Ok : check(sqlite3_errcode(db_));
@@ -220,6 +259,9 @@ KeyValueStore::OpenResult KeyValueStore::check(int code) {
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
+        // A full or failing disk (the journals cannot be made): what the file holds may still read.
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
             return OpenResult::NotWritable;
         default:
             return OpenResult::Failed;
@@ -369,8 +411,28 @@ bool KeyValueStore::run(sqlite3_stmt* statement) {
     return code == SQLITE_DONE;
 }
 
+bool KeyValueStore::reopenForWriting() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < reopenAt_ || reopenAt_ == std::chrono::steady_clock::time_point()) return false;
+    reopenAt_ = now + kReopenPause;
+    close();
+    if (open(path_, Access::ReadWrite) == OpenResult::Ok && !readOnly_) {
+        reopenAt_ = {};
+        logError("key-value store %s can be written again", path_.c_str());
+        return true;
+    }
+    close();
+    if (!openReadOnly(path_)) {
+        open(":memory:", Access::ReadWrite);
+        memoryOnly_ = true;
+        reopenAt_ = {};
+    }
+    return false;
+}
+
 bool KeyValueStore::flush() {
-    if (pending_.empty() || readOnly_) return true;
+    if (pending_.empty()) return true;
+    if (readOnly_ && !reopenForWriting()) return true;
     bool ok = run(begin_.get());
     for (auto entry = pending_.begin(); ok && entry != pending_.end(); ++entry) {
         const std::string& key = entry->first;
@@ -389,14 +451,21 @@ bool KeyValueStore::flush() {
     ok = ok && run(commit_.get());
     if (!ok) {
         if (!commitFailing_)
-            logError("key-value store %s cannot commit: %s", path_.c_str(), sqlite3_errmsg(db_));
+            logError(
+                "key-value store %s cannot commit (%s): progress cannot be saved for now; the changes are "
+                "kept "
+                "and written as soon as the store takes them",
+                path_.c_str(), sqlite3_errmsg(db_));
         commitFailing_ = true;
+        retryAt_ = std::chrono::steady_clock::now() + kRetryPause;
         if (!sqlite3_get_autocommit(db_)) run(rollback_.get());
         return false;
     }
     pending_.clear();
     ++commits_;
+    if (commitFailing_) logError("key-value store %s: the kept changes are saved", path_.c_str());
     commitFailing_ = false;
+    retryAt_ = {};
     return true;
 }
 

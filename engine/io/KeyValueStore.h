@@ -3,6 +3,7 @@
 // Several processes may share one file: each waits for the other's lock.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,12 +27,13 @@ public:
     // The program ends: commits and closes the shared store. A later shared() opens it again.
     static void closeShared();
 
-    // A file that is not a store or is damaged is moved aside as "<path>.corrupt-<UTC time>" and a
-    // fresh store started with every entry that could still be read from it (by the database,
-    // then page by page). A store that cannot
-    // be written is read as it is, with this session's writes kept in memory. A store locked by
-    // another process is waited for. A store that cannot be opened at all keeps values in memory
-    // for the session. Each of these cases logs one line.
+    // A file that is not a store (another program's database included) or is damaged is moved
+    // aside as "<path>.corrupt-<UTC time>" and a fresh store started with every entry that could
+    // still be read from it (by the database, then page by page). A store that cannot be written
+    // (no permission, a full or failing disk) is read as it is, with this session's writes kept in
+    // memory; while they wait, writing is tried again every few seconds. A store locked by another
+    // process is waited for. A store that cannot be opened at all (a folder or a FIFO in its
+    // place) keeps values in memory for the session. Each of these cases logs one line.
     explicit KeyValueStore(const std::string& path);
     // Commits what is still pending.
     ~KeyValueStore();
@@ -52,7 +54,8 @@ public:
 
     // ---- committing ----
     // One durable transaction for everything pending. On failure the writes stay pending (tried
-    // again at the next flush) and false is returned; the first failure in a row logs one line.
+    // again at the next flush; endFrame waits a second between tries) and false is returned; the
+    // first failure in a row logs one line, and so does the commit that lands them at last.
     // A read-only store keeps its writes pending, in memory, and answers true.
     bool flush();
     bool hasPendingWrites() const { return !pending_.empty(); }
@@ -79,6 +82,9 @@ private:
     OpenResult openWaiting(const std::string& path, Access access);
     OpenResult open(const std::string& path, Access access);
     bool openReadOnly(const std::string& path);
+    // A read-only store whose writing failed for a reason that may pass, at its time: true when
+    // it is now open for writing.
+    bool reopenForWriting();
     void logReadOnly(const std::string& reason) const;
     OpenResult check(int code);
     bool prepare(const char* sql, Statement& out);
@@ -98,7 +104,10 @@ private:
     std::unordered_map<std::string, Entry> pending_;
     unsigned commits_ = 0;
     bool readOnly_ = false;
+    bool memoryOnly_ = false;
     bool commitFailing_ = false;
+    std::chrono::steady_clock::time_point retryAt_;   // endFrame's next try after a failed commit
+    std::chrono::steady_clock::time_point reopenAt_;  // unset unless writing may come back
     mutable bool readFailed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/io/Log.h"
 
 #include "engine/core/StringFormat.h"
+#include "engine/io/RegularFile.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -32,7 +33,7 @@ struct Outputs {
         if (written + size + 1 > limit && written > 0) {
             std::fclose(file);
             std::rename(path.c_str(), (path + ".1").c_str());
-            file = std::fopen(path.c_str(), "w");
+            file = openRegularStream(path, "w");
             written = 0;
             if (!file) return;
         }
@@ -104,7 +105,7 @@ bool setLogFile(const std::string& path, size_t limit) {
     std::lock_guard<std::mutex> lock(logMutex());
     Outputs& out = outputs();
     if (out.file) std::fclose(out.file);
-    out.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    out.file = path.empty() ? nullptr : openRegularStream(path, "a");
     out.path = path;
     out.limit = limit;
     out.written = 0;

@@ -7,6 +7,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "engine/core/StringFormat.h"
+#include "engine/io/AssetReport.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -124,27 +126,38 @@ private:
     }
 };
 
-ValueMap parse(const void* data, size_t size, const std::string& source) {
+// A problem of a file goes where AssetReport sends it; one of a text handed over, to the log.
+void problem(const std::string& source, bool isFile, const std::string& line) {
+    if (isFile) {
+        reportFileProblem(source, "%s", line.c_str());
+    } else {
+        log("%s", line.c_str());
+    }
+}
+
+ValueMap parse(const void* data, size_t size, const std::string& source, bool isFile) {
     pugi::xml_document document;
     // Keep strings that are nothing but spaces.
     pugi::xml_parse_result parsed =
         document.load_buffer(data, size, pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
-        log("plist %s is malformed: %s at offset %lld", source.c_str(), parsed.description(),
-            static_cast<long long>(parsed.offset));
+        problem(source, isFile,
+                formatString("plist %s is malformed: %s at offset %lld", source.c_str(), parsed.description(),
+                             static_cast<long long>(parsed.offset)));
         return {};
     }
     pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "plist") == 0)
         root = root.find_child([](pugi::xml_node node) { return node.type() == pugi::node_element; });
     if (std::strcmp(root.name(), "dict") != 0) {
-        log("plist %s has no dictionary at its root", source.c_str());
+        problem(source, isFile, formatString("plist %s has no dictionary at its root", source.c_str()));
         return {};
     }
     Reader reader;
     ValueMap entries;
     if (!reader.readDict(root, 0, entries)) {
-        log("plist %s is malformed: %s", source.c_str(), reader.error.c_str());
+        problem(source, isFile,
+                formatString("plist %s is malformed: %s", source.c_str(), reader.error.c_str()));
         return {};
     }
     return entries;
@@ -230,25 +243,26 @@ ValueMap PropertyList::readFile(const std::string& path) {
     const FileUtils& files = FileUtils::shared();
     std::string full = files.fullPath(path);
     if (full.empty()) {
-        log("plist %s not found", path.c_str());
+        reportFileProblem(path, "plist %s not found", path.c_str());
         return {};
     }
     std::error_code error;
     auto size = std::filesystem::file_size(full, error);
     if (!error && size > kMaxFileBytes) {
-        log("plist %s is too large (%llu bytes)", path.c_str(), static_cast<unsigned long long>(size));
+        reportFileProblem(path, "plist %s is too large (%llu bytes)", path.c_str(),
+                          static_cast<unsigned long long>(size));
         return {};
     }
     std::vector<unsigned char> bytes;
     if (!files.readFile(full, bytes)) {
-        log("plist %s cannot be read", path.c_str());
+        reportFileProblem(path, "plist %s cannot be read", path.c_str());
         return {};
     }
-    return parse(bytes.data(), bytes.size(), path);
+    return parse(bytes.data(), bytes.size(), path, true);
 }
 
 ValueMap PropertyList::readString(const std::string& xml) {
-    return parse(xml.data(), xml.size(), "(text)");
+    return parse(xml.data(), xml.size(), "(text)", false);
 }
 
 std::string PropertyList::toString(const ValueMap& dict) {

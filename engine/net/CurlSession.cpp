@@ -2,37 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <memory>
-
 namespace engine {
 namespace {
-
-struct BodySink {
-    std::string body;
-    size_t limit = 0;
-    bool overflowed = false;
-};
-
-size_t collectBody(char* data, size_t size, size_t count, void* user) {
-    auto* sink = static_cast<BodySink*>(user);
-    size_t bytes = size * count;
-    if (bytes > sink->limit - sink->body.size()) {
-        sink->overflowed = true;
-        return 0;  // anything short of `bytes` makes curl fail the transfer
-    }
-    sink->body.append(data, bytes);
-    return bytes;
-}
-
-int checkCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
-// The outcome of a request dropped because the client is shutting down.
-HttpOutcome cancelled() {
-    return {-static_cast<long>(CURLE_ABORTED_BY_CALLBACK), "",
-            "request dropped: the HTTP client is shutting down"};
-}
 
 struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -51,62 +22,133 @@ HeaderList makeHeaderList(const std::vector<std::string>& headers) {
 
 }  // namespace
 
-CurlSession::CurlSession() : handle_(curl_easy_init()) {}
+// One transfer: its handle and everything the handle's options point into.
+struct CurlSession::Transfer {
+    uint64_t id = 0;
+    HttpJob job;
+    CURL* handle = nullptr;
+    HeaderList headers;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string body;
+    bool overflowed = false;
+
+    ~Transfer() { curl_easy_cleanup(handle); }
+
+    static size_t collectBody(char* data, size_t size, size_t count, void* user) {
+        auto* transfer = static_cast<Transfer*>(user);
+        size_t bytes = size * count;
+        if (bytes > transfer->job.maxBodySize - transfer->body.size()) {
+            transfer->overflowed = true;
+            return 0;  // anything short of `bytes` makes curl fail the transfer
+        }
+        transfer->body.append(data, bytes);
+        return bytes;
+    }
+
+    bool configure() {
+        handle = curl_easy_init();
+        if (!handle) return false;
+        headers = makeHeaderList(job.headers);
+        curl_easy_setopt(handle, CURLOPT_URL, job.url.c_str());
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+        // Signals cannot be used for time-outs from a worker thread.
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        // Only web URLs, also after a redirect: URLs from a server answer must not reach local files.
+        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, job.followRedirects ? 1L : 0L);
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT, job.timeout);
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+        if (job.method == HttpRequest::Method::Post) {
+            curl_easy_setopt(handle, CURLOPT_POST, 1L);
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, job.body.data());
+        }
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collectBody);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+        return true;
+    }
+
+    HttpOutcome outcome(CURLcode result) {
+        if (overflowed) {
+            return {-static_cast<long>(result), "",
+                    "answer larger than " + std::to_string(job.maxBodySize) + " bytes"};
+        }
+        if (result != CURLE_OK) {
+            return {-static_cast<long>(result), "",
+                    errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)};
+        }
+        long status = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        std::string errorText = status >= 200 && status < 300 ? "" : "HTTP status " + std::to_string(status);
+        return {status, std::move(body), std::move(errorText)};
+    }
+};
+
+CurlSession::CurlSession() : multi_(curl_multi_init()) {}
 
 CurlSession::~CurlSession() {
-    curl_easy_cleanup(handle_);
+    for (auto& entry : transfers_) curl_multi_remove_handle(multi_, entry.first);
+    transfers_.clear();
+    curl_multi_cleanup(multi_);
 }
 
-HttpOutcome CurlSession::perform(const HttpJob& job, const std::atomic<bool>& cancel) {
-    if (cancel.load()) return cancelled();
-    if (!handle_) return {-static_cast<long>(CURLE_FAILED_INIT), "", "cannot create a curl handle"};
+HttpOutcome CurlSession::cancelled() {
+    return {-static_cast<long>(CURLE_ABORTED_BY_CALLBACK), "",
+            "request dropped: the HTTP client is shutting down"};
+}
 
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    BodySink sink;
-    sink.limit = job.maxBodySize;
-    HeaderList headers = makeHeaderList(job.headers);
-
-    curl_easy_setopt(handle_, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer);
-    // Signals cannot be used for time-outs from a worker thread.
-    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    // Only web URLs, also after a redirect: URLs from a server answer must not reach local files.
-    curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, job.followRedirects ? 1L : 0L);
-    curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
-    // A stall fails the transfer; a slow but moving download of a large answer does not.
-    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, job.readTimeout);
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers.get());
-    if (job.method == HttpRequest::Method::Post) {
-        curl_easy_setopt(handle_, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-        curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, job.body.data());
+void CurlSession::add(uint64_t id, const HttpJob& job) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->job = job;
+    if (!multi_ || !transfer->configure() || curl_multi_add_handle(multi_, transfer->handle) != CURLM_OK) {
+        // Reported by the next advance(), like every other ending.
+        failed_.push_back({id, {-static_cast<long>(CURLE_FAILED_INIT), "", "cannot start a curl transfer"}});
+        return;
     }
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, checkCancel);
-    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, &cancel);
+    CURL* handle = transfer->handle;
+    transfers_.emplace(handle, std::move(transfer));
+}
 
-    CURLcode result = curl_easy_perform(handle_);
-    long status = 0;
-    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
-    // The options point into this frame; the reset keeps the live connections.
-    curl_easy_reset(handle_);
+void CurlSession::finish(CURL* handle, int result, const Finished& finished) {
+    auto found = transfers_.find(handle);
+    if (found == transfers_.end()) return;
+    std::unique_ptr<Transfer> transfer = std::move(found->second);
+    transfers_.erase(found);
+    curl_multi_remove_handle(multi_, handle);
+    finished(transfer->id, transfer->outcome(static_cast<CURLcode>(result)));
+}
 
-    if (result == CURLE_ABORTED_BY_CALLBACK) return cancelled();
-    if (sink.overflowed) {
-        return {-static_cast<long>(result), "",
-                "answer larger than " + std::to_string(job.maxBodySize) + " bytes"};
+void CurlSession::advance(int waitMs, const Finished& finished) {
+    for (auto& failure : failed_) finished(failure.first, std::move(failure.second));
+    failed_.clear();
+    if (transfers_.empty()) return;
+    int stillRunning = 0;
+    curl_multi_perform(multi_, &stillRunning);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result, finished);
     }
-    if (result != CURLE_OK) {
-        return {-static_cast<long>(result), "", errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)};
+    if (!transfers_.empty()) curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+}
+
+void CurlSession::cancelAll(const Finished& finished) {
+    for (auto& failure : failed_) finished(failure.first, cancelled());
+    failed_.clear();
+    while (!transfers_.empty()) {
+        auto first = transfers_.begin();
+        uint64_t id = first->second->id;
+        curl_multi_remove_handle(multi_, first->first);
+        transfers_.erase(first);
+        finished(id, cancelled());
     }
-    std::string errorText = status >= 200 && status < 300 ? "" : "HTTP status " + std::to_string(status);
-    return {status, std::move(sink.body), std::move(errorText)};
+}
+
+void CurlSession::wakeUp() {
+    if (multi_) curl_multi_wakeup(multi_);
 }
 
 }  // namespace engine

@@ -25,7 +25,9 @@ HttpClient::~HttpClient() {
         stopping_ = true;
     }
     wake_.notify_one();
+    if (session_) session_->wakeUp();
     if (worker_.joinable()) worker_.join();
+    session_.reset();
     if (curlStarted_) curl_global_cleanup();
 }
 
@@ -35,8 +37,8 @@ void HttpClient::setConnectTimeout(long seconds) {
     connectTimeout_ = std::max(1L, seconds);
 }
 
-void HttpClient::setReadTimeout(long seconds) {
-    readTimeout_ = std::max(1L, seconds);
+void HttpClient::setTimeout(long seconds) {
+    timeout_ = std::max(1L, seconds);
 }
 
 std::string HttpClient::escape(const std::string& text) {
@@ -61,22 +63,25 @@ void HttpClient::send(HttpRequest* request) {
     uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
     HttpJob job{request->method(), request->url(), request->body(), request->headers(),
-                connectTimeout_,   readTimeout_,   maxBodySize_,    request->followsRedirects()};
+                connectTimeout_,   timeout_,       maxBodySize_,    request->followsRedirects()};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back({id, std::move(job)});
         startWorker();
     }
     wake_.notify_one();
+    session_->wakeUp();
 }
 
 void HttpClient::waitForWorker() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !working_; });
+    idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
 }
 
 void HttpClient::startWorker() {
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    if (worker_.joinable()) return;
+    session_ = std::make_unique<CurlSession>();
+    worker_ = std::thread([this] { work(); });
 }
 
 void HttpClient::complete(uint64_t id, HttpOutcome outcome) {
@@ -92,28 +97,39 @@ void HttpClient::complete(uint64_t id, HttpOutcome outcome) {
 
 // ---- Worker thread ----
 
+void HttpClient::post(uint64_t id, HttpOutcome outcome) {
+    MainThreadQueue::shared().post(
+        [this, id, outcome = std::move(outcome)]() mutable { complete(id, std::move(outcome)); });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --running_;
+    }
+    idle_.notify_all();
+}
+
 void HttpClient::work() {
-    CurlSession session;
+    const CurlSession::Finished finished = [this](uint64_t id, HttpOutcome outcome) {
+        post(id, std::move(outcome));
+    };
+    // A wait on the network ends early when a request arrives, so this only bounds how long a
+    // wake-up may go unnoticed.
+    constexpr int kWaitMs = 1000;
     for (;;) {
-        Queued next;
+        std::deque<Queued> arrived;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            next = std::move(queue_.front());
-            queue_.pop_front();
-            working_ = true;
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || session_->running() > 0; });
+            arrived.swap(queue_);
+            running_ += arrived.size();
         }
-        // Once stopping, the rest of the queue is answered at once instead of being carried out.
-        HttpOutcome outcome = session.perform(next.job, stopping_);
-        MainThreadQueue::shared().post([this, id = next.id, outcome = std::move(outcome)]() mutable {
-            complete(id, std::move(outcome));
-        });
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            working_ = false;
+        // Once stopping, every request left is answered at once instead of being carried out.
+        if (stopping_) {
+            for (Queued& queued : arrived) post(queued.id, CurlSession::cancelled());
+            session_->cancelAll(finished);
+            return;
         }
-        idle_.notify_all();
+        for (Queued& queued : arrived) session_->add(queued.id, queued.job);
+        session_->advance(kWaitMs, finished);
     }
 }
 

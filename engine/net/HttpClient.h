@@ -1,5 +1,6 @@
-// HttpClient: asynchronous HTTP over one worker thread. Every request sent ends in exactly one
-// completion, run on the main thread through MainThreadQueue, whether it succeeded or not.
+// HttpClient: asynchronous HTTP over one worker thread that carries every request in flight at
+// once. Every request sent ends in exactly one completion, run on the main thread through
+// MainThreadQueue, whether it succeeded or not, within its time-out.
 #pragma once
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,9 +34,9 @@ public:
     // Seconds allowed for name lookup, connecting and the TLS handshake (at least 1).
     void setConnectTimeout(long seconds);
     long connectTimeout() const { return connectTimeout_; }
-    // Seconds a transfer may stall (no byte arriving) before it fails (at least 1).
-    void setReadTimeout(long seconds);
-    long readTimeout() const { return readTimeout_; }
+    // Seconds the whole exchange may take, connecting included, before it fails (at least 1).
+    void setTimeout(long seconds);
+    long timeout() const { return timeout_; }
     // A longer answer fails with a negative status.
     void setMaxBodySize(size_t bytes) { maxBodySize_ = bytes; }
     size_t maxBodySize() const { return maxBodySize_; }
@@ -54,11 +56,13 @@ private:
 
     void startWorker();
     void work();
+    // Worker thread: hands an ended transfer's outcome to the main thread.
+    void post(uint64_t id, HttpOutcome outcome);
     void complete(uint64_t id, HttpOutcome outcome);
 
     bool curlStarted_ = false;  // main thread only
     long connectTimeout_ = 10;
-    long readTimeout_ = 20;
+    long timeout_ = 20;
     size_t maxBodySize_ = 4 * 1024 * 1024;
 
     // Main thread only: requests in flight, retained until their completion runs.
@@ -69,7 +73,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Queued> queue_;
-    bool working_ = false;
+    size_t running_ = 0;                    // taken from the queue, outcome not yet posted
+    std::unique_ptr<CurlSession> session_;  // made with the worker, used by it alone
     std::atomic<bool> stopping_{false};
     std::thread worker_;
 };

@@ -1,10 +1,12 @@
 // End-to-end runs of the real `pegloom` binary in headless mode.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -105,6 +107,129 @@ std::string assetsWithABrokenGrid(const std::string& root) {
             fs::create_symlink(entry.path(), root + "pic/" + entry.path().filename().string());
     writeFile(root + "pic/pic-0-5.pbm", "P1\n");
     return root;
+}
+
+// A copy of the game's assets under `root`, links to the real files but for the files `damaged`
+// gives the content of (paths relative to the assets).
+void assetsWith(const std::string& root, const std::map<std::string, std::string>& damaged,
+                const fs::path& real = PEGLOOM_SOURCE_DIR "/assets", const std::string& under = "") {
+    for (const auto& entry : fs::directory_iterator(real)) {
+        const std::string name = under + entry.path().filename().string();
+        const bool holdsDamage = std::any_of(damaged.begin(), damaged.end(), [&](const auto& file) {
+            return file.first == name || file.first.rfind(name + "/", 0) == 0;
+        });
+        if (!holdsDamage) {
+            fs::create_symlink(entry.path(), root + name);
+        } else if (entry.is_directory()) {
+            fs::create_directory(root + name);
+            assetsWith(root, damaged, entry.path(), name + "/");
+        } else {
+            writeFile(root + name, damaged.at(name));
+        }
+    }
+}
+
+// A PNG header and chunks for a picture of `side` x `side` grey pixels, one bit each.
+std::string pngOfSide(uint32_t side) {
+    const auto bigEndian = [](std::string& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+    };
+    const auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        bigEndian(out, static_cast<uint32_t>(data.size()));
+        const std::string typed = type + data;
+        out += typed;
+        bigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                   static_cast<uInt>(typed.size()))));
+    };
+    std::string header;
+    bigEndian(header, side);
+    bigEndian(header, side);
+    header += std::string("\x01\x00\x00\x00\x00", 5);
+    const std::string rows(static_cast<size_t>(side) * (1 + (side + 7) / 8), '\0');
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
+    packed.resize(packedSize);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The README allows a relative asset root: every picture and text is still found (the paths of
+// textures used to get the root put in front twice, for a black screen).
+TEST_F(HeadlessRun, ARelativeAssetRootShowsTheWholeGame) {
+    fs::create_symlink(PEGLOOM_SOURCE_DIR "/assets", inWork("assets"));
+    for (const char* root : {"assets", "./assets"}) {
+        SCOPED_TRACE(root);
+        RunResult result = run({"--headless", "--assets", root, "--script", "-"}, "wait 7\nlog run.log\n");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const std::string log = readWholeFile(inWork("run.log"));
+        EXPECT_EQ(log.find("could not be loaded"), std::string::npos) << log;
+        EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+        EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+        EXPECT_NE(log.find("image done"), std::string::npos) << log;
+    }
+}
+
+// Damaged files of the game's own set are named on stderr, each once, with what is wrong; the
+// game goes on with what it can show.
+TEST_F(HeadlessRun, DamagedAssetsAreNamedOnStderrOnceAndTheGameRunsOn) {
+    const std::string real = PEGLOOM_SOURCE_DIR "/assets/";
+    std::map<std::string, std::string> damaged;
+    for (const char* atlas : {"ui_en/ui_en.plist", "ui_en/ui_en@2x.plist"}) {
+        std::string text = readWholeFile(real + atlas);
+        const std::string firstX = "<key>x</key> <integer>";
+        text.replace(text.find(firstX) + firstX.size(), 1, "9000");
+        damaged[atlas] = text;
+    }
+    for (const char* logo : {"corvane-logo.jpg", "corvane-logo@5x.jpg", "corvane-logo@8x.jpg"})
+        damaged[logo] = pngOfSide(20000);
+    for (const char* sheet : {"loading.plist", "loading@2x.plist"})
+        damaged[sheet] = readWholeFile(real + sheet).substr(0, 400);
+    for (const char* sheet : {"gameplay.png", "gameplay@2x.png"})
+        damaged[sheet] = readWholeFile(real + sheet).substr(0, 3000);
+    damaged["fonts/DreamOfMe.ttf"] = "not a font at all, but long enough to be read as one";
+    const std::string assets = inWork("damaged/");
+    fs::create_directory(assets);
+    assetsWith(assets, damaged);
+
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+        std::vector<std::string> named;
+    } runs[] = {
+        {"menus", {}, {"ui_en.plist", "corvane-logo", "DreamOfMe.ttf", "loading.plist"}},
+        {"board", {"--puzzle", "0,1,0"}, {"ui_en.plist", "gameplay.png"}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.label);
+        std::vector<std::string> args{"--headless", "--assets", assets, "--script", "-"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        RunResult result = run(args, "wait 8\n");
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::istringstream lines(result.err);
+        size_t count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            const bool known = std::any_of(r.named.begin(), r.named.end(), [&](const std::string& name) {
+                return line.find(name) != std::string::npos;
+            });
+            EXPECT_TRUE(known) << line;
+        }
+        EXPECT_EQ(count, r.named.size()) << result.err;
+        for (const std::string& name : r.named)
+            EXPECT_EQ(occurrences(result.err, name), 1u) << name << "\n" << result.err;
+    }
 }
 
 TEST_F(HeadlessRun, MalformedScriptExitsWith2NamingTheLineBeforeAnythingRuns) {

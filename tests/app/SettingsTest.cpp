@@ -51,6 +51,8 @@ TEST(Settings, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
         {nullptr, "", "/home/p", "/home/p/.cache/pegloom/images"},
         {nullptr, nullptr, "/home/p", "/home/p/.cache/pegloom/images"},
         {nullptr, nullptr, nullptr, ""},
+        {nullptr, "relcache", "/home/p", "/home/p/.cache/pegloom/images"},
+        {nullptr, "relcache", "relhome", ""},
         {"/tmp/images", "/x/cache", "/home/p", "/tmp/images"},
         {"", "/x/cache", "/home/p", ""},
         {"off", "/x/cache", "/home/p", ""},

@@ -173,6 +173,12 @@ TEST_F(JniBridgeTest, MissingMethodsAndJavaExceptionsLeaveNothingPending) {
 }
 
 TEST_F(JniBridgeTest, AdBannerCallsGoToTheRegisteredHelperClass) {
+    // Before the helper registers itself the calls are skipped, although its class could be
+    // found by name.
+    AdBannerView::create(1, "early");
+    engine::ReleasePool::shared().drain();
+    EXPECT_EQ(takeCalls(), Lines{});
+
     callStatic("com/quillfen/AdMobHelper", "register", "()V");
     engine::RefPtr<engine::Node> holder(engine::Node::create());
     holder->onEnter();

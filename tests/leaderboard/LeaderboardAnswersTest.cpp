@@ -84,9 +84,11 @@ TEST_F(LeaderboardAnswersTest, NoAnswerAtAllIsCodeOneWithTheFailureLine) {
 
 TEST_F(LeaderboardAnswersTest, BodiesThatAreNotJsonAreRejectedWithTheParserMessage) {
     for (const Request& request : kRequests) {
-        for (const char* body :
-             {"", "<html>oops</html>", R"({"data":{"rank":"1")", R"({"data":[]} trailing)"}) {
-            SCOPED_TRACE(std::string(request.notification) + " " + body);
+        // The last is deeper than the stack could follow if the parser recursed.
+        for (const std::string& body :
+             {std::string(), std::string("<html>oops</html>"), std::string(R"({"data":{"rank":"1")"),
+              std::string(R"({"data":[]} trailing)"), std::string(140000, '[')}) {
+            SCOPED_TRACE(std::string(request.notification) + " " + body.substr(0, 40));
             Posted posted = ask(request, 200, body);
             EXPECT_EQ(posted.code, Corvane::kServiceRejected);
             EXPECT_EQ(posted.data.get(), nullptr);

@@ -156,6 +156,43 @@ TEST_F(GameDataTest, ReplayingAPuzzleKeepsTheNextChaptersProgress) {
     EXPECT_EQ(data.getStatus(2, 2), 0x30);
 }
 
+// Two instances of the game on one data folder each write back only what their solve changed, so
+// neither loses the other's: before, each wrote back the whole table it had loaded.
+TEST_F(GameDataTest, InstancesSharingAStoreKeepEachOthersSolves) {
+    GameData first;
+    GameData second;
+    first.loadProgress();
+    second.loadProgress();
+    playing(first, 0, 1, Map::kSizeSmall);
+    first.setCurrentStatus(GameData::kSolved);
+    playing(second, 0, 9, Map::kSizeSmall);
+    second.setCurrentStatus(GameData::kSolved);
+    // The second solves the chapter the first's next solve would open, and a piece of the same
+    // four-part puzzle the first then finishes.
+    playing(second, 1, 1, Map::kSizeSmall);
+    second.setCurrentStatus(GameData::kSolved);
+    playing(second, 2, 0, Map::kSizePiece);
+    second.setCurrentStatus(GameData::pieceBit(0));
+    playing(first, 1, 0, Map::kSizeSmall);
+    first.setCurrentStatus(GameData::kSolved);
+    playing(first, 2, 0, Map::kSizePiece);
+    for (int piece = 1; piece < PLMapData::kPieceCount; ++piece)
+        first.setCurrentStatus(GameData::pieceBit(piece));
+    engine::KeyValueStore::endFrame();
+
+    GameData restarted;
+    restarted.loadProgress();
+    EXPECT_EQ(restarted.getStatus(0, 1), GameData::kSolved);
+    EXPECT_EQ(restarted.getStatus(0, 2), GameData::kOpen);
+    EXPECT_EQ(restarted.getStatus(0, 9), GameData::kSolved);
+    EXPECT_EQ(restarted.getStatus(0, 10), GameData::kOpen);
+    EXPECT_EQ(restarted.getStatus(1, 0), GameData::kSolved);
+    EXPECT_EQ(restarted.getStatus(1, 1), GameData::kSolved);
+    EXPECT_EQ(restarted.getStatus(1, 2), GameData::kOpen);
+    EXPECT_EQ(restarted.getStatus(2, 0), 0xF0);
+    EXPECT_EQ(restarted.getStatus(2, 1), GameData::kOpen);
+}
+
 // ---- texts ----
 
 class GameDataTextsTest : public ProgressFixture {

@@ -73,11 +73,13 @@ TEST_F(AdBannerViewTest, EveryChangeReachesTheHostAndTheViewKeepsItsState) {
     EXPECT_EQ(view->getUsedLocation(), 0);
     step();
 
-    // Added to a node that is not on screen, the view waits until it is.
+    // Added to a node that is not on screen, the view tells the host at once; the node going on
+    // screen later changes no parent.
     engine::RefPtr<engine::Node> holder(engine::Node::create());
     holder->addChild(view.get());
-    EXPECT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls().size(), 2u);
     scene()->addChild(holder.get());
+    EXPECT_EQ(calls().size(), 2u);
     view->setVisible(false);
     EXPECT_FALSE(view->isVisible());
     view->useLocation(3);

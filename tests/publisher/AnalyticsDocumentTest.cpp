@@ -71,6 +71,34 @@ TEST(AnalyticsDocument, HostileTextsStayInsideTheirStrings) {
     EXPECT_STREQ(parsed["data"]["k\"ey"].GetString(), "v\", \"ts\" : 0, \"x\" : \"\\");
 }
 
+// The sender's texts come from the host and the store; a push id of 1,500 characters, or one of
+// characters that quoting makes six times longer, must not carry the document past the limit.
+TEST(AnalyticsDocument, AnOverlongSenderIsCutToFitAndTheDocumentStaysJson) {
+    struct Case {
+        const char* label;
+        AnalyticsDocument::Sender who;
+    };
+    AnalyticsDocument::Sender longDevice = sender();
+    longDevice.device = std::string(1500, 'd');
+    AnalyticsDocument::Sender controls = sender();
+    controls.device = std::string(400, '\x01');
+    controls.app = std::string(300, '"');
+    AnalyticsDocument::Sender thai = sender();
+    thai.app = "";
+    for (int i = 0; i < 400; ++i) thai.app += "ไ";
+    for (const Case& c : {Case{"long device", longDevice}, Case{"controls", controls}, Case{"thai", thai}}) {
+        SCOPED_TRACE(c.label);
+        const auto built = AnalyticsDocument::build(c.who, {{"level", "forest"}});
+        EXPECT_LE(built.text.size(), AnalyticsDocument::kMaxLength);
+        rapidjson::Document parsed;
+        parsed.Parse<rapidjson::kParseValidateEncodingFlag>(built.text.c_str());
+        ASSERT_FALSE(parsed.HasParseError()) << built.text;
+        EXPECT_EQ(std::string(parsed["device"].GetString()),
+                  c.who.device.substr(0, parsed["device"].GetStringLength()));
+        EXPECT_EQ(parsed["ts"].GetInt64(), 1766620800);
+    }
+}
+
 TEST(AnalyticsDocument, StaysWithinTheLimitByLeavingOutWholeValues) {
     const std::string big(500, 'x');
     const std::string fits(200, 'y');

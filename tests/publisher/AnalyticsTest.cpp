@@ -194,6 +194,8 @@ TEST_F(AnalyticsTest, AStoredCountryIsNotLookedUpAgain) {
     EXPECT_EQ(received_.count("/geo"), 0u);
 }
 
+const std::string kDeeplyNested(140000, '[');
+
 struct BadGeoAnswer {
     const char* label;
     const char* body;
@@ -221,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadGeoAnswer{"NotJson", "<html>busy</html>", 200, "IP GEO json error"},
         BadGeoAnswer{"NotAnObject", "[\"TH\"]", 200, "IP GEO json error"},
+        // Deeper than the stack could follow if the parser recursed.
+        BadGeoAnswer{"DeeplyNested", kDeeplyNested.c_str(), 200, "IP GEO json error"},
         BadGeoAnswer{"CodeIsANumber", "{\"countryCode\":66}", 200, "IP GEO json error"},
         BadGeoAnswer{"NoCode", "{\"status\":\"fail\"}", 200, "IP GEO json error"},
         // Codes the analytics service would refuse in every later document.

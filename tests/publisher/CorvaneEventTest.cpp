@@ -1,6 +1,7 @@
 #include "publisher/CorvaneEvent.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,36 @@ const std::string kPictureA(reinterpret_cast<const char*>(Corvane::loading_png),
 const std::string kPictureB(reinterpret_cast<const char*>(Corvane::event_close_a_png),
                             Corvane::event_close_a_png_len);
 
+// A PNG of one bit per pixel and `side` x `side` pixels, all black: small on disk, 256 MB of
+// pixels once decoded at 8192.
+std::string hugeBlackPng(uint32_t side) {
+    const auto bigEndian = [](std::string& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+    };
+    const auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        bigEndian(out, static_cast<uint32_t>(data.size()));
+        const std::string typed = type + data;
+        out += typed;
+        bigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                   static_cast<uInt>(typed.size()))));
+    };
+    std::string header;
+    bigEndian(header, side);
+    bigEndian(header, side);
+    header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    const std::string rows(static_cast<size_t>(side) * (1 + (side + 7) / 8), '\0');
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
+    packed.resize(packedSize);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
 class CorvaneEventTest : public testing_support::ServiceFixture {
 protected:
     void SetUp() override {
@@ -36,6 +67,8 @@ protected:
         // An application asset for local banners.
         std::filesystem::create_directories(data_.path + "assets/promo");
         ASSERT_TRUE(engine::FileUtils::shared().writeFile(data_.path + "assets/promo/local.png", kPictureA));
+        ASSERT_TRUE(
+            engine::FileUtils::shared().writeFile(data_.path + "assets/promo/huge.png", hugeBlackPng(8192)));
         engine::FileUtils::shared().setAssetRoots({data_.path + "assets/"});
         host_->provide(kActivity, "getBundleString", "(Ljava/lang/String;)Ljava/lang/String;",
                        engine::HostValue("3"));
@@ -123,7 +156,7 @@ TEST_F(CorvaneEventTest, SetUpLaysOutTheSpinnerAndTheHiddenCloseButton) {
     EXPECT_EQ(layer->getTouchPriority(), -128);
     EXPECT_TRUE(layer->isKeypadEnabled());
     EXPECT_EQ(engine::HttpClient::shared().connectTimeout(), 5);
-    EXPECT_EQ(engine::HttpClient::shared().readTimeout(), 5);
+    EXPECT_EQ(engine::HttpClient::shared().timeout(), 5);
 
     // 1638 x 1024 design units: the close item's scale is min(280 / 35 x 1638 / 2048, 4) = 4.
     auto* menu = dynamic_cast<engine::Menu*>(layer->getChildByTag(CorvaneEvent::kCloseMenuTag));
@@ -210,12 +243,16 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"LocalBanner", R"([{"image":"promo/local.png"}])", false, 1, {}},
         AnswerCase{"LocalBannerWithParam", R"([{"image":"promo/local.png","param":"shop"}])", false, 1, {}},
         AnswerCase{"LocalBannerMissing", R"([{"image":"promo/none.png"}])", true, 0, {}},
+        // Far larger than any screen: refused before its 256 MB of pixels are made.
+        AnswerCase{"LocalBannerTooLarge", R"([{"image":"promo/huge.png"}])", true, 0, {}},
         AnswerCase{"LocalBannerOutsideTheAssets", R"([{"image":"../promo/local.png"}])", true, 0, {}},
         AnswerCase{"AbsolutePath", R"([{"image":"/etc/hostname"}])", true, 0, {}},
         AnswerCase{"FileUrl", R"([{"image":"file:///etc/hostname"}])", true, 0, {}},
         AnswerCase{
             "MissingThenShown", R"([{"image":"promo/none.png"},{"image":"promo/local.png"}])", false, 1, {}},
         AnswerCase{"NotJson", "<html>502 Bad Gateway</html>", true, 0, {}},
+        // Deeper than the stack could follow if the parser recursed.
+        AnswerCase{"DeeplyNested", std::string(140000, '['), true, 0, {}},
         AnswerCase{"AnObject", R"({"image":"promo/local.png"})", true, 0, {}},
         AnswerCase{
             "WrongTypes", R"([{"image":5,"param":null,"timeleft":30}, "promo/local.png", 7])", true, 0, {}},

@@ -41,6 +41,8 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     engine::HostCalls::shared().setBackend(std::make_unique<engine::JniHostBackend>(vm));
+    // The ad helper is the class that registers itself; a call before that is skipped.
+    engine::JniHostBackend::requireRegistration(kAdHelperClass);
     return JNI_VERSION_1_6;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "engine/io/Log.h"
 #include "engine/platform/android/JniLocalRef.h"
@@ -83,12 +84,19 @@ std::map<std::string, jclass>& registeredClasses() {
     return classes;
 }
 
+// Class paths reached through a registered class alone.
+std::set<std::string>& registrationOnly() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
 // A local reference to the class, or nullptr with the lookup's exception cleared.
 jclass findClass(JNIEnv* env, const std::string& classPath) {
     auto registered = registeredClasses().find(classPath);
     if (registered != registeredClasses().end()) {
         return static_cast<jclass>(env->NewLocalRef(registered->second));
     }
+    if (registrationOnly().count(classPath)) return nullptr;
     std::string name = classPath;
     std::replace(name.begin(), name.end(), '.', '/');
     jclass found = env->FindClass(name.c_str());
@@ -155,6 +163,10 @@ void JniHostBackend::registerClass(JNIEnv* env, const std::string& classPath, jc
     jclass& slot = registeredClasses()[classPath];
     if (slot) env->DeleteGlobalRef(slot);
     slot = static_cast<jclass>(env->NewGlobalRef(cls));
+}
+
+void JniHostBackend::requireRegistration(const std::string& classPath) {
+    registrationOnly().insert(classPath);
 }
 
 bool JniHostBackend::hasStaticMethod(const std::string& classPath, const std::string& name,

@@ -22,6 +22,9 @@ public:
     // calls for `classPath` go to it instead of a lookup by name, which works on any thread. A
     // second registration under the same path replaces the first.
     static void registerClass(JNIEnv* env, const std::string& classPath, jclass cls);
+    // Calls for `classPath` go only to a class registered for it, never to one looked up by name:
+    // until the host registers one, they are skipped.
+    static void requireRegistration(const std::string& classPath);
 
     // Signatures may use boolean, int and java.lang.String parameters and return void, boolean,
     // int or a String; a class path may be written with '/' or '.'.

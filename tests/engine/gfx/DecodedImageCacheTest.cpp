@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -283,6 +287,92 @@ TEST_F(DecodedImageCacheTest, AFolderThatCannotBeWrittenLeavesLoadingAsItWasWith
     fs::permissions(folder, fs::perms::owner_all);
     for (const std::string& left : entries())
         EXPECT_EQ(fs::path(left).extension(), ".lz4img") << "a temporary file left behind";
+}
+
+// The folder must be this user's own: a link planted in its place, or a folder of someone else,
+// would receive every entry.
+TEST_F(DecodedImageCacheTest, AFolderThatIsALinkOrAnotherUsersIsNotUsedWithOneLogLine) {
+    const std::string elsewhere = dir.path + "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink(elsewhere, dir.path + "link");
+    const std::string foreign = dir.path + "foreign";
+    fs::create_directories(foreign);
+    const bool canGiveAway = ::geteuid() == 0 && ::chown(foreign.c_str(), 65534, 65534) == 0;
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::string watched;
+    };
+    std::vector<Case> cases = {{"a link", dir.path + "link", elsewhere},
+                               {"a link, with a slash", dir.path + "link/", elsewhere}};
+    if (canGiveAway) cases.push_back({"another user's", foreign, foreign});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogCapture log;
+        textures.setPixelCacheFolder(c.folder);
+        EXPECT_EQ(pixelsOf(textures.addImage(image)), reference);
+        EXPECT_TRUE(fs::is_empty(c.watched));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("decoded images are not kept"), std::string::npos) << log.lines[0];
+        textures.removeAllTextures();
+    }
+}
+
+// An entry replaced by a link to a FIFO must not stall the loading thread: it is a miss.
+TEST_F(DecodedImageCacheTest, AnEntryThatIsNotARegularFileIsAMissWithoutWaiting) {
+    ASSERT_EQ(pixelsOf(textures.addImage(image)), reference);
+    const std::string entry = onlyEntry();
+    textures.removeAllTextures();
+    const std::string fifo = dir.path + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::remove(entry);
+    fs::create_symlink(fifo, entry);
+
+    std::atomic<bool> loaded{false};
+    std::vector<uint8_t> pixels;
+    std::thread loader([&] {
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        if (texture->initWithDecodedImageFile(image, nullptr)) pixels = texture->getPixels();
+        loaded = true;
+    });
+    for (int i = 0; i < 500 && !loaded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool inTime = loaded;
+    if (!inTime) ::close(::open(fifo.c_str(), O_WRONLY));  // lets a blocked open go
+    loader.join();
+    EXPECT_TRUE(inTime) << "the load waited on the FIFO";
+    EXPECT_EQ(pixels, reference);
+}
+
+// A header may claim the largest image there is; a file too short to hold it must be refused
+// before the pixels' memory is taken.
+TEST_F(DecodedImageCacheTest, AnEntryTooShortForItsClaimedSizeTakesNoMemoryForIt) {
+    ASSERT_EQ(pixelsOf(textures.addImage(image)), reference);
+    const std::string entry = onlyEntry();
+    std::vector<char> bytes = readBytes(entry);
+    const uint32_t side = Texture2D::kMaxSide;
+    const uint64_t pixelBytes = uint64_t(side) * side * 4;
+    std::memcpy(&bytes[16], &side, 4);
+    std::memcpy(&bytes[20], &side, 4);
+    std::memcpy(&bytes[40], &pixelBytes, 8);
+    writeBytes(entry, bytes);
+    const DecodedImageCache::Source source = DecodedImageCache::shared().find(image);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct rusage before {};
+            ::getrusage(RUSAGE_SELF, &before);
+            int width = 0;
+            int height = 0;
+            std::vector<uint8_t> rgba;
+            const bool hit = DecodedImageCache::shared().load(source, width, height, rgba);
+            struct rusage after {};
+            ::getrusage(RUSAGE_SELF, &after);
+            const long grownMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+            std::fprintf(stderr, "grew %ld MiB\n", grownMiB);
+            std::exit(!hit && grownMiB < 64 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DecodedImageCacheTest, ThreadsLoadingOneFileAtOnceEachGetItsPixelsAndLeaveOneEntry) {

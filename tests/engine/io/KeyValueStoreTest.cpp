@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -255,6 +256,55 @@ TEST_F(KeyValueStoreTest, UnopenableStoreKeepsValuesInMemory) {
     }
     EXPECT_TRUE(fs::is_directory(dir.path + "a directory"));
     EXPECT_FALSE(fs::exists(dir.path + "missing"));
+}
+
+// An entries table of another shape is no store of ours: moved aside like a damaged one, so a
+// fresh store persists from then on.
+TEST_F(KeyValueStoreTest, ADatabaseOfAnotherShapeIsMovedAsideAndAFreshStorePersists) {
+    for (const char* schema : {"CREATE TABLE entries (key TEXT PRIMARY KEY, value)",
+                               "CREATE TABLE entries (name TEXT, kind INTEGER, data)"}) {
+        SCOPED_TRACE(schema);
+        TemporaryDirectory run;
+        const std::string file = run.path + "pegloom.sqlite";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        {
+            LogCapture log;
+            KeyValueStore store(file);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find("not a store of this game"), std::string::npos) << log.lines[0];
+            EXPECT_FALSE(store.isReadOnly());
+            store.setInteger("fresh", 1);
+        }
+        size_t aside = 0;
+        for (const auto& entry : fs::directory_iterator(run.path))
+            aside += entry.path().filename().string().rfind("pegloom.sqlite.corrupt-", 0) == 0;
+        EXPECT_EQ(aside, 1u);
+        LogCapture log;
+        EXPECT_EQ(KeyValueStore(file).getInteger("fresh"), 1);
+        EXPECT_TRUE(log.lines.empty());
+    }
+}
+
+// A FIFO where the store or its journal belongs would stall SQLite for ever: the session keeps
+// its values in memory and leaves the FIFO alone.
+TEST_F(KeyValueStoreTest, AFifoInPlaceOfTheStoreOrItsJournalIsNotOpened) {
+    for (const char* fifoName : {"store.sqlite", "store.sqlite-wal"}) {
+        SCOPED_TRACE(fifoName);
+        TemporaryDirectory run;
+        const std::string file = run.path + "store.sqlite";
+        ASSERT_EQ(::mkfifo((run.path + fifoName).c_str(), 0600), 0);
+        LogCapture log;
+        KeyValueStore store(file);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("is not a regular file"), std::string::npos) << log.lines[0];
+        store.setInteger("session", 3);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.getInteger("session"), 3);
+        EXPECT_TRUE(fs::is_fifo(run.path + fifoName));
+    }
 }
 
 }  // namespace

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/io/FileUtils.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -30,6 +37,30 @@ TEST(Log, TheLogFileStaysWithinItsLimitKeepingOneOlderGeneration) {
     const std::string newest = engine::FileUtils::shared().readText(path);
     EXPECT_NE(newest.find("line 099 of the game's log\n"), std::string::npos) << newest;
     EXPECT_NE(engine::FileUtils::shared().readText(path + ".1").find("line 0"), std::string::npos);
+}
+
+// A FIFO or a folder where the log file belongs is refused at once; the game goes on without it.
+TEST(Log, ALogPathThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    TemporaryDirectory dir;
+    const std::string fifo = dir.path + "fifo.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir.path + "folder.log");
+    for (const std::string& path : {fifo, dir.path + "folder.log"}) {
+        SCOPED_TRACE(path);
+        std::atomic<bool> done{false};
+        bool opened = true;
+        std::thread opener([&] {
+            opened = engine::setLogFile(path, 1000);
+            done = true;
+        });
+        for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool inTime = done;
+        if (!inTime) ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));  // lets a blocked open go
+        opener.join();
+        EXPECT_TRUE(inTime) << "the open waited";
+        EXPECT_FALSE(opened);
+    }
+    engine::setLogFile("", 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -42,6 +43,10 @@ public:
     int waiting() {
         std::lock_guard<std::mutex> lock(mutex_);
         return waiting_;
+    }
+    bool isOpen() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return opened_;
     }
     void open() {
         {
@@ -85,11 +90,8 @@ protected:
     void SetUp() override {
         HttpClient& client = HttpClient::shared();
         client.setConnectTimeout(5);
-        client.setReadTimeout(5);
+        client.setTimeout(5);
         client.setMaxBodySize(4 * 1024 * 1024);
-        server_.server.Get("/sentinel", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("", "text/plain");
-        });
     }
 
     void send(const std::string& tag, const std::string& url,
@@ -103,23 +105,27 @@ protected:
         request->setTag(tag);
         request->setCompletion({&recorder_, &Recorder::onCompleted});
         HttpClient::shared().send(request);
+        sent_.push_back(tag);
         // The end of the frame: only the client keeps the request now.
         engine::ReleasePool::shared().drain();
     }
 
-    // Runs the main-thread queue until `count` completions arrived, then proves no request
-    // completes twice: the worker is first-in first-out, so a second completion of any of them
-    // would arrive before the sentinel's.
-    const std::vector<Completion>& finish(size_t count) {
+    // Runs the main-thread queue until `count` completions arrived, proves no request completes
+    // twice (once the client is idle, nothing more is waiting for the main thread) and answers
+    // the completions in the order their requests were sent.
+    std::vector<Completion> finish(size_t count) {
         awaitCompletions(count);
+        HttpClient::shared().waitForWorker();
+        MainThreadQueue::shared().runPending();
         EXPECT_EQ(recorder_.completions.size(), count);
-        send("sentinel", server_.url("/sentinel"));
-        awaitCompletions(count + 1);
-        EXPECT_EQ(recorder_.completions.size(), count + 1);
-        EXPECT_EQ(recorder_.completions.back().tag, "sentinel");
-        EXPECT_TRUE(recorder_.completions.back().succeeded);
-        recorder_.completions.pop_back();
-        return recorder_.completions;
+        std::vector<Completion> inSentOrder = recorder_.completions;
+        std::stable_sort(
+            inSentOrder.begin(), inSentOrder.end(),
+            [this](const Completion& a, const Completion& b) { return sentIndex(a.tag) < sentIndex(b.tag); });
+        return inSentOrder;
+    }
+    size_t sentIndex(const std::string& tag) const {
+        return std::find(sent_.begin(), sent_.end(), tag) - sent_.begin();
     }
 
     void awaitCompletions(size_t count) {
@@ -132,6 +138,7 @@ protected:
     Gate gate_;
     LoopbackServer server_;
     Recorder recorder_;
+    std::vector<std::string> sent_;
 };
 
 TEST_F(HttpClientTest, GetCompletesOnTheMainThreadOnlyWhenItsQueueRuns) {
@@ -231,30 +238,53 @@ TEST_F(HttpClientTest, RefusedConnectionHasANegativeStatus) {
     EXPECT_NE(done[0].errorText, "");
 }
 
-TEST_F(HttpClientTest, StalledAnswersTimeOutAndTheTimeOutStaysInForce) {
+// A server that keeps a transfer alive with a byte now and then must not stretch it past the
+// time-out, and must not hold up the requests sent after it.
+TEST_F(HttpClientTest, TheTimeOutBoundsTheWholeExchangeAndSlowAnswersDelayNoOther) {
+    server_.server.Get("/dribble", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+            // Two bytes a second for ten seconds, unless the test is over.
+            for (int i = 0; i < 20 && !gate_.isOpen(); ++i) {
+                if (!sink.write("x", 1)) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+            sink.done();
+            return true;
+        });
+    });
     server_.server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
         gate_.wait();
         res.set_content("too late", "text/plain");
     });
+    server_.server.Get("/quick", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("quick", "text/plain");
+    });
     server_.start();
 
-    HttpClient::shared().setReadTimeout(1);
-    EXPECT_EQ(HttpClient::shared().readTimeout(), 1);
-    send("first", server_.url("/stall"));
-    send("second", server_.url("/stall"));
-    awaitCompletions(2);
-    gate_.open();
+    HttpClient::shared().setTimeout(2);
+    EXPECT_EQ(HttpClient::shared().timeout(), 2);
+    const auto started = std::chrono::steady_clock::now();
+    send("dribble", server_.url("/dribble"));
+    send("stall", server_.url("/stall"));
+    send("quick", server_.url("/quick"));
 
-    const auto& done = finish(2);
-    ASSERT_EQ(done.size(), 2u);
-    for (const Completion& completion : done) {
-        EXPECT_FALSE(completion.succeeded) << completion.tag;
-        EXPECT_LT(completion.status, 0) << completion.tag;
-        EXPECT_EQ(completion.body, "") << completion.tag;
+    awaitCompletions(1);
+    ASSERT_EQ(recorder_.completions.size(), 1u);
+    EXPECT_EQ(recorder_.completions[0].tag, "quick");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    const auto done = finish(3);
+    const auto took = std::chrono::steady_clock::now() - started;
+    gate_.open();
+    EXPECT_LT(took, std::chrono::seconds(6)) << "the slow answers were not cut at 2 s";
+    for (size_t i : {0, 1}) {
+        EXPECT_FALSE(done[i].succeeded) << done[i].tag;
+        EXPECT_LT(done[i].status, 0) << done[i].tag;
+        EXPECT_EQ(done[i].body, "") << done[i].tag;
+        EXPECT_NE(done[i].errorText.find("timed out"), std::string::npos) << done[i].errorText;
     }
-    EXPECT_EQ(done[0].tag, "first");
-    EXPECT_EQ(done[1].tag, "second");
-    EXPECT_EQ(gate_.waiting(), 2);
+    EXPECT_TRUE(done[2].succeeded);
+    EXPECT_EQ(done[2].body, "quick");
 }
 
 TEST_F(HttpClientTest, BodyCapAllowsExactlyTheCap) {
@@ -322,9 +352,9 @@ TEST_F(HttpClientTest, ExitWhileRequestsAreInFlightEndsCleanly) {
                                [this](const httplib::Request&, httplib::Response&) { gate_.wait(); });
             server_.start();
             send("stalled", server_.url("/stall"));
-            send("queued", server_.url("/stall"));
-            for (int i = 0; i < kPollLimit && gate_.waiting() == 0; ++i) std::this_thread::sleep_for(kPoll);
-            std::exit(gate_.waiting() == 1 ? 0 : 1);
+            send("also stalled", server_.url("/stall"));
+            for (int i = 0; i < kPollLimit && gate_.waiting() < 2; ++i) std::this_thread::sleep_for(kPoll);
+            std::exit(gate_.waiting() == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
