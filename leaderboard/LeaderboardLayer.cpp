@@ -24,6 +24,8 @@ namespace {
 
 constexpr float kListRaise = 50;
 constexpr float kSlideOut = 0.4f;
+// The message line: below the list, left of the share button.
+constexpr float kMessageHeight = 0.2f;
 
 Corvane::LeaderboardHelper* helper() {
     return Corvane::LeaderboardHelper::sharedHelper("pegloom");
@@ -72,6 +74,8 @@ bool LeaderboardLayer::init(bool afterSubmission) {
     } else {
         requestHighScores();
     }
+    // Opening the leaderboard is a chance for the times that found no connection before.
+    helper()->resendUnsentScores();
 
     if (engine::Sprite* caption =
             engine::Sprite::createWithSpriteFrameName(data.getStaticText("text_bestrecord.png"))) {
@@ -86,15 +90,27 @@ void LeaderboardLayer::requestHighScores() {
     helper()->getHighScore(currentBoard().c_str(), kRows, kHighToLow, nullptr, "");
 }
 
-void LeaderboardLayer::onScoreSubmitted(engine::Ref*) {
+void LeaderboardLayer::showMessage(const std::string& key) {
+    const engine::Vec2 centre = Common::getVisibleCenter();
+    LeaderboardPopupFrame::showMessage(this, key,
+                                       {centre.x, kMessageHeight * Common::getVisibleSize().height});
+}
+
+void LeaderboardLayer::onScoreSubmitted(engine::Ref* object) {
     engine::NotificationCenter::shared().removeObserver(this,
                                                         Corvane::LeaderboardHelper::kPostScoreNotification);
+    if (auto* response = dynamic_cast<Corvane::ServiceResponse*>(object))
+        showMessage(LeaderboardPopupFrame::failureKey(response->getErrorCode()));
     requestHighScores();
 }
 
 void LeaderboardLayer::onGetHighScore(engine::Ref* object) {
     auto* response = dynamic_cast<Corvane::ServiceResponse*>(object);
-    if (!response || response->getErrorCode() != Corvane::kServiceSuccess) return;
+    if (!response) return;
+    if (response->getErrorCode() != Corvane::kServiceSuccess) {
+        showMessage(LeaderboardPopupFrame::failureKey(response->getErrorCode()));
+        return;
+    }
     engine::log("Did");
     auto* ranks = dynamic_cast<engine::RefArray*>(response->getData());
     std::vector<engine::MenuItem*> rows;
