@@ -1,5 +1,6 @@
 #include "gameplay/ResultLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Common.h"
@@ -11,6 +12,7 @@
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/io/Log.h"
 #include "engine/ui/Menu.h"
@@ -30,6 +32,11 @@ namespace {
 constexpr float kPictureRaise = 100;
 constexpr float kPictureFill = 0.99f;
 constexpr float kTitleHeight = 0.85f;
+// This solve's time and the best one, in a row between the picture and the buttons.
+constexpr float kTimesDrop = 25;
+constexpr float kTimesSpread = 150;
+constexpr float kTimesSize = 36;
+const engine::Color3B kTimesColour{0, 43, 69};
 
 GameData& game() {
     return *GameData::sharedGameData();
@@ -100,6 +107,8 @@ void ResultLayer::buildLayout() {
         addChild(picture);
     }
 
+    addTimes(centre);
+
     if (engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("bg_ingame.png")) {
         panel->setAnchorPoint({0.5f, 0});
         panel->setPosition(centre.x, 0);
@@ -131,6 +140,23 @@ void ResultLayer::buildLayout() {
         leaderboard,
     });
     addChild(menu, 0, kMenuTag);
+}
+
+void ResultLayer::addTimes(engine::Vec2 centre) {
+    const GameData& data = game();
+    const int solve = static_cast<int>(data.elapsedTime);
+    const int best = PLGameConfig::getBestTime(data.currentPack, data.currentChapter, data.currentSubChapter);
+    auto add = [&](const char* key, int seconds, float x, int tag) {
+        const std::string text =
+            data.getStaticText(key) + "  " + Common::createTime(static_cast<float>(seconds));
+        if (engine::LabelTTF* label = Common::createNormalLabel(text, kTimesSize, kTimesColour)) {
+            label->setPosition(x, centre.y - kTimesDrop);
+            addChild(label, 0, tag);
+        }
+    };
+    add("time_out", solve, centre.x - kTimesSpread, kTimeLabelTag);
+    // The board stores the best before the popup opens; without a stored time, this solve's.
+    add("best_time", best > 0 ? std::min(best, solve) : solve, centre.x + kTimesSpread, kBestTimeLabelTag);
 }
 
 // ---- life-cycle --------------------------------------------------------------------------------

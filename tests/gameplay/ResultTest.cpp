@@ -89,6 +89,24 @@ TEST_F(Result, ASolvedSingleStoresItsFirstTimeItsPassAndUnlocksTheNextChapter) {
     EXPECT_EQ(PLGameConfig::getRecord(0, 3, 0), 95);
 }
 
+TEST_F(Result, ThePopupShowsThisSolvesTimeAndThePuzzlesBestTime) {
+    const auto text = [this](int tag) {
+        auto* label = dynamic_cast<engine::LabelTTF*>(popup()->getChildByTag(tag));
+        return label ? label->getString() : std::string("<none>");
+    };
+    ASSERT_TRUE(solve(0, 3, 0, 95.7f));
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time  01:35");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best  01:35");
+    solve(0, 3, 0, 40.2f);
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time  00:40");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best  00:40");
+    solve(0, 3, 0, 61);
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time  01:01");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best  00:40");
+    EXPECT_EQ(PLGameConfig::getRecord(0, 3, 0), 95) << "the first time stays as it was";
+    EXPECT_EQ(PLGameConfig::getBestTime(0, 3, 0), 40);
+}
+
 TEST_F(Result, APieceUnlocksTheNextChapterOnlyWhenItCompletesItsChapter) {
     const int chapter = kAnimalFirstFourPart;
     passPieces(1, chapter, {0, 3});
