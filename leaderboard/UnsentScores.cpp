@@ -32,7 +32,8 @@ bool parse(const std::string& line, UnsentScores::Entry& entry) {
 void write(const std::vector<UnsentScores::Entry>& entries) {
     std::string text;
     for (const UnsentScores::Entry& entry : entries)
-        text += entry.board + "\t" + std::to_string(entry.score) + "\t" + (entry.highToLow ? "1" : "0") + "\n";
+        text +=
+            entry.board + "\t" + std::to_string(entry.score) + "\t" + (entry.highToLow ? "1" : "0") + "\n";
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     store.setString(UnsentScores::kKey, text);
     store.flush();

@@ -27,7 +27,8 @@ protected:
         return restart("pegloom");
     }
     // Runs the main-thread queue for `steps` times 5 ms, or until `done`.
-    static void run(int steps, const std::function<bool()>& done = [] { return false; }) {
+    static void run(
+        int steps, const std::function<bool()>& done = [] { return false; }) {
         for (int i = 0; i < steps && !done(); ++i) {
             engine::MainThreadQueue::shared().runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -61,8 +62,9 @@ TEST_F(LeaderboardUnsentScoresTest, ATimeWithNoAnswerIsKeptAndSentOnceAtTheNextC
     next->resendUnsentScores();  // still on its way: not sent twice
     auto seen = awaitSeen(1);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].body, "game=pegloom&leaderboard=p0_c1_s0&score=42&user=k1&highToLow=0&platform=android&"
-                            "device=&event_id=");
+    EXPECT_EQ(seen[0].body,
+              "game=pegloom&leaderboard=p0_c1_s0&score=42&user=k1&highToLow=0&platform=android&"
+              "device=&event_id=");
     EXPECT_EQ(posted_.size(), 1u) << "a resend posts nothing";
     EXPECT_EQ(UnsentScores::read(), std::vector<Entry>{});
     next->resendUnsentScores();
@@ -113,13 +115,15 @@ TEST(UnsentScores, OneEntryABoardTheBetterTimeWinningAndTheStoreBounded) {
     UnsentScores::drop({"a", 30, false});  // no longer the kept one
     EXPECT_EQ(UnsentScores::read().size(), 2u);
 
-    for (size_t i = 0; i < UnsentScores::kMaxEntries + 5; ++i) UnsentScores::keep({"c" + std::to_string(i), 1, false});
+    for (size_t i = 0; i < UnsentScores::kMaxEntries + 5; ++i)
+        UnsentScores::keep({"c" + std::to_string(i), 1, false});
     const auto kept = UnsentScores::read();
     ASSERT_EQ(kept.size(), UnsentScores::kMaxEntries);
     EXPECT_EQ(kept.front().board, "c5") << "the oldest went first";
 
     // A damaged value: the lines that read are kept.
-    engine::KeyValueStore::shared().setString(UnsentScores::kKey, "x\t1\t0\ngarbage\ny\t-3\t0\nz\t99999999999\t1\nw\t2\t1");
+    engine::KeyValueStore::shared().setString(UnsentScores::kKey,
+                                              "x\t1\t0\ngarbage\ny\t-3\t0\nz\t99999999999\t1\nw\t2\t1");
     EXPECT_EQ(UnsentScores::read(), (std::vector<Entry>{{"x", 1, false}, {"w", 2, true}}));
     engine::FileUtils::shared().setWritablePath("");
 }

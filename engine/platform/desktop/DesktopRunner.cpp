@@ -21,6 +21,7 @@
 #include "engine/host/HostCalls.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
+#include "engine/platform/desktop/AlsaErrors.h"
 #include "engine/platform/desktop/DesktopInput.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/RendererChoice.h"
@@ -92,6 +93,7 @@ private:
         thread_ = nullptr;
     }
     void open() {
+        silenceAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error_ = SDL_GetError();
             return;
