@@ -7,6 +7,7 @@
 #include "app/SceneManager.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
+#include "app/Toast.h"
 #include "engine/actions/ActionScale.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureAnimation.h"
@@ -25,6 +26,7 @@
 #include "progress/PLGameConfig.h"
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
+#include "publisher/LinkShare.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -37,6 +39,7 @@ constexpr float kTimesDrop = 25;
 constexpr float kTimesSpread = 150;
 constexpr float kTimesSize = 36;
 const engine::Color3B kTimesColour{0, 43, 69};
+constexpr float kShareNoteHeight = 310;
 
 GameData& game() {
     return *GameData::sharedGameData();
@@ -236,7 +239,9 @@ void ResultLayer::onNextStage(engine::Ref*) {
 
 void ResultLayer::onShare(engine::Ref*) {
     Sound::playSFX("click");
-    Corvane::share_facebook("Play with me", Settings::shareUrl().c_str());
+    const Corvane::ShareOutcome outcome = Corvane::shareLink("Play with me", Settings::shareUrl().c_str());
+    // Between the buttons and the panel's wave.
+    Toast::show(this, Toast::shareNoteKey(outcome), {Common::getVisibleCenter().x, kShareNoteHeight});
 }
 
 void ResultLayer::onLeaderBoard(engine::Ref*) {

@@ -3,6 +3,7 @@
 #include "app/Common.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
+#include "app/Toast.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
@@ -18,7 +19,7 @@
 #include "leaderboard/PLLeaderboardItem.h"
 #include "leaderboard/Rank.h"
 #include "progress/GameData.h"
-#include "publisher/CorvaneBridge.h"
+#include "publisher/LinkShare.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void LeaderboardLayer::onBack(engine::Ref*) {
 
 void LeaderboardLayer::onFbShare(engine::Ref*) {
     Sound::playSFX("click");
-    Corvane::share_facebook("Play with me", Settings::shareUrl().c_str());
+    showMessage(Toast::shareNoteKey(Corvane::shareLink("Play with me", Settings::shareUrl().c_str())));
 }
 
 void LeaderboardLayer::onExit() {

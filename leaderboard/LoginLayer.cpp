@@ -139,7 +139,12 @@ void LoginLayer::onLogin(engine::Ref*) {
 
 void LoginLayer::onFacebook(engine::Ref*) {
     Sound::playSFX("click");
-    FacebookHelper::sharedHelper()->openFBSession(true);
+    FacebookHelper* helper = FacebookHelper::sharedHelper();
+    if (!helper->isAvailable()) {
+        showMessage("login_social_unavailable");
+        return;
+    }
+    helper->openFBSession(true);
 }
 
 void LoginLayer::showMessage(const std::string& key) {

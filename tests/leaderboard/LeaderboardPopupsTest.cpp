@@ -344,6 +344,23 @@ TEST_F(LeaderboardPopups, TheLogInPopupSaysWhyANameWillNotDo) {
     EXPECT_EQ(messageOf(popup), localized("leaderboard_off"));
 }
 
+TEST_F(LeaderboardPopups, OnAHostWithoutThemSocialLogInAndSharingSaySo) {
+    LoginLayer* login = show(LoginLayer::create());
+    login->onFacebook(nullptr);
+    EXPECT_EQ(messageOf(login), localized("login_social_unavailable"));
+    EXPECT_TRUE(calls().empty() || calls().back().find("openFBSession") == std::string::npos);
+    host_->provide("com.corvane.facebook.FacebookHelper", "openFBSession", "(Z)V");
+    login->onFacebook(nullptr);
+    ASSERT_FALSE(calls().empty());
+    EXPECT_NE(calls().back().find("openFBSession"), std::string::npos);
+    login->onBack(nullptr);
+
+    // No share sheet and no clipboard here.
+    LeaderboardLayer* board = show(LeaderboardLayer::create());
+    board->onFbShare(nullptr);
+    EXPECT_EQ(messageOf(board), localized("share_unavailable"));
+}
+
 TEST_F(LeaderboardPopups, AFailedSubmissionOrListSaysWhyInThePopup) {
     LoginLayer* login = show(LoginLayer::create());
     answer(LeaderboardHelper::kPostScoreNotification, Corvane::kServiceNoResponse);

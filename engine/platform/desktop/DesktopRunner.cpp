@@ -17,6 +17,7 @@
 #include "engine/gfx/gl/GlView.h"
 #include "engine/gfx/soft/SoftwareRenderer.h"
 #include "engine/gfx/soft/SoftwareView.h"
+#include "engine/host/Clipboard.h"
 #include "engine/host/DesktopHostBackend.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/KeyValueStore.h"
@@ -239,6 +240,8 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
     HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
+    Clipboard::shared().setWriter(
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
 
     int exitCode = kExitOk;
     {
@@ -259,6 +262,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         view.reset();
     }
     Audio::shared().setBackend(nullptr);
+    Clipboard::shared().setWriter(nullptr);
     audio.discard();  // still opening when the game ended that soon
     window->remember(KeyValueStore::shared());
     KeyValueStore::endFrame();
