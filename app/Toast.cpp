@@ -25,7 +25,8 @@ void Toast::show(engine::Node* parent, const std::string& key, engine::Vec2 at) 
     // Under anything opened over the screen afterwards.
     parent->addChild(label, 0, kTag);
     label->runAction(engine::Sequence::create(engine::DelayTime::create(kShownFor),
-                                              engine::FadeOut::create(kFadeFor), engine::RemoveSelf::create()));
+                                              engine::FadeOut::create(kFadeFor),
+                                              engine::RemoveSelf::create()));
 }
 
 std::string Toast::shareNoteKey(Corvane::ShareOutcome outcome) {
