@@ -34,9 +34,10 @@ namespace {
 constexpr float kPictureRaise = 100;
 constexpr float kPictureFill = 0.99f;
 constexpr float kTitleHeight = 0.85f;
-// This solve's time and the best one, in a row between the picture and the buttons.
+// This solve's time and the best one, in a row between the picture and the buttons, each
+// standing off the centre by the gap, however long its language's words.
 constexpr float kTimesDrop = 25;
-constexpr float kTimesSpread = 150;
+constexpr float kTimesGap = 40;
 constexpr float kTimesSize = 36;
 const engine::Color3B kTimesColour{0, 43, 69};
 constexpr float kShareNoteHeight = 310;
@@ -149,17 +150,18 @@ void ResultLayer::addTimes(engine::Vec2 centre) {
     const GameData& data = game();
     const int solve = static_cast<int>(data.elapsedTime);
     const int best = PLGameConfig::getBestTime(data.currentPack, data.currentChapter, data.currentSubChapter);
-    auto add = [&](const char* key, int seconds, float x, int tag) {
+    auto add = [&](const char* key, int seconds, float anchorX, float x, int tag) {
         const std::string text =
-            data.getStaticText(key) + "  " + Common::createTime(static_cast<float>(seconds));
+            data.getStaticText(key) + " " + Common::createTime(static_cast<float>(seconds));
         if (engine::LabelTTF* label = Common::createNormalLabel(text, kTimesSize, kTimesColour)) {
+            label->setAnchorPoint({anchorX, 0.5f});
             label->setPosition(x, centre.y - kTimesDrop);
             addChild(label, 0, tag);
         }
     };
-    add("time_out", solve, centre.x - kTimesSpread, kTimeLabelTag);
+    add("time_out", solve, 1, centre.x - kTimesGap, kTimeLabelTag);
     // The board stores the best before the popup opens; without a stored time, this solve's.
-    add("best_time", best > 0 ? std::min(best, solve) : solve, centre.x + kTimesSpread, kBestTimeLabelTag);
+    add("best_time", best > 0 ? std::min(best, solve) : solve, 0, centre.x + kTimesGap, kBestTimeLabelTag);
 }
 
 // ---- life-cycle --------------------------------------------------------------------------------

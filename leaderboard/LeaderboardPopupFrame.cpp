@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kMessageSize = 26;
+constexpr float kMessageSize = 30;
 const engine::Color3B kMessageColour{176, 32, 40};
 
 }  // namespace

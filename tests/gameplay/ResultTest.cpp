@@ -97,14 +97,14 @@ TEST_F(Result, ThePopupShowsThisSolvesTimeAndThePuzzlesBestTime) {
         return label ? label->getString() : std::string("<none>");
     };
     ASSERT_TRUE(solve(0, 3, 0, 95.7f));
-    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time  01:35");
-    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best  01:35");
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time 01:35");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best 01:35");
     solve(0, 3, 0, 40.2f);
-    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time  00:40");
-    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best  00:40");
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time 00:40");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best 00:40");
     solve(0, 3, 0, 61);
-    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time  01:01");
-    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best  00:40");
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time 01:01");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best 00:40");
     EXPECT_EQ(PLGameConfig::getRecord(0, 3, 0), 95) << "the first time stays as it was";
     EXPECT_EQ(PLGameConfig::getBestTime(0, 3, 0), 40);
 }
