@@ -83,7 +83,8 @@ void ResultLayer::buildLayout() {
     }
     engine::ArmatureDataManager::shared().addArmatureFile("star.json", "star.png", "star.plist");
 
-    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("puzzle_text.png")) {
+    if (engine::Sprite* title =
+            engine::Sprite::createWithSpriteFrameName(data.getStaticText("puzzle_text.png"))) {
         title->setAnchorPoint({0.66f, 0.5f});
         title->setPosition(centre.x, visible.height * kTitleHeight);
         addChild(title);
@@ -132,7 +133,8 @@ void ResultLayer::buildLayout() {
         place(Common::createFrameItem("button_back_to_menu.png", "button_back_to_menu_a.png",
                                       {this, &ResultLayer::onBackMenu}),
               -150, -100),
-        place(Common::createFrameItem("button_next_stage.png", "button_next_stage_a.png",
+        place(Common::createFrameItem(data.getStaticText("button_next_stage.png"),
+                                      data.getStaticText("button_next_stage_a.png"),
                                       {this, &ResultLayer::onNextStage}),
               150, -100),
         place(

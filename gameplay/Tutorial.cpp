@@ -111,7 +111,8 @@ bool Tutorial::init() {
     setKeypadEnabled(true);
     const Vec2 c = Common::getVisibleCenter();
 
-    if (engine::Sprite* background = engine::Sprite::create("tutorial_bg.jpg")) {
+    if (engine::Sprite* background =
+            engine::Sprite::create(GameData::sharedGameData()->getStaticText("tutorial_bg.jpg"))) {
         background->setPosition(c);
         addChild(background, kBackgroundZ, kBackgroundTag);
     }

@@ -250,25 +250,28 @@ def rolling_ball(pressed, size=132):
 
 
 def localized(lang, words):
-    """The leaderboard's word pictures in one language; `words` maps a key to its text."""
+    """The word pictures in one language; `words` maps a key to its text. Thai is written in the
+    handwritten face, the only one of the two that has its letters."""
     suffix = "" if lang == "en" else f"_{lang}"
+    bold = HAND if lang == "th" else BOLD
     f = {f"title_leaderboard{suffix}.png": ribbon(words["title"], 560, 124, 60),
-         f"text_bestrecord{suffix}.png": caption(words["best"], 420, 96, 50)}
+         f"text_bestrecord{suffix}.png": caption(words["best"], 420, 96, 50),
+         f"puzzle_text{suffix}.png": caption(words["puzzle"], 250, 100, 64),
+         f"title_puzzleselection{suffix}.png": ribbon(words["pick"], 560, 124, 60)}
     share = with_word(words["share"], 40, "share", HAND)
     pair(f, f"button_world_share{suffix}.png", f"button_world_share_a{suffix}.png", 300, 104, SKY, share, "pill")
+    pair(f, f"button_next_stage{suffix}.png", f"button_next_stage_a{suffix}.png", 240, 104, CORAL,
+         with_word(words["next"], 52, "play", bold), "pill")
+    pair(f, f"button_go{suffix}.png", f"button_go_a{suffix}.png", 240, 112, CORAL, with_word(words["go"], 66, None, bold),
+         "pill")
     return f
 
 
-def ui_en(leaderboard_words):
+def ui_en(words):
     """English word pictures and the language buttons (which name each language in itself)."""
-    f = {"puzzle_text.png": caption("Puzzle", 250, 100, 64),
-         "title_puzzleselection.png": ribbon("Pick a puzzle", 560, 124, 60),
-         "label-leaderboard.png": caption("Leaderboard", 460, 110, 64),
+    f = {"label-leaderboard.png": caption("Leaderboard", 460, 110, 64),
          "label-topfive.png": caption("Top 5", 220, 90, 56, SUN)}
-    f.update(localized("en", leaderboard_words))
-    pair(f, "button_next_stage.png", "button_next_stage_a.png", 240, 104, CORAL, with_word("NEXT", 52, "play"),
-         "pill")
-    pair(f, "button_go.png", "button_go_a.png", 240, 112, CORAL, with_word("GO!", 66), "pill")
+    f.update(localized("en", words))
     for code in ("en", "my", "th", "id"):
         word = with_word(language_name(code), 44, "globe", HAND)
         pair(f, f"button-lang{code}-a.png", f"button-lang{code}-b.png", 300, 110, SUN, word, "pill")
