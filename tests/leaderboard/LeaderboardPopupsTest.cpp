@@ -150,8 +150,13 @@ TEST_F(LeaderboardPopups, TheLeaderboardShowsOneRowPerEntryOfASuccessfulAnswer) 
         EXPECT_TRUE(shows(row->getChildByTag(PLLeaderboardItem::kMedalTag),
                           "ranking_" + std::to_string(i + 1) + ".png"));
         if (i > 0) {
-            EXPECT_FLOAT_EQ(
-                list->getChildren()[static_cast<size_t>(i) - 1]->getPositionY() - row->getPositionY(), 80);
+            engine::Node* above = list->getChildren()[static_cast<size_t>(i) - 1];
+            EXPECT_FLOAT_EQ(above->getPositionY() - row->getPositionY(), 80);
+            // The medals keep clear of each other.
+            engine::Node* medal = row->getChildByTag(PLLeaderboardItem::kMedalTag);
+            engine::Node* medalAbove = above->getChildByTag(PLLeaderboardItem::kMedalTag);
+            const float top = medal->convertToWorldSpace({0, medal->getContentSize().height}).y;
+            EXPECT_LT(top, medalAbove->convertToWorldSpace({0, 0}).y);
         }
     }
     EXPECT_EQ(textOf(list->getChildren()[2]->getChildByTag(PLLeaderboardItem::kTimeTag)), "1:02:05");
