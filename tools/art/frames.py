@@ -296,8 +296,17 @@ def gameplay():
     f["button_pause_a.png"] = hanging_tab(112, 184, PLUM, True)
     for tool, colour, glyph in (("bubbles", SKY, "ball"), ("hints", SUN, "bulb"), ("cross", CORAL, "cross")):
         f[f"button_{tool}-a.png"] = button(144, 144, colour, with_icon(glyph, 0.58))
-        f[f"button_{tool}-b.png"] = button(144, 144, colour, with_icon(glyph, 0.58), True)
+        f[f"button_{tool}-b.png"] = chosen_tool(button(144, 144, colour, with_icon(glyph, 0.58), True))
     return f
+
+
+def chosen_tool(pressed):
+    """The chosen tool: its pressed face inside a bright ring, so which tool is on reads at a
+    glance (the cue the tutorial's highlight gives)."""
+    w, h = pressed.w, pressed.h
+    ring = (f'<circle cx="{w / 2}" cy="{h / 2}" r="{w / 2 - 5}" fill="none" stroke="{rgb(WHITE)}" '
+            f'stroke-width="5"/>')
+    return Art(w, h, pressed.body + ring)
 
 
 def loading():
