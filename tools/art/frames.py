@@ -1,8 +1,8 @@
 """Every atlas frame of the game, by atlas, as SVG art (svgkit.Art)."""
 from icons import icon
 from svgkit import (BALL_COLOURS, BOLD, CORAL, CREAM, DEEP, HAND, LEAF, MINT, PLUM, SKY, SUN, TEAL,
-                    WHITE, WOOD, Art, ball, blur, button, circle, darker, gloss, lighter, linear, panel, rgb,
-                    rrect, shadow, solid, text)
+                    WHITE, WOOD, Art, ball, blur, button, circle, darker, fitted, gloss, lighter, linear, panel,
+                    rgb, rrect, shadow, solid, text, text_width)
 
 # Widest screen the backdrops and bottom panels cover (a 19.5:9 phone is 2218 units wide).
 SCREEN_W = 2240
@@ -23,10 +23,16 @@ def with_word(word, size, icon_name=None, face=BOLD):
     def content(w, h, outline):
         if icon_name is None:
             return text(w / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline, max_width=w * 0.84)
+        # Icon, gap and word centred together, so the padding is even on both sides.
         s = h * 0.56
-        return (icon(icon_name, w * 0.1, (h - s) / 2, s, outline)
-                + text(w * 0.1 + s + (w * 0.9 - s) / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline,
-                       max_width=(w * 0.9 - s) * 0.86))
+        gap = s * 0.3
+        room = w * 0.84 - s - gap
+        shown = fitted(word, size, face, room)
+        word_width = min(text_width(word, shown, face) or room, room)
+        left = (w - (s + gap + word_width)) / 2
+        return (icon(icon_name, left, (h - s) / 2, s, outline)
+                + text(left + s + gap + word_width / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline,
+                       max_width=room))
     return content
 
 
