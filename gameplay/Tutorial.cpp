@@ -300,8 +300,9 @@ void Tutorial::addTextBox() {
         node->addChild(panel);
     }
     const std::string key = "tutorial_" + std::to_string(page_);
+    const GameData& texts = *GameData::sharedGameData();
     engine::LabelTTF* label =
-        engine::LabelTTF::create(GameData::sharedGameData()->getStaticText(key), kTextFont, kTextSize,
+        engine::LabelTTF::create(texts.getStaticText(key), kTextFont, kTextSize * texts.getTextScale(),
                                  box.label, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setFontFillColor(kText);
     node->addChild(label);
