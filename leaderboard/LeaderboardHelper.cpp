@@ -59,11 +59,16 @@ const LeaderboardOperation kGetEventProgress{
     LeaderboardHelper::kGetEventProgressNotification, "Failed to get MassiveEventProgress",
     &LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted};
 // Sending a kept score again: nothing is posted, whatever the answer.
-const LeaderboardOperation kResendScore{nullptr, "Failed to resend score",
+const LeaderboardOperation kResendScore{nullptr, "Failed to resend a kept score",
                                         &LeaderboardHelper::onHttpRequestResendScoreCompleted};
 const LeaderboardOperation kGetHighScore{LeaderboardHelper::kGetHighScoreNotification,
                                          "Failed to get high score",
                                          &LeaderboardHelper::onHttpRequestGetHighScoreCompleted};
+
+// The host's push id, encoded for a form body.
+std::string pushId() {
+    return Utils::urlEncode(KeyValueStore::shared().getString(kPushIdKey));
+}
 
 bool unanswered(const HttpResponse* response) {
     return !response || response->statusCode() < 0;
@@ -193,21 +198,16 @@ void LeaderboardHelper::submitScore(const char* leaderboard, int score, const ch
         postNotification(kPostScoreNotification, kServiceRejected, nullptr, nullptr);
         return;
     }
-    std::string board = escaped(text(leaderboard), kValueLength);
-    std::string pushId = Utils::urlEncode(KeyValueStore::shared().getString(kPushIdKey));
     std::string body;
     if (isRegistered()) {
-        body = formatString(
-            "game=%s&leaderboard=%s&score=%d&user=%s&highToLow=%d&platform=%s&device=%s&event_id=%s",
-            game_.c_str(), board.c_str(), score, escaped(deviceName_, kValueLength).c_str(),
-            highToLow ? 1 : 0, kPlatform, pushId.c_str(), text(eventId).c_str());
+        body = registeredSubmission(text(leaderboard), score, highToLow, text(eventId));
     } else {
         body = formatString(
             "game=%s&leaderboard=%s&score=%d&displayname=%s&email=%s&highToLow=%d&platform=%s&device=%s&"
             "event_id=%s",
-            game_.c_str(), board.c_str(), score, HttpClient::escape(name).c_str(),
-            escaped(text(email), kValueLength).c_str(), highToLow ? 1 : 0, kPlatform, pushId.c_str(),
-            text(eventId).c_str());
+            game_.c_str(), escaped(text(leaderboard), kValueLength).c_str(), score,
+            HttpClient::escape(name).c_str(), escaped(text(email), kValueLength).c_str(), highToLow ? 1 : 0,
+            kPlatform, pushId().c_str(), text(eventId).c_str());
     }
     // Either form is private: one carries the player key, the other the e-mail, and its answer
     // hands out the key.
@@ -218,17 +218,22 @@ void LeaderboardHelper::submitScore(const char* leaderboard, int score, const ch
          });
 }
 
+std::string LeaderboardHelper::registeredSubmission(const std::string& leaderboard, int score, bool highToLow,
+                                                    const std::string& eventId) const {
+    return formatString(
+        "game=%s&leaderboard=%s&score=%d&user=%s&highToLow=%d&platform=%s&device=%s&event_id=%s",
+        game_.c_str(), escaped(leaderboard, kValueLength).c_str(), score,
+        escaped(deviceName_, kValueLength).c_str(), highToLow ? 1 : 0, kPlatform, pushId().c_str(),
+        eventId.c_str());
+}
+
 void LeaderboardHelper::resendUnsentScores() {
     if (!isRegistered() || rootUrl().empty()) return;
     const std::string url = endpoint(kSubmitPath);
     if (!engine::isSecureOrLoopback(url)) return;
-    std::string pushId = Utils::urlEncode(KeyValueStore::shared().getString(kPushIdKey));
     for (const UnsentScores::Entry& entry : UnsentScores::read()) {
         if (!resending_.insert(entry.board).second) continue;
-        std::string body = formatString(
-            "game=%s&leaderboard=%s&score=%d&user=%s&highToLow=%d&platform=%s&device=%s&event_id=",
-            game_.c_str(), escaped(entry.board, kValueLength).c_str(), entry.score,
-            escaped(deviceName_, kValueLength).c_str(), entry.highToLow ? 1 : 0, kPlatform, pushId.c_str());
+        const std::string body = registeredSubmission(entry.board, entry.score, entry.highToLow, "");
         send(kResendScore, true, url, body, Carries::PrivateData, [this, entry](HttpResponse* response) {
             resending_.erase(entry.board);
             // Accepted or refused, the service has decided; only silence keeps it for later.
@@ -360,7 +365,7 @@ void LeaderboardHelper::onHttpRequestPostScoreCompleted(HttpClient*, HttpRespons
 }
 
 void LeaderboardHelper::onHttpRequestResendScoreCompleted(HttpClient*, HttpResponse* response) {
-    engine::log("%s : %ld", kResendScore.failure, response ? response->statusCode() : -1L);
+    engine::log("resent a kept score : %ld", response ? response->statusCode() : -1L);
 }
 
 void LeaderboardHelper::postRead(const LeaderboardOperation& operation, HttpResponse* response,

@@ -123,6 +123,9 @@ private:
     bool isRegistered() const { return !deviceName_.empty(); }
     std::string rootUrl() const;
     std::string endpoint(const char* path) const;
+    // The body of a submission as the registered player.
+    std::string registeredSubmission(const std::string& leaderboard, int score, bool highToLow,
+                                     const std::string& eventId) const;
     // Sends the request, or posts the operation's notification with code 2 and logs one line
     // when it cannot be built (no root URL; private data for a plain-http host elsewhere).
     void send(const LeaderboardOperation& operation, bool post, const std::string& url,

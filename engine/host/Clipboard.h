@@ -1,9 +1,11 @@
-// Clipboard: the desktop's clipboard, which the platform provides (a window's, or the headless
-// runner's own in memory); a host that shares through its own sheet has none. Main thread only.
+// Clipboard: the desktop's clipboard, which the platform provides (a window's; the headless
+// runner's only logs what it is given); a host that shares through its own sheet has none.
+// Main thread only.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -16,7 +18,6 @@ public:
 
     // An empty writer: no clipboard.
     void setWriter(Writer writer) { writer_ = std::move(writer); }
-    bool available() const { return static_cast<bool>(writer_); }
     // False when there is no clipboard or the text did not get there.
     bool setText(const std::string& utf8) const { return writer_ && writer_(utf8); }
 

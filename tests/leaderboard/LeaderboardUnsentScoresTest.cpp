@@ -80,7 +80,7 @@ TEST_F(LeaderboardUnsentScoresTest, ARefusalForgetsTheTimeAndSilenceKeepsIt) {
     client->resendUnsentScores();
     run(2000, [&] {
         return std::count_if(log_.lines.begin(), log_.lines.end(), [](const std::string& line) {
-                   return line.rfind("Failed to resend score : -", 0) == 0;
+                   return line.rfind("resent a kept score : -", 0) == 0;
                }) == 2;
     });
     EXPECT_EQ(UnsentScores::read().size(), 2u) << "no answer: both kept";
