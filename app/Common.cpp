@@ -72,7 +72,9 @@ void Common::exit() {
 
 void Common::loadInGame(engine::Node* node) {
     loadInGame(node, "ingame2");
-    loadInGame(node, "ui_en/ui_en");
+    // Every language's sheet: the dictionaries name frames of their own sheet, and the language
+    // may change while a screen is up.
+    for (const char* sheet : {"ui_en/ui_en", "ui_th/ui_th", "ui_id/ui_id"}) loadInGame(node, sheet);
 }
 
 void Common::loadInGame(engine::Node* node, const std::string& name) {

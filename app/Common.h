@@ -34,8 +34,9 @@ public:
     // ---- atlases ----
     // The loading screen needs nothing preloaded.
     static void loadLoading(engine::Node*) {}
-    // Adds the frames of "ingame2.plist" and "ui_en/ui_en.plist" to the frame cache and an empty
-    // batch node for each sheet to `node`.
+    // Adds the frames of "ingame2.plist" and of every language's sheet ("ui_en/ui_en.plist",
+    // "ui_th/ui_th.plist", "ui_id/ui_id.plist") to the frame cache and an empty batch node for
+    // each sheet to `node`.
     static void loadInGame(engine::Node* node);
     // The same for "<name>.plist" with its sheet "<name>.png".
     static void loadInGame(engine::Node* node, const std::string& name);

@@ -12,6 +12,7 @@
 #include "engine/io/Log.h"
 #include "gameplay/MainGame.h"
 #include "gameplay/Tutorial.h"
+#include "leaderboard/LeaderboardHelper.h"
 #include "menus/Loading.h"
 #include "menus/MainMenu.h"
 #include "menus/Preload.h"
@@ -93,6 +94,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     game->loadProgress();
     game->setLanguage(PLGameConfig::getLanguageTag());
     SoundSwitch::restore();
+    // Times that found no connection in an earlier run go out again now.
+    Corvane::LeaderboardHelper::sharedHelper("pegloom")->resendUnsentScores();
 
     engine::Scene* promotion = showPromotion_ ? Corvane::CorvaneEvent::scene() : nullptr;
     if (promotion) {

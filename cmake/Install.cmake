@@ -1,5 +1,6 @@
 # `cmake --install build --prefix PREFIX`: the game, its assets, the launcher entry, the icon in
-# every size of the icon theme, the AppStream metadata and the services program. The installed
+# every size of the icon theme, the AppStream metadata and the services program when it was
+# built. The installed
 # game finds its assets at ../share/pegloom from its own executable.
 
 set(PEGLOOM_APP_ID io.pegloom.Pegloom)
@@ -7,7 +8,9 @@ set(PEGLOOM_HOMEPAGE "https://pegloom.io/" CACHE STRING "The game's home page, n
 set(PEGLOOM_SCREENSHOT_URL "https://pegloom.io/screenshots" CACHE STRING
     "Where the pictures of docs/ are published, for the AppStream metadata")
 
-install(TARGETS pegloom pegloom-services RUNTIME DESTINATION bin)
+install(TARGETS pegloom RUNTIME DESTINATION bin)
+# `./run` builds only the game: an install after it installs what was built.
+install(TARGETS pegloom-services RUNTIME DESTINATION bin OPTIONAL)
 # The leaderboard's score bounds for our puzzles' boards (pegloom-services --score-bounds).
 install(FILES dist/leaderboard-score-bounds.json DESTINATION share/pegloom-services RENAME score-bounds.json)
 install(DIRECTORY assets/ DESTINATION share/pegloom)

@@ -65,7 +65,8 @@ void addTool(RadioMenu* menu, const char* normal, const char* selected, const en
 
 void addTitle(engine::Node* root, engine::Size screen) {
     engine::Sprite* title =
-        addFrame(root, "puzzle_text.png", {kTitleX, screen.height}, 0, MainGame::kTitleTag);
+        addFrame(root, GameData::sharedGameData()->getStaticText("puzzle_text.png").c_str(),
+                 {kTitleX, screen.height}, 0, MainGame::kTitleTag);
     if (!title) return;
     title->setAnchorPoint(kBottomLeft);
     engine::Sprite* box = addFrame(

@@ -725,6 +725,7 @@ void MainGame::showResult() {
     const GameData& data = game();
     const int pack = data.currentPack, chapter = data.currentChapter, piece = data.currentSubChapter;
     PLGameConfig::setRecordOnce(pack, chapter, piece, static_cast<int>(data.elapsedTime));
+    PLGameConfig::setBestTime(pack, chapter, piece, static_cast<int>(data.elapsedTime));
     if (PLMapData::sharedInstance()->getSubCount(pack, chapter) <= 1) {
         PLGameConfig::setPuzzlePassed(pack, chapter, true);
         PLGameConfig::setPuzzleUnlock(pack, chapter + 1, true);

@@ -1,16 +1,19 @@
 #include "gameplay/ResultLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Common.h"
 #include "app/SceneManager.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
+#include "app/Toast.h"
 #include "engine/actions/ActionScale.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/io/Log.h"
 #include "engine/ui/Menu.h"
@@ -24,6 +27,7 @@
 #include "progress/PLGameConfig.h"
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
+#include "publisher/LinkShare.h"
 #include "puzzle/PLMapData.h"
 
 namespace {
@@ -31,6 +35,13 @@ namespace {
 constexpr float kPictureRaise = 100;
 constexpr float kPictureFill = 0.99f;
 constexpr float kTitleHeight = 0.85f;
+// This solve's time and the best one, in a row between the picture and the buttons, each
+// standing off the centre by the gap, however long its language's words.
+constexpr float kTimesDrop = 25;
+constexpr float kTimesGap = 40;
+constexpr float kTimesSize = 36;
+const engine::Color3B kTimesColour{0, 43, 69};
+constexpr float kShareNoteHeight = 310;
 
 GameData& game() {
     return *GameData::sharedGameData();
@@ -73,7 +84,8 @@ void ResultLayer::buildLayout() {
     }
     engine::ArmatureDataManager::shared().addArmatureFile("star.json", "star.png", "star.plist");
 
-    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("puzzle_text.png")) {
+    if (engine::Sprite* title =
+            engine::Sprite::createWithSpriteFrameName(data.getStaticText("puzzle_text.png"))) {
         title->setAnchorPoint({0.66f, 0.5f});
         title->setPosition(centre.x, visible.height * kTitleHeight);
         addChild(title);
@@ -102,6 +114,8 @@ void ResultLayer::buildLayout() {
         addChild(picture);
     }
 
+    addTimes(centre);
+
     if (engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("bg_ingame.png")) {
         panel->setAnchorPoint({0.5f, 0});
         panel->setPosition(centre.x, 0);
@@ -121,7 +135,8 @@ void ResultLayer::buildLayout() {
         place(Common::createFrameItem("button_back_to_menu.png", "button_back_to_menu_a.png",
                                       {this, &ResultLayer::onBackMenu}),
               -150, -100),
-        place(Common::createFrameItem("button_next_stage.png", "button_next_stage_a.png",
+        place(Common::createFrameItem(data.getStaticText("button_next_stage.png"),
+                                      data.getStaticText("button_next_stage_a.png"),
                                       {this, &ResultLayer::onNextStage}),
               150, -100),
         place(
@@ -133,6 +148,24 @@ void ResultLayer::buildLayout() {
         leaderboard,
     });
     addChild(menu, 0, kMenuTag);
+}
+
+void ResultLayer::addTimes(engine::Vec2 centre) {
+    const GameData& data = game();
+    const int solve = static_cast<int>(data.elapsedTime);
+    const int best = PLGameConfig::getBestTime(data.currentPack, data.currentChapter, data.currentSubChapter);
+    auto add = [&](const char* key, int seconds, float anchorX, float x, int tag) {
+        const std::string text =
+            data.getStaticText(key) + " " + Common::createTime(static_cast<float>(seconds));
+        if (engine::LabelTTF* label = Common::createNormalLabel(text, kTimesSize, kTimesColour)) {
+            label->setAnchorPoint({anchorX, 0.5f});
+            label->setPosition(x, centre.y - kTimesDrop);
+            addChild(label, 0, tag);
+        }
+    };
+    add("time_out", solve, 1, centre.x - kTimesGap, kTimeLabelTag);
+    // The board stores the best before the popup opens; without a stored time, this solve's.
+    add("best_time", best > 0 ? std::min(best, solve) : solve, 0, centre.x + kTimesGap, kBestTimeLabelTag);
 }
 
 // ---- life-cycle --------------------------------------------------------------------------------
@@ -212,7 +245,9 @@ void ResultLayer::onNextStage(engine::Ref*) {
 
 void ResultLayer::onShare(engine::Ref*) {
     Sound::playSFX("click");
-    Corvane::share_facebook("Play with me", Settings::shareUrl().c_str());
+    const Corvane::ShareOutcome outcome = Corvane::shareLink("Play with me", Settings::shareUrl().c_str());
+    // Between the buttons and the panel's wave.
+    Toast::show(this, Toast::shareNoteKey(outcome), {Common::getVisibleCenter().x, kShareNoteHeight});
 }
 
 void ResultLayer::onLeaderBoard(engine::Ref*) {

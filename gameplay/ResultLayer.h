@@ -1,8 +1,10 @@
 // ResultLayer: the popup after a solve. It records the solve in the progress table, shows the
-// solved picture under the puzzle's number with a star animation, and offers five ways on: the
+// solved picture under the puzzle's number with a star animation, this solve's time beside the
+// puzzle's best, and offers five ways on: the
 // main menu, a retry, the next stage, sharing, and the online leaderboard.
 #pragma once
 
+#include "engine/core/Geometry.h"
 #include "gameplay/PopupBaseLayer.h"
 
 class ResultLayer : public PopupBaseLayer {
@@ -11,6 +13,9 @@ public:
     static constexpr int kMenuTag = 1000;
     static constexpr int kLeaderboardItemTag = 1001;
     static constexpr int kPictureBoxTag = 1002;
+    // "Time" with this solve's time and "Best" with the puzzle's best.
+    static constexpr int kTimeLabelTag = 1003;
+    static constexpr int kBestTimeLabelTag = 1004;
     // Opens by growing from nothing.
     static constexpr float kGrowDuration = 5.0f / 12;
 
@@ -46,6 +51,7 @@ public:
 
 private:
     void buildLayout();
+    void addTimes(engine::Vec2 centre);
     // This solve has gone to the leaderboard as the registered player's.
     bool submitted_ = false;
 };

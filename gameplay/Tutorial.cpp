@@ -74,21 +74,22 @@ struct TextBox {
 TextBox textBoxOf(int page) {
     const Vec2 c = Common::getVisibleCenter();
     const float w = Common::getVisibleSize().width;
-    const int b = static_cast<int>(w * 0.5f + 110);
-    const auto fb = static_cast<float>(b);
-    const auto half = static_cast<float>(b / 2);
     switch (page) {
         case 1:
             return {{w - 50, 170}, {500, 170}, {c.x, -120}, {c.x, c.y}};
-        case 2:
-            return {{fb, 300}, {fb - 20, 300}, {w + half, c.y}, {w - half - 50, c.y + 80}};
+        case 2: {
+            // Right of the still's board, so the words never lie over its balls.
+            const float side = w * 0.5f - 330;
+            return {{side, 300}, {side - 20, 300}, {w + side, c.y + 80}, {w - 20 - side / 2, c.y + 80}};
+        }
         case 3:
             return {{380, 310}, {360, 310}, {-200, c.y + 80}, {210, c.y + 80}};
         case 4:
         case 5:
             return {{350, 200}, {330, 200}, {-200, c.y - 50}, {200, c.y - 50}};
         default:
-            return {{270, 250}, {250, 250}, {w + 150, c.y - 150}, {w - 150, c.y - 150}};
+            // Its last line stays above the tool panel's wave.
+            return {{270, 250}, {250, 250}, {w + 150, c.y - 100}, {w - 150, c.y - 100}};
     }
 }
 
@@ -111,7 +112,8 @@ bool Tutorial::init() {
     setKeypadEnabled(true);
     const Vec2 c = Common::getVisibleCenter();
 
-    if (engine::Sprite* background = engine::Sprite::create("tutorial_bg.jpg")) {
+    if (engine::Sprite* background =
+            engine::Sprite::create(GameData::sharedGameData()->getStaticText("tutorial_bg.jpg"))) {
         background->setPosition(c);
         addChild(background, kBackgroundZ, kBackgroundTag);
     }
@@ -298,8 +300,9 @@ void Tutorial::addTextBox() {
         node->addChild(panel);
     }
     const std::string key = "tutorial_" + std::to_string(page_);
+    const GameData& texts = *GameData::sharedGameData();
     engine::LabelTTF* label =
-        engine::LabelTTF::create(GameData::sharedGameData()->getStaticText(key), kTextFont, kTextSize,
+        engine::LabelTTF::create(texts.getStaticText(key), kTextFont, kTextSize * texts.getTextScale(),
                                  box.label, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setFontFillColor(kText);
     node->addChild(label);

@@ -10,9 +10,11 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/net/UrlCheck.h"
+#include "leaderboard/DisplayNameRule.h"
 #include "leaderboard/EventProgress.h"
 #include "leaderboard/LeaderboardAnswer.h"
 #include "leaderboard/Rank.h"
+#include "leaderboard/UnsentScores.h"
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
 
@@ -56,9 +58,21 @@ const LeaderboardOperation kGetRank{LeaderboardHelper::kGetRankNotification, "Fa
 const LeaderboardOperation kGetEventProgress{
     LeaderboardHelper::kGetEventProgressNotification, "Failed to get MassiveEventProgress",
     &LeaderboardHelper::onHttpRequestGetMassiveEventProgressCompleted};
+// Sending a kept score again: nothing is posted, whatever the answer.
+const LeaderboardOperation kResendScore{nullptr, "Failed to resend a kept score",
+                                        &LeaderboardHelper::onHttpRequestResendScoreCompleted};
 const LeaderboardOperation kGetHighScore{LeaderboardHelper::kGetHighScoreNotification,
                                          "Failed to get high score",
                                          &LeaderboardHelper::onHttpRequestGetHighScoreCompleted};
+
+// The host's push id, encoded for a form body.
+std::string pushId() {
+    return Utils::urlEncode(KeyValueStore::shared().getString(kPushIdKey));
+}
+
+bool unanswered(const HttpResponse* response) {
+    return !response || response->statusCode() < 0;
+}
 
 std::string text(const char* value) {
     return value ? value : "";
@@ -66,6 +80,16 @@ std::string text(const char* value) {
 
 std::string field(const std::string& value) {
     return value.substr(0, LeaderboardHelper::kMaxFieldLength);
+}
+
+// The first 99 characters of a display name, in any script: never half a UTF-8 character.
+std::string nameField(const std::string& value) {
+    size_t characters = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(value[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == DisplayNameRule::kMaxCharacters) return value.substr(0, i);
+    }
+    return value;
 }
 
 // URL-escapes `value` and cuts the result to `limit` characters, never inside a "%XX".
@@ -112,7 +136,7 @@ bool LeaderboardHelper::init(const char* gameId) {
     KeyValueStore& store = KeyValueStore::shared();
     deviceName_ = field(store.getString(kDeviceNameKey));
     game_ = field(store.getString(kGameKey));
-    displayName_ = field(store.getString(kDisplayNameKey));
+    displayName_ = nameField(store.getString(kDisplayNameKey));
     facebookId_.clear();
     if (game_ != wanted) {
         // The names belong to the other game's player: a submission must not go out as them.
@@ -166,30 +190,56 @@ void LeaderboardHelper::getURL(char* out, size_t size) const {
 
 void LeaderboardHelper::submitScore(const char* leaderboard, int score, const char* displayName,
                                     const char* email, bool highToLow, const char* eventId) {
-    if (displayName && !string_is_valid(displayName)) {
+    // A registration needs a valid name; a registered player's submission sends none, so there
+    // only a name given is held to the rule.
+    const std::string name = text(displayName);
+    if ((!isRegistered() || !name.empty()) && !string_is_valid(name)) {
         engine::log("submit score 0.5");
         postNotification(kPostScoreNotification, kServiceRejected, nullptr, nullptr);
         return;
     }
-    std::string board = escaped(text(leaderboard), kValueLength);
-    std::string pushId = Utils::urlEncode(KeyValueStore::shared().getString(kPushIdKey));
     std::string body;
     if (isRegistered()) {
-        body = formatString(
-            "game=%s&leaderboard=%s&score=%d&user=%s&highToLow=%d&platform=%s&device=%s&event_id=%s",
-            game_.c_str(), board.c_str(), score, escaped(deviceName_, kValueLength).c_str(),
-            highToLow ? 1 : 0, kPlatform, pushId.c_str(), text(eventId).c_str());
+        body = registeredSubmission(text(leaderboard), score, highToLow, text(eventId));
     } else {
         body = formatString(
             "game=%s&leaderboard=%s&score=%d&displayname=%s&email=%s&highToLow=%d&platform=%s&device=%s&"
             "event_id=%s",
-            game_.c_str(), board.c_str(), score, escaped(text(displayName), kValueLength).c_str(),
-            escaped(text(email), kValueLength).c_str(), highToLow ? 1 : 0, kPlatform, pushId.c_str(),
-            text(eventId).c_str());
+            game_.c_str(), escaped(text(leaderboard), kValueLength).c_str(), score,
+            HttpClient::escape(name).c_str(), escaped(text(email), kValueLength).c_str(), highToLow ? 1 : 0,
+            kPlatform, pushId().c_str(), text(eventId).c_str());
     }
     // Either form is private: one carries the player key, the other the e-mail, and its answer
     // hands out the key.
-    send(kPostScore, true, endpoint(kSubmitPath), body, Carries::PrivateData);
+    const UnsentScores::Entry entry{text(leaderboard), score, highToLow};
+    send(kPostScore, true, endpoint(kSubmitPath), body, Carries::PrivateData,
+         [entry](HttpResponse* response) {
+             if (unanswered(response)) UnsentScores::keep(entry);
+         });
+}
+
+std::string LeaderboardHelper::registeredSubmission(const std::string& leaderboard, int score, bool highToLow,
+                                                    const std::string& eventId) const {
+    return formatString(
+        "game=%s&leaderboard=%s&score=%d&user=%s&highToLow=%d&platform=%s&device=%s&event_id=%s",
+        game_.c_str(), escaped(leaderboard, kValueLength).c_str(), score,
+        escaped(deviceName_, kValueLength).c_str(), highToLow ? 1 : 0, kPlatform, pushId().c_str(),
+        eventId.c_str());
+}
+
+void LeaderboardHelper::resendUnsentScores() {
+    if (!isRegistered() || rootUrl().empty()) return;
+    const std::string url = endpoint(kSubmitPath);
+    if (!engine::isSecureOrLoopback(url)) return;
+    for (const UnsentScores::Entry& entry : UnsentScores::read()) {
+        if (!resending_.insert(entry.board).second) continue;
+        const std::string body = registeredSubmission(entry.board, entry.score, entry.highToLow, "");
+        send(kResendScore, true, url, body, Carries::PrivateData, [this, entry](HttpResponse* response) {
+            resending_.erase(entry.board);
+            // Accepted or refused, the service has decided; only silence keeps it for later.
+            if (!unanswered(response)) UnsentScores::drop(entry);
+        });
+    }
 }
 
 void LeaderboardHelper::submitScoreAndLinkToFacebook(const char* leaderboard, int score,
@@ -243,7 +293,7 @@ void LeaderboardHelper::getHighScore(const char* leaderboard, int numOfRecords, 
 }
 
 void LeaderboardHelper::send(const LeaderboardOperation& operation, bool post, const std::string& url,
-                             const std::string& body, Carries carries) {
+                             const std::string& body, Carries carries, const AnswerHook& onAnswer) {
     if (rootUrl().empty()) {
         engine::log("%s : no service URL is set (PEGLOOM_LEADERBOARD_URL)", operation.failure);
         postNotification(operation.notification, kServiceRejected, nullptr, nullptr);
@@ -264,7 +314,8 @@ void LeaderboardHelper::send(const LeaderboardOperation& operation, bool post, c
     // The request keeps the client alive until its completion has run.
     engine::RefPtr<LeaderboardHelper> self(this);
     auto completion = operation.completion;
-    request->setCompletion([self, completion](HttpClient* client, HttpResponse* response) {
+    request->setCompletion([self, completion, onAnswer](HttpClient* client, HttpResponse* response) {
+        if (onAnswer) onAnswer(response);
         (self.get()->*completion)(client, response);
     });
     HttpClient::shared().send(request);
@@ -306,11 +357,15 @@ void LeaderboardHelper::onHttpRequestPostScoreCompleted(HttpClient*, HttpRespons
         return;
     }
     game_ = field(registration.game);
-    displayName_ = field(registration.displayName);
+    displayName_ = nameField(registration.displayName);
     deviceName_ = field(registration.deviceName);
     if (registration.hasFacebookId) facebookId_ = registration.facebookId;
     save();
     postNotification(kPostScoreNotification, kServiceSuccess, nullptr, nullptr);
+}
+
+void LeaderboardHelper::onHttpRequestResendScoreCompleted(HttpClient*, HttpResponse* response) {
+    engine::log("resent a kept score : %ld", response ? response->statusCode() : -1L);
 }
 
 void LeaderboardHelper::postRead(const LeaderboardOperation& operation, HttpResponse* response,
@@ -341,22 +396,14 @@ void LeaderboardHelper::onHttpRequestGetHighScoreCompleted(HttpClient*, HttpResp
 // ---- notifications ----
 
 void LeaderboardHelper::postNotification(const char* name, eErrorCode code, engine::Ref* data, const char*) {
+    if (!name) return;
     engine::NotificationCenter::shared().postNotification(name, ServiceResponse::create(code, data));
 }
 
 // ---- display names ----
 
-bool LeaderboardHelper::is_not_alnum_space(char c) {
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    bool digit = c >= '0' && c <= '9';
-    return !(letter || digit || c == ' ');
-}
-
 bool LeaderboardHelper::string_is_valid(const std::string& s) {
-    for (char c : s) {
-        if (is_not_alnum_space(c)) return false;
-    }
-    return true;
+    return DisplayNameRule::check(s) == DisplayNameRule::Verdict::Valid;
 }
 
 }  // namespace Corvane

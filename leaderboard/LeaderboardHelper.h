@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -34,7 +35,8 @@ public:
     // data: an EventProgress.
     static constexpr const char* kGetEventProgressNotification = "LeaderboardHelper_geteventprogress";
 
-    // Texts the client keeps are cut to this many bytes.
+    // Texts the client keeps are cut to this many bytes; the display name, which may be in any
+    // script, to this many characters.
     static constexpr size_t kMaxFieldLength = 99;
 
     // ---- the instance ----
@@ -74,10 +76,16 @@ public:
 
     // ---- requests ----
     // "LeaderboardHelper_postscore" with no data. The first successful submission registers the
-    // player under `displayName` (ASCII letters, digits and spaces only; null sends an empty name)
-    // and `email`; later ones go out as that player. Null texts count as empty.
+    // player under `displayName` (which DisplayNameRule must accept; a registration without one
+    // is refused) and `email`; later ones go out as that player, and a non-empty name given then
+    // must still be valid. Null texts count as empty.
     void submitScore(const char* leaderboard, int score, const char* displayName, const char* email,
                      bool highToLow, const char* eventId);
+    // A submission the service never answered (no connection) is kept (UnsentScores); this sends
+    // every kept one again, once, as the registered player, and forgets it once the service has
+    // accepted or refused it. Posts nothing; does nothing while unregistered or for a score
+    // still on its way.
+    void resendUnsentScores();
     // Submits as the registered player and links the social-network account; does nothing at all
     // (no request, no notification) without a token.
     void submitScoreAndLinkToFacebook(const char* leaderboard, int score, const char* accessToken,
@@ -96,9 +104,7 @@ public:
     void postNotification(const char* name, eErrorCode code, engine::Ref* data, const char* message);
 
     // ---- display names ----
-    // True unless `c` is an ASCII letter, an ASCII digit or the space.
-    static bool is_not_alnum_space(char c);
-    // True when every character of `s` is an ASCII letter, digit or space (the empty text too).
+    // True when DisplayNameRule accepts `s`.
     static bool string_is_valid(const std::string& s);
 
     // ---- completions (main thread, called by the HTTP client) ----
@@ -107,17 +113,23 @@ public:
     void onHttpRequestGetMassiveEventProgressCompleted(engine::HttpClient* client,
                                                        engine::HttpResponse* response);
     void onHttpRequestGetHighScoreCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void onHttpRequestResendScoreCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
 private:
     enum class Carries { Nothing, PrivateData };
+    // Sees the answer (null or a negative status when there was none) before the completion.
+    using AnswerHook = std::function<void(engine::HttpResponse*)>;
 
     bool isRegistered() const { return !deviceName_.empty(); }
     std::string rootUrl() const;
     std::string endpoint(const char* path) const;
+    // The body of a submission as the registered player.
+    std::string registeredSubmission(const std::string& leaderboard, int score, bool highToLow,
+                                     const std::string& eventId) const;
     // Sends the request, or posts the operation's notification with code 2 and logs one line
     // when it cannot be built (no root URL; private data for a plain-http host elsewhere).
     void send(const LeaderboardOperation& operation, bool post, const std::string& url,
-              const std::string& body, Carries carries);
+              const std::string& body, Carries carries, const AnswerHook& onAnswer = {});
     // Handles a missing or rejected answer; true when the answer is a 200 to be read.
     bool accepted(const LeaderboardOperation& operation, engine::HttpResponse* response);
     void reject(const LeaderboardOperation& operation, const LeaderboardAnswer& answer);
@@ -131,6 +143,7 @@ private:
     std::string displayName_;
     std::string facebookId_;
     engine::RefPtr<engine::RefArray> items_;
+    std::set<std::string> resending_;  // boards of kept scores on their way
 };
 
 }  // namespace Corvane

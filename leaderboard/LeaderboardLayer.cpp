@@ -3,6 +3,7 @@
 #include "app/Common.h"
 #include "app/Settings.h"
 #include "app/Sound.h"
+#include "app/Toast.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
@@ -18,12 +19,14 @@
 #include "leaderboard/PLLeaderboardItem.h"
 #include "leaderboard/Rank.h"
 #include "progress/GameData.h"
-#include "publisher/CorvaneBridge.h"
+#include "publisher/LinkShare.h"
 
 namespace {
 
 constexpr float kListRaise = 50;
 constexpr float kSlideOut = 0.4f;
+// The message line: below the list, left of the share button.
+constexpr float kMessageHeight = 0.2f;
 
 Corvane::LeaderboardHelper* helper() {
     return Corvane::LeaderboardHelper::sharedHelper("pegloom");
@@ -72,6 +75,8 @@ bool LeaderboardLayer::init(bool afterSubmission) {
     } else {
         requestHighScores();
     }
+    // Opening the leaderboard is a chance for the times that found no connection before.
+    helper()->resendUnsentScores();
 
     if (engine::Sprite* caption =
             engine::Sprite::createWithSpriteFrameName(data.getStaticText("text_bestrecord.png"))) {
@@ -86,15 +91,27 @@ void LeaderboardLayer::requestHighScores() {
     helper()->getHighScore(currentBoard().c_str(), kRows, kHighToLow, nullptr, "");
 }
 
-void LeaderboardLayer::onScoreSubmitted(engine::Ref*) {
+void LeaderboardLayer::showMessage(const std::string& key) {
+    const engine::Vec2 centre = Common::getVisibleCenter();
+    LeaderboardPopupFrame::showMessage(this, key,
+                                       {centre.x, kMessageHeight * Common::getVisibleSize().height});
+}
+
+void LeaderboardLayer::onScoreSubmitted(engine::Ref* object) {
     engine::NotificationCenter::shared().removeObserver(this,
                                                         Corvane::LeaderboardHelper::kPostScoreNotification);
+    if (auto* response = dynamic_cast<Corvane::ServiceResponse*>(object))
+        showMessage(LeaderboardPopupFrame::failureKey(response->getErrorCode()));
     requestHighScores();
 }
 
 void LeaderboardLayer::onGetHighScore(engine::Ref* object) {
     auto* response = dynamic_cast<Corvane::ServiceResponse*>(object);
-    if (!response || response->getErrorCode() != Corvane::kServiceSuccess) return;
+    if (!response) return;
+    if (response->getErrorCode() != Corvane::kServiceSuccess) {
+        showMessage(LeaderboardPopupFrame::failureKey(response->getErrorCode()));
+        return;
+    }
     engine::log("Did");
     auto* ranks = dynamic_cast<engine::RefArray*>(response->getData());
     std::vector<engine::MenuItem*> rows;
@@ -122,7 +139,7 @@ void LeaderboardLayer::onBack(engine::Ref*) {
 
 void LeaderboardLayer::onFbShare(engine::Ref*) {
     Sound::playSFX("click");
-    Corvane::share_facebook("Play with me", Settings::shareUrl().c_str());
+    showMessage(Toast::shareNoteKey(Corvane::shareLink("Play with me", Settings::shareUrl().c_str())));
 }
 
 void LeaderboardLayer::onExit() {

@@ -1,6 +1,6 @@
 // LeaderboardLayer: the popup with the five best times of the current puzzle's board and a
 // share button. It asks the leaderboard service for the list and shows it when the answer comes;
-// without an answer it stays without a list and its buttons keep working.
+// a failed submission or list says why on its message line, and the buttons keep working.
 #pragma once
 
 #include <string>
@@ -43,4 +43,6 @@ public:
 
 private:
     void requestHighScores();
+    // The localized text of `key` on the message line ("" clears it).
+    void showMessage(const std::string& key);
 };

@@ -1,9 +1,18 @@
 #include "leaderboard/LeaderboardPopupFrame.h"
 
 #include "app/Common.h"
+#include "app/Settings.h"
+#include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
+
+namespace {
+
+constexpr float kMessageSize = 30;
+const engine::Color3B kMessageColour{176, 32, 40};
+
+}  // namespace
 
 void LeaderboardPopupFrame::addBackdropAndTitle(engine::Node* popup) {
     const engine::Vec2 centre = Common::getVisibleCenter();
@@ -27,4 +36,26 @@ engine::MenuItemSprite* LeaderboardPopupFrame::createBackItem(const engine::Menu
     back->setAnchorPoint({0, 1});
     back->setPosition(20 - centre.x, centre.y - 20);
     return back;
+}
+
+void LeaderboardPopupFrame::showMessage(engine::Node* popup, const std::string& key, engine::Vec2 at) {
+    popup->removeChildByTag(kMessageTag);
+    if (key.empty()) return;
+    const std::string text = GameData::sharedGameData()->getStaticText(key);
+    engine::LabelTTF* label = Common::createNormalLabel(text, kMessageSize, kMessageColour);
+    if (!label) return;
+    label->setPosition(at);
+    popup->addChild(label, 1, kMessageTag);
+}
+
+std::string LeaderboardPopupFrame::failureKey(Corvane::eErrorCode code) {
+    switch (code) {
+        case Corvane::kServiceSuccess:
+            return "";
+        case Corvane::kServiceNoResponse:
+            return "leaderboard_no_connection";
+        default:
+            // Without an address every request is refused at once: the leaderboard is off here.
+            return Settings::leaderboardUrl().empty() ? "leaderboard_off" : "leaderboard_refused";
+    }
 }

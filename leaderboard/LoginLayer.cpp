@@ -12,6 +12,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "leaderboard/DisplayNameRule.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "leaderboard/LeaderboardLayer.h"
 #include "leaderboard/LeaderboardPopupFrame.h"
@@ -25,6 +26,23 @@ const char* const kFont = "fonts/DreamOfMe.ttf";
 constexpr float kCaptionSize = 30;
 const engine::Color3B kCaptionColour{0, 43, 69};
 const engine::Color3B kNameColour{0, 0, 255};
+// The message line sits above the name caption.
+constexpr float kMessageRaise = 275;
+
+const char* verdictKey(Corvane::DisplayNameRule::Verdict verdict) {
+    using Verdict = Corvane::DisplayNameRule::Verdict;
+    switch (verdict) {
+        case Verdict::Empty:
+            return "leaderboard_name_empty";
+        case Verdict::TooLong:
+            return "leaderboard_name_too_long";
+        case Verdict::BadCharacter:
+            return "leaderboard_name_invalid";
+        case Verdict::Valid:
+            break;
+    }
+    return "";
+}
 
 engine::LabelTTF* caption(const char* key, float x, float y) {
     engine::LabelTTF* label =
@@ -65,7 +83,11 @@ bool LoginLayer::init() {
     engine::Scale9Sprite* bar = engine::Scale9Sprite::createWithSpriteFrameName("bar_name.png");
     engine::EditBox* name = bar ? engine::EditBox::create({kNameBoxWidth, kNameBoxHeight}, bar) : nullptr;
     if (name) {
+        // The box draws in the game's handwritten face, which also writes Thai.
+        name->setFontName(kFont);
         name->setFontColor(kNameColour);
+        name->setPlaceHolder(GameData::sharedGameData()->getStaticText("leaderboard_name_placeholder"));
+        name->setMaxLength(static_cast<int>(Corvane::DisplayNameRule::kMaxCharacters));
         name->setTouchPriority(kNameBoxTouchPriority);
         const std::string stored = PLGameConfig::getPlayerName();
         name->setText(stored);
@@ -105,6 +127,9 @@ void LoginLayer::onLogin(engine::Ref*) {
     engine::EditBox* box = getNameBox();
     const std::string name = box ? box->getText() : PLGameConfig::getPlayerName();
     PLGameConfig::setPlayerName(name);
+    const std::string refusal = verdictKey(Corvane::DisplayNameRule::check(name));
+    showMessage(refusal);
+    if (!refusal.empty()) return;
     submitting_ = true;
     const GameData& data = *GameData::sharedGameData();
     Corvane::LeaderboardHelper::sharedHelper("pegloom")->submitScore(
@@ -114,13 +139,27 @@ void LoginLayer::onLogin(engine::Ref*) {
 
 void LoginLayer::onFacebook(engine::Ref*) {
     Sound::playSFX("click");
-    FacebookHelper::sharedHelper()->openFBSession(true);
+    FacebookHelper* helper = FacebookHelper::sharedHelper();
+    if (!helper->isAvailable()) {
+        showMessage("login_social_unavailable");
+        return;
+    }
+    helper->openFBSession(true);
+}
+
+void LoginLayer::showMessage(const std::string& key) {
+    const engine::Vec2 centre = Common::getVisibleCenter();
+    LeaderboardPopupFrame::showMessage(this, key, {centre.x, centre.y + kMessageRaise});
 }
 
 void LoginLayer::onSubmitComplete(engine::Ref* object) {
     submitting_ = false;
     auto* response = dynamic_cast<Corvane::ServiceResponse*>(object);
-    if (!response || response->getErrorCode() != Corvane::kServiceSuccess) return;
+    if (!response) return;
+    if (response->getErrorCode() != Corvane::kServiceSuccess) {
+        showMessage(LeaderboardPopupFrame::failureKey(response->getErrorCode()));
+        return;
+    }
     engine::Node* owner = getParent();
     if (!owner) return;
     // Kept alive until the replacement is in place: removal may release the last reference.

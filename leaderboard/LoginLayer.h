@@ -3,6 +3,8 @@
 // time; once the service has accepted it, the leaderboard popup takes this popup's place.
 #pragma once
 
+#include <string>
+
 #include "gameplay/PopupBaseLayer.h"
 
 namespace engine {
@@ -24,13 +26,13 @@ public:
 
     // ---- buttons ----
     void onBack(engine::Ref* sender);
-    // Stores the typed name and submits this solve's time under it; ignored while a submission
-    // is under way.
+    // Stores the typed name and submits this solve's time under it, or says why the name will
+    // not do; ignored while a submission is under way.
     void onLogin(engine::Ref* sender);
     void onFacebook(engine::Ref* sender);
 
     // ---- answers ----
-    // Accepted: the leaderboard popup replaces this one. Refused: the popup stays as it is.
+    // Accepted: the leaderboard popup replaces this one. Otherwise the popup stays and says why.
     void onSubmitComplete(engine::Ref* response);
 
     void onEnter() override;
@@ -39,5 +41,8 @@ public:
     engine::EditBox* getNameBox() const;
 
 private:
+    // The localized text of `key` on the message line ("" clears it).
+    void showMessage(const std::string& key);
+
     bool submitting_ = false;
 };

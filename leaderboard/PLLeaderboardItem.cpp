@@ -10,6 +10,9 @@ namespace {
 
 const char* const kFont = "fonts/DreamOfMe.ttf";
 const engine::Color3B kBlack{0, 0, 0};
+// Rows stand 80 apart (LeaderboardLayer::kRowGap): a medal at most this tall keeps clear of
+// the medals above and below it.
+constexpr float kMedalHeight = 72;
 
 std::string medalFrame(int rank) {
     return engine::formatString("ranking_%i.png", rank);
@@ -32,6 +35,8 @@ bool PLLeaderboardItem::init(int rank, const char* name, int score) {
     if (!medal) return false;
     medal->setAnchorPoint({1, 0.5f});
     medal->setPosition(0.2f * visible.width - centre.x, 0);
+    const float medalHeight = medal->getContentSize().height;
+    if (medalHeight > kMedalHeight) medal->setScale(kMedalHeight / medalHeight);
     addChild(medal, 0, kMedalTag);
     const float textSize = 0.6f * medal->getContentSize().height;
 

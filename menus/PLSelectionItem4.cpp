@@ -13,6 +13,9 @@ constexpr float kLabelSize = 40;
 const engine::Color3B kLabelColour{41, 178, 230};
 // Each piece hangs from the box's centre into its own quarter.
 const engine::Vec2 kPieceAnchors[] = {{1, 0}, {0, 0}, {1, 1}, {0, 1}};
+// The pictures keep this share of the box's width clear at each side, so their square corners
+// stay inside the frame's rounded corners.
+constexpr float kPictureInset = 0.13f;
 // Quarter centres in quarters of the box's width and height.
 const engine::Vec2 kLabelPlaces[] = {{1, 3}, {3, 3}, {1, 1}, {3, 1}};
 
@@ -35,7 +38,7 @@ bool PLSelectionItem4::init(const std::vector<engine::Sprite*>& pieceSprites,
     const engine::Vec2 centre(box.width / 2, box.height / 2);
 
     const float pieceWidth = pieceSprites[0]->getContentSize().width;
-    const float scale = pieceWidth > 0 ? box.width / pieceWidth * 0.5f : 1;
+    const float scale = pieceWidth > 0 ? box.width * (1 - 2 * kPictureInset) / pieceWidth * 0.5f : 1;
     for (int i = 0; i < kPieceCount; ++i) {
         engine::Sprite* piece = pieceSprites[static_cast<size_t>(i)];
         piece->setAnchorPoint(kPieceAnchors[i]);

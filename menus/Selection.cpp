@@ -73,7 +73,8 @@ bool Selection::init() {
         background->setPosition(centre);
         addChild(background, 0);
     }
-    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_puzzleselection.png")) {
+    if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName(
+            GameData::sharedGameData()->getStaticText("title_puzzleselection.png"))) {
         title->setAnchorPoint({1, 1});
         title->setPosition(visible.width, visible.height);
         addChild(title, 0);
@@ -121,8 +122,10 @@ bool Selection::init() {
         back->runAction(engine::MoveTo::create(kBackSlide, {20 - centre.x, 480}));
         buttons->addChild(back);
     }
+    const GameData& texts = *GameData::sharedGameData();
     if (engine::MenuItemSprite* go = Common::createFrameItem(
-            "button_go.png", "button_go_a.png", engine::MenuCallback(this, &Selection::onPlay))) {
+            texts.getStaticText("button_go.png"), texts.getStaticText("button_go_a.png"),
+            engine::MenuCallback(this, &Selection::onPlay))) {
         go->setPosition(0, -kGoDrop);
         go->setScale(0);
         go->runAction(engine::Sequence::create(engine::DelayTime::create(kGoDelay), grow()));

@@ -1,5 +1,6 @@
 #include "menus/SettingLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Common.h"
@@ -117,11 +118,18 @@ void SettingLayer::onLanguage(engine::Ref*) {
     switchMenuItem(true);
 }
 
+float SettingLayer::hiddenY(const engine::MenuItem& item) {
+    // Low enough that the item's top edge is under the screen's bottom edge: a button that
+    // peeked out would still take taps.
+    const float above = (1 - item.getAnchorPoint().y) * item.getContentSize().height * item.getScaleY();
+    return std::min(kHiddenY, -kMenuY - above);
+}
+
 void SettingLayer::switchMenuItem(bool showLanguages) {
     for (const engine::RefPtr<engine::MenuItem>& item : mainItems_) {
         item->stopAllActions();
-        item->runAction(
-            engine::MoveTo::create(kSwitchDuration, {item->getPositionX(), showLanguages ? kHiddenY : 0}));
+        item->runAction(engine::MoveTo::create(kSwitchDuration,
+                                               {item->getPositionX(), showLanguages ? hiddenY(*item) : 0}));
     }
     if (engine::Node* languages = getChildByTag(kLanguageMenuTag)) {
         languages->stopAllActions();

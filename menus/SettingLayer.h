@@ -18,7 +18,8 @@ public:
     static constexpr int kLanguageMenuTag = 1009;
     static constexpr int kLanguageCount = 4;
     static constexpr float kMenuY = 120;
-    // Where the buttons go while the language choices show, and where the choices wait.
+    // Where the language choices wait; the buttons go at least this low while the choices
+    // show, far enough to be wholly off screen.
     static constexpr float kHiddenY = -220;
     static constexpr float kLanguagesShownY = 150;
     static constexpr float kSwitchDuration = 5.0f / 24;
@@ -46,6 +47,9 @@ public:
     const std::vector<engine::RefPtr<engine::MenuItem>>& getLanguageItems() const { return languageItems_; }
 
 private:
+    // Where `item` waits, relative to its menu, while the language choices show.
+    static float hiddenY(const engine::MenuItem& item);
+
     // The sound switch, the language button and the more games button.
     std::vector<engine::RefPtr<engine::MenuItem>> mainItems_;
     // The choices for languages 1 to 4.

@@ -1,6 +1,7 @@
 #include "progress/GameData.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
@@ -130,6 +131,15 @@ std::string GameData::getStaticText(const std::string& key) const {
     auto found = staticTexts_.find(key);
     if (found == staticTexts_.end() || found->second.kind() != engine::Value::Kind::String) return key;
     return found->second.asString();
+}
+
+float GameData::getTextScale() const {
+    const std::string text = getStaticText("text_scale");
+    char* end = nullptr;
+    const float scale = std::strtof(text.c_str(), &end);
+    // Anything but a plain number from a half to twice is a damaged dictionary.
+    if (end == text.c_str() || *end != '\0' || !(scale >= 0.5f && scale <= 2)) return 1;
+    return scale;
 }
 
 void GameData::setLanguage(int language) {

@@ -45,6 +45,9 @@ public:
     // The text under `key`, or `key` itself when the dictionary has no text for it. Keys ending in
     // ".png" name images, so an untranslated image key is its own file name.
     std::string getStaticText(const std::string& key) const;
+    // How much larger running text is set in this language ("text_scale"): Thai letters are
+    // smaller than Latin ones at the same size. 1 when the dictionary gives no sensible one.
+    float getTextScale() const;
     // Replaces the texts with those of language `language` (PLGameConfig's numbers).
     void setLanguage(int language);
     // "text_th.plist" for Thai, "text_id.plist" for Indonesian, "text_en.plist" for every other

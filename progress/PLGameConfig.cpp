@@ -1,5 +1,7 @@
 #include "progress/PLGameConfig.h"
 
+#include <algorithm>
+
 #include "engine/core/StringFormat.h"
 #include "engine/io/KeyValueStore.h"
 #include "puzzle/PLMapData.h"
@@ -10,6 +12,7 @@ constexpr const char* kUnlockKey = "UnlockKey_atLevel_%i_chapter_%i";
 constexpr const char* kPassedKey = "PassedKey_atLevel_%i_chapter_%i";
 constexpr const char* kPiecePassedKey = "SubChapterPassedKey_atLevel_%i_chap_%i_sub_%i";
 constexpr const char* kRecordKey = "Record_atLevel_%i_chap_%i_sub_%i";
+constexpr const char* kBestTimeKey = "Best_atLevel_%i_chap_%i_sub_%i";
 constexpr const char* kLanguageKey = "LanguageKey";
 constexpr const char* kSoundKey = "SoundOnKey";
 constexpr const char* kPlayerNameKey = "PlayersNameKey";
@@ -19,8 +22,17 @@ engine::KeyValueStore& store() {
     return engine::KeyValueStore::shared();
 }
 
-std::string recordKey(int pack, int chapter, int piece) {
-    return engine::formatString(kRecordKey, pack, chapter, piece < 0 ? 0 : piece);
+// The key of one puzzle's time under `format`.
+std::string timeKey(const char* format, int pack, int chapter, int piece) {
+    return engine::formatString(format, pack, chapter, piece < 0 ? 0 : piece);
+}
+
+// The stored best time, else a positive first solving time, else -1.
+int bestTimeOrNone(int pack, int chapter, int piece) {
+    const int best = store().getInteger(timeKey(kBestTimeKey, pack, chapter, piece), -1);
+    if (best >= 0) return best;
+    const int record = store().getInteger(timeKey(kRecordKey, pack, chapter, piece));
+    return record > 0 ? record : -1;
 }
 
 }  // namespace
@@ -68,7 +80,7 @@ bool PLGameConfig::isAllSubChaterPass(int pack, int chapter) {
 // ---- first solving times ----
 
 void PLGameConfig::setRecordOnce(int pack, int chapter, int piece, int seconds) {
-    std::string key = recordKey(pack, chapter, piece);
+    std::string key = timeKey(kRecordKey, pack, chapter, piece);
     // A solve under one second stored 0, which a later solve may still replace.
     if (store().getInteger(key) > 0) return;
     store().setInteger(key, seconds);
@@ -76,7 +88,21 @@ void PLGameConfig::setRecordOnce(int pack, int chapter, int piece, int seconds) 
 }
 
 int PLGameConfig::getRecord(int pack, int chapter, int piece) {
-    return store().getInteger(recordKey(pack, chapter, piece));
+    return store().getInteger(timeKey(kRecordKey, pack, chapter, piece));
+}
+
+// ---- best solving times ----
+
+void PLGameConfig::setBestTime(int pack, int chapter, int piece, int seconds) {
+    if (seconds < 0) return;
+    const int best = bestTimeOrNone(pack, chapter, piece);
+    if (best >= 0 && best <= seconds) return;
+    store().setInteger(timeKey(kBestTimeKey, pack, chapter, piece), seconds);
+    store().flush();
+}
+
+int PLGameConfig::getBestTime(int pack, int chapter, int piece) {
+    return std::max(bestTimeOrNone(pack, chapter, piece), 0);
 }
 
 // ---- language and player ----

@@ -1,6 +1,6 @@
 // PLGameConfig: the flags the selection screen shows (unlocked, passed, pieces passed), the first
-// solving time of every puzzle, the interface language, the sound switch and the leaderboard
-// player name. Nothing is kept in memory: every query reads the key-value store and every change
+// solving time and the best time of every puzzle, the interface language, the sound switch and the
+// leaderboard player name. Nothing is kept in memory: every query reads the key-value store and every change
 // writes it.
 #pragma once
 
@@ -33,6 +33,13 @@ public:
     static void setRecordOnce(int pack, int chapter, int piece, int seconds);
     // 0 when there is no record.
     static int getRecord(int pack, int chapter, int piece);
+
+    // ---- best solving times, whole seconds; a negative piece means piece 0 ----
+    // Keeps `seconds` when no time is stored yet or it beats the stored best.
+    static void setBestTime(int pack, int chapter, int piece, int seconds);
+    // The best time stored, else the first solving time (saves from before best times were
+    // kept); 0 when there is neither.
+    static int getBestTime(int pack, int chapter, int piece);
 
     // ---- language and player ----
     static void setLanguage(int language);

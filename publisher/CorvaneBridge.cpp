@@ -89,6 +89,10 @@ void share_facebook(const char* text, const char* url) {
     callActivity("share_facebook", kTwoTexts, {text, url});
 }
 
+bool canShareFacebook() {
+    return static_cast<bool>(HostCalls::shared().find(kActivity, "share_facebook", kTwoTexts));
+}
+
 void share_google(const char* text, const char* url) {
     callActivity("share", kTwoTexts, {text, url});
 }

@@ -25,6 +25,8 @@ const char* getFacebookToken();
 // Completion comes back as the notification "facebook_login".
 void loginFacebook();
 void share_facebook(const char* text, const char* url);
+// Whether the host has share_facebook (a desktop has none).
+bool canShareFacebook();
 void share_google(const char* text, const char* url);
 void share();
 

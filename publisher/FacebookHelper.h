@@ -10,6 +10,8 @@ public:
     // Calls the helper's static "openFBSession" with `flag` as its boolean; nothing happens when
     // the host has no such method.
     void openFBSession(bool flag);
+    // Whether the host has the helper at all (a desktop has none).
+    bool isAvailable() const;
 
     // The host follows the app's life-cycle and links itself, so these have nothing to do here.
     void resume() {}

@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -253,6 +255,75 @@ TEST_F(WholeGame, TheTutorialsSixPagesForwardAndBackAndHome) {
     expectPage("still1.json", 1);
     load("home.json");
     EXPECT_EQ(screen(), "MainMenu");
+}
+
+// Every screen, in every language: a picture with words that the language's dictionary
+// translates never shows in English, and the translated pictures do show.
+TEST_F(WholeGame, EveryScreenShowsThePicturesWithWordsOfItsLanguage) {
+    const struct {
+        int language;
+        const char* texts;
+    } languages[] = {{1, "text_en.plist"}, {2, "text_en.plist"}, {3, "text_th.plist"}, {4, "text_id.plist"}};
+    // The whole walk: main menu, settings, selection, a board, the result, the log-in popup, and
+    // the tutorial's six pages.
+    std::string walk = std::string(kToMainMenu) + "dump s-menu.json\n" + tap(kSettingsButton) +
+                       "wait 1\ndump s-settings.json\n" + tap({kCentre.x, 700}) + "wait 1\n" +
+                       tap(kPuzzleButton) + "wait 3\ndump s-selection.json\n" + tap(boxCentre(0)) +
+                       "wait 4.5\ndump s-board.json\n";
+    const float scale = BoardGeometry::scaleFor(3);
+    const Vec2 hintTool(kCentre.x - 12, kCentre.y - 318);
+    for (int i = 0; i < 3; ++i)
+        walk += tap(hintTool) + tap(BoardGeometry::holePosition(kCentre, scale, i, i));
+    walk += "wait 10\ndump s-result.json\n" + tap({kCentre.x * 1.5f, kCentre.y - 324}) +
+            "wait 0.6\ndump s-login.json\n";
+    std::string tutorial = std::string(kToMainMenu) + tap(kTutorialButton) + "wait 3\ndump t-1.json\n";
+    for (int page = 2; page <= 6; ++page)
+        tutorial += tap(kTutorialNext) + "wait 2\ndump t-" + std::to_string(page) + ".json\n";
+    const std::vector<std::string> dumps = {
+        "s-menu.json", "s-settings.json", "s-selection.json", "s-board.json", "s-result.json", "s-login.json",
+        "t-1.json",    "t-2.json",        "t-3.json",         "t-4.json",     "t-5.json",      "t-6.json"};
+
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        {
+            engine::KeyValueStore store(data_.path + "pegloom.sqlite");
+            store.setInteger("LanguageKey", language.language);
+            store.flush();
+        }
+        launch(walk);
+        launch(tutorial);
+        // Picture name -> the language's own, for the pictures it translates.
+        std::map<std::string, std::string> translated;
+        for (const auto& [key, value] : engine::FileUtils::shared().dictionaryFromFile(language.texts)) {
+            const bool picture = key.size() > 4 && (key.compare(key.size() - 4, 4, ".png") == 0 ||
+                                                    key.compare(key.size() - 4, 4, ".jpg") == 0);
+            if (picture && value.asString() != key) translated[key] = value.asString();
+        }
+        if (language.language >= 3) {
+            EXPECT_GE(translated.size(), 11u) << "every picture with words has its translation";
+        }
+        std::set<std::string> shown;
+        for (const std::string& dump : dumps) {
+            SCOPED_TRACE(dump);
+            load(dump);
+            findBy(dump_["scene"], [&](const Json& node) {
+                if (!node.HasMember("frame") || !node["frame"].IsString()) return false;
+                if (node.HasMember("visible") && !node["visible"].GetBool()) return false;
+                std::string frame = node["frame"].GetString();
+                frame = frame.substr(frame.find_last_of('/') + 1);  // a picture file's path
+                EXPECT_EQ(translated.count(frame), 0u) << frame << " shows in English";
+                for (const auto& [english, own] : translated)
+                    if (frame == own) shown.insert(english);
+                return false;
+            });
+        }
+        for (const char* picture : {"puzzle_text.png", "title_puzzleselection.png", "button_next_stage.png",
+                                    "button_go.png", "title_leaderboard.png", "tutorial_bg.jpg"}) {
+            if (translated.count(picture)) {
+                EXPECT_EQ(shown.count(picture), 1u) << picture << " never showed in its translation";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -253,6 +253,8 @@ TEST_F(ManifestTest, DictionariesHoldEveryKeyAndTheirPicturesExist) {
                 engine::SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrameByName(value);
                 ASSERT_NE(frame, nullptr) << value << " (" << name << ") is not in " << text.fields.at(1);
                 EXPECT_EQ(frame->getTexture(), TextureCache::shared().addImage(text.fields.at(1) + ".png"));
+            } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0) {
+                EXPECT_TRUE(FileUtils::shared().exists(value)) << value << " (" << name << ") is missing";
             }
         }
     }

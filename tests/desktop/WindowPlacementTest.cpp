@@ -7,6 +7,7 @@
 
 namespace {
 
+using engine::WindowFrame;
 using engine::WindowPlacement;
 
 TEST(WindowPlacement, TheStoreGivesBackWhatWasRememberedAndIgnoresDamage) {
@@ -56,6 +57,25 @@ TEST(WindowPlacement, WindowsFitTheDisplayTheMinimumAndTheAspectRange) {
         EXPECT_EQ(fitted.height, c.expectedHeight);
         EXPECT_TRUE(fitted.fullScreen);
     }
+}
+
+TEST(WindowPlacement, AWindowWithItsTitleBarAndBordersFitsTheUsableArea) {
+    // A 1280 x 800 screen with a 30-point panel: 1280 x 770 usable; a 28-point title bar and
+    // 2-point borders around the window.
+    const WindowFrame frame{28, 2, 2, 2};
+    const WindowPlacement fitted = WindowPlacement{1280, 800, false}.fittedInto(1280, 770, frame);
+    EXPECT_LE(fitted.width + frame.left + frame.right, 1280);
+    EXPECT_LE(fitted.height + frame.top + frame.bottom, 770);
+    EXPECT_EQ(fitted.height, 740);
+    EXPECT_EQ(fitted.width, 1184) << "still 16:10";
+    // Centred in the usable area below the panel, the title bar inside it.
+    EXPECT_EQ(WindowPlacement::framedOrigin(30, 770, fitted.height, frame.top, frame.bottom), 30 + 28);
+    EXPECT_EQ(WindowPlacement::framedOrigin(0, 1280, fitted.width, frame.left, frame.right), 46 + 2);
+    // A window that fits with its frame, or on a display of unknown size, stays as it is.
+    EXPECT_EQ((WindowPlacement{1024, 640, false}.fittedInto(1280, 770, frame).height), 640);
+    EXPECT_EQ((WindowPlacement{1280, 800, false}.fittedInto(0, 0, frame).height), 800);
+    // Never starting before the area, even when the window is larger than it.
+    EXPECT_EQ(WindowPlacement::framedOrigin(30, 300, 400, 28, 2), 58);
 }
 
 TEST(WindowPlacement, AResizedWindowKeepsItsAspectLedByTheSideThatChangedMore) {

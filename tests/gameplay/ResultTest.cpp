@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/SceneManager.h"
+#include "app/Toast.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/gfx/LabelTTF.h"
+#include "engine/host/Clipboard.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -88,6 +90,24 @@ TEST_F(Result, ASolvedSingleStoresItsFirstTimeItsPassAndUnlocksTheNextChapter) {
     // A faster second solve keeps the first record.
     solve(0, 3, 0, 40);
     EXPECT_EQ(PLGameConfig::getRecord(0, 3, 0), 95);
+}
+
+TEST_F(Result, ThePopupShowsThisSolvesTimeAndThePuzzlesBestTime) {
+    const auto text = [this](int tag) {
+        auto* label = dynamic_cast<engine::LabelTTF*>(popup()->getChildByTag(tag));
+        return label ? label->getString() : std::string("<none>");
+    };
+    ASSERT_TRUE(solve(0, 3, 0, 95.7f));
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time 01:35");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best 01:35");
+    solve(0, 3, 0, 40.2f);
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time 00:40");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best 00:40");
+    solve(0, 3, 0, 61);
+    EXPECT_EQ(text(ResultLayer::kTimeLabelTag), "Time 01:01");
+    EXPECT_EQ(text(ResultLayer::kBestTimeLabelTag), "Best 00:40");
+    EXPECT_EQ(PLGameConfig::getRecord(0, 3, 0), 95) << "the first time stays as it was";
+    EXPECT_EQ(PLGameConfig::getBestTime(0, 3, 0), 40);
 }
 
 TEST_F(Result, APieceUnlocksTheNextChapterOnlyWhenItCompletesItsChapter) {
@@ -245,6 +265,36 @@ TEST_F(Result, ShareHandsTheHostTheStudiosPage) {
     EXPECT_EQ(seen.back(),
               "com/corvane/base/Activity.share_facebook(Ljava/lang/String;Ljava/lang/String;)V "
               "\"Play with me\" \"https://www.facebook.com/CorvaneGames\"");
+}
+
+TEST_F(Result, WithoutAShareSheetTheLinkGoesToTheClipboardAndTheScreenSaysSo) {
+    struct Case {
+        bool clipboard;
+        const char* note;
+    } cases[] = {{true, "share_copied"}, {false, "share_unavailable"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::vector<std::string> copied;
+        if (c.clipboard) {
+            engine::Clipboard::shared().setWriter([&](const std::string& text) {
+                copied.push_back(text);
+                return true;
+            });
+        }
+        solve(0, 1, 0);
+        button(kShare)->activate();
+        auto* note = dynamic_cast<engine::LabelTTF*>(popup()->getChildByTag(Toast::kTag));
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->getString(), data().getStaticText(c.note));
+        EXPECT_NE(note->getString(), c.note);
+        if (c.clipboard) {
+            EXPECT_EQ(copied,
+                      (std::vector<std::string>{"Play with me https://www.facebook.com/CorvaneGames"}));
+        }
+        step(Toast::kShownFor + Toast::kFadeFor + 0.1f);
+        EXPECT_FALSE(popup()->getChildByTag(Toast::kTag)) << "the note goes by itself";
+        engine::Clipboard::shared().setWriter(nullptr);
+    }
 }
 
 TEST_F(Result, TheLeaderboardButtonOpensTheLogInPopupForAnUnregisteredPlayer) {

@@ -88,10 +88,13 @@ TEST_F(TutorialTest, BlackUntilPageOneThenTheVeilTheTextAndTheButtons) {
 
 TEST_F(TutorialTest, SixPagesForwardAndBackWithTheirTextsBoxesAndButtons) {
     open();
-    const int b = static_cast<int>(kW * 0.5f + 110);
-    const Vec2 ends[] = {{kCx, kCy},      {kW - static_cast<float>(b / 2) - 50, kCy + 80},
-                         {210, kCy + 80}, {200, kCy - 50},
-                         {200, kCy - 50}, {kW - 150, kCy - 150}};
+    const float side = kW * 0.5f - 330;
+    const Vec2 ends[] = {{kCx, kCy},      {kW - 20 - side / 2, kCy + 80}, {210, kCy + 80}, {200, kCy - 50},
+                         {200, kCy - 50}, {kW - 150, kCy - 100}};
+    // Page 2's words stand right of the still's board (which ends 280 right of the centre),
+    // never over its balls; page 6's stay above the tool panel's wave (262 high).
+    EXPECT_GT(ends[1].x - side / 2, kCx + 280);
+    EXPECT_GT(ends[5].y - 250 / 2, 262);
     for (int page = 2; page <= 6; ++page) {
         SCOPED_TRACE(page);
         const int clicksBefore = clicks();

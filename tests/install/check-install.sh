@@ -27,6 +27,16 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q '^Categories=Game;LogicGame;$' "$prefix/share/applications/$id.desktop" || fail "wrong categories"
+# The game speaks Thai, Indonesian and Malay: so do its launcher entry and its metadata.
+for lang in th id ms; do
+  for key in Name GenericName Comment; do
+    grep -q "^$key\[$lang\]=." "$prefix/share/applications/$id.desktop" || fail "no $key[$lang] in the launcher entry"
+  done
+  for element in name summary; do
+    grep -q "<$element xml:lang=\"$lang\">[^<]" "$prefix/share/metainfo/$id.metainfo.xml" ||
+      fail "no $element in $lang in the metadata"
+  done
+done
 
 # From a folder with no assets, with no --assets: the run must load the board's puzzle and art.
 cd "$prefix"
@@ -42,4 +52,16 @@ grep -q '"frame": "bg_ingame.png"' "$data/board.json" || fail "the installed gam
 # Those were the installed assets, not the checkout's: without its puzzles the same run fails.
 rm -r "$prefix/share/pegloom/pic"
 if run_installed; then fail "the installed game read assets from outside its prefix"; fi
+
+# After `./run` only the game is built. The same install script with the services program not
+# built (its path pointing at nothing) must install the game and leave the services out.
+partial=$(mktemp -d "$prefix/partial-XXXXXX")
+sed "s#\"$build/pegloom-services\"#\"$partial/not-built/pegloom-services\"#" \
+  "$build/cmake_install.cmake" >"$partial/cmake_install.cmake"
+grep -q "$partial/not-built/pegloom-services" "$partial/cmake_install.cmake" ||
+  fail "the install script names no services program"
+cmake -DCMAKE_INSTALL_PREFIX="$partial/prefix" -P "$partial/cmake_install.cmake" >/dev/null ||
+  fail "an install without the services program built failed"
+[ -x "$partial/prefix/bin/pegloom" ] || fail "an install without the services program left out the game"
+[ ! -e "$partial/prefix/bin/pegloom-services" ] || fail "the services program came from nowhere"
 echo "check-install: installed and validated in $prefix"

@@ -15,10 +15,12 @@
 #include "engine/ui/MenuItem.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "leaderboard/LeaderboardLayer.h"
+#include "leaderboard/LeaderboardPopupFrame.h"
 #include "leaderboard/LoginLayer.h"
 #include "leaderboard/PLLeaderboardItem.h"
 #include "leaderboard/Rank.h"
 #include "leaderboard/RankingLayer.h"
+#include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "tests/gameplay/BoardFixture.h"
 #include "tests/publisher/RecordingHostFixture.h"
@@ -76,7 +78,36 @@ protected:
         return nullptr;
     }
 
+    // The localized text of `key` in the current language.
+    static std::string localized(const char* key) { return GameData::sharedGameData()->getStaticText(key); }
+    static std::string messageOf(engine::Node* popup) {
+        return textOf(popup->getChildByTag(LeaderboardPopupFrame::kMessageTag));
+    }
+    static engine::LabelTTF* labelOf(engine::EditBox* box) {
+        for (engine::Node* child : box->getChildren())
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) return label;
+        return nullptr;
+    }
+
     int highScoreAnswers = 0;
+};
+
+// The languages and the text each dictionary writes the name caption in.
+const struct Language {
+    int number;
+    const char* name;
+} kLanguages[] = {{PLGameConfig::kEnglish, "en"},
+                  {PLGameConfig::kMalay, "my"},
+                  {PLGameConfig::kThai, "th"},
+                  {PLGameConfig::kIndonesian, "id"}};
+
+// Each case switches the language; the next test starts in English again.
+class LocalizedPopups : public LeaderboardPopups {
+protected:
+    void TearDown() override {
+        GameData::sharedGameData()->setLanguage(PLGameConfig::kEnglish);
+        LeaderboardPopups::TearDown();
+    }
 };
 
 TEST_F(LeaderboardPopups, ARowShowsTheMedalOfItsPlaceTheNameAndTheTime) {
@@ -119,8 +150,13 @@ TEST_F(LeaderboardPopups, TheLeaderboardShowsOneRowPerEntryOfASuccessfulAnswer) 
         EXPECT_TRUE(shows(row->getChildByTag(PLLeaderboardItem::kMedalTag),
                           "ranking_" + std::to_string(i + 1) + ".png"));
         if (i > 0) {
-            EXPECT_FLOAT_EQ(
-                list->getChildren()[static_cast<size_t>(i) - 1]->getPositionY() - row->getPositionY(), 80);
+            engine::Node* above = list->getChildren()[static_cast<size_t>(i) - 1];
+            EXPECT_FLOAT_EQ(above->getPositionY() - row->getPositionY(), 80);
+            // The medals keep clear of each other.
+            engine::Node* medal = row->getChildByTag(PLLeaderboardItem::kMedalTag);
+            engine::Node* medalAbove = above->getChildByTag(PLLeaderboardItem::kMedalTag);
+            const float top = medal->convertToWorldSpace({0, medal->getContentSize().height}).y;
+            EXPECT_LT(top, medalAbove->convertToWorldSpace({0, 0}).y);
         }
     }
     EXPECT_EQ(textOf(list->getChildren()[2]->getChildByTag(PLLeaderboardItem::kTimeTag)), "1:02:05");
@@ -240,6 +276,113 @@ TEST_F(LeaderboardPopups, TheRankingsSocialTabLogsInFirstThenAsksWithTheToken) {
     popup->onBack(nullptr);
     EXPECT_EQ(played("click"), 1);
     EXPECT_FALSE(popupOfScene<RankingLayer>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LocalizedPopups, TheNameBoxShowsThePlaceholderTheTypedNameAndTheCaretInEveryLanguage) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        GameData::sharedGameData()->setLanguage(language.number);
+        PLGameConfig::setPlayerName("");
+        LoginLayer* popup = show(LoginLayer::create());
+        engine::EditBox* box = popup->getNameBox();
+        ASSERT_TRUE(box);
+        engine::LabelTTF* label = labelOf(box);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->getString(), localized("leaderboard_name_placeholder"));
+        EXPECT_NE(label->getString(), "leaderboard_name_placeholder");
+        EXPECT_GT(label->getContentSize().width, 0) << "the placeholder is drawn";
+
+        box->focus();
+        const float caretOnly = label->getContentSize().width;
+        EXPECT_GT(caretOnly, 0) << "the caret is drawn";
+        box->insertText("Ann \xE0\xB8\xA5\xE0\xB8\xB5");  // "Ann" and a Thai syllable
+        EXPECT_EQ(label->getString(), "Ann \xE0\xB8\xA5\xE0\xB8\xB5|");
+        EXPECT_GT(label->getContentSize().width, caretOnly) << "the typed name is drawn";
+        EXPECT_GT(label->getContentSize().height, 0);
+        box->unfocus();
+        popup->onBack(nullptr);
+    }
+}
+
+TEST_F(LocalizedPopups, EveryLocalizedPictureOfThePopupsIsInTheFrameCacheInItsLanguage) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        // Only what a screen loads counts: nothing left over from another screen or test.
+        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        GameData::sharedGameData()->setLanguage(language.number);
+        Common::loadInGame(scene());
+        for (const char* key : {"title_leaderboard.png", "text_bestrecord.png", "button_world_share.png",
+                                "button_world_share_a.png"}) {
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(engine::SpriteFrameCache::shared().getSpriteFrameByName(localized(key)))
+                << localized(key);
+        }
+    }
+}
+
+TEST_F(LeaderboardPopups, TheLogInPopupSaysWhyANameWillNotDo) {
+    LoginLayer* popup = show(LoginLayer::create());
+    const struct {
+        std::string name;
+        const char* message;
+    } cases[] = {
+        {"", "leaderboard_name_empty"},
+        {"   ", "leaderboard_name_empty"},
+        {"Ann!", "leaderboard_name_invalid"},
+        {"Ann_Lee", "leaderboard_name_invalid"},
+        {std::string(100, 'a'), "leaderboard_name_too_long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup->getNameBox()->setText(c.name);
+        popup->onLogin(nullptr);
+        EXPECT_EQ(messageOf(popup), localized(c.message));
+        EXPECT_FALSE(popupOfScene<LeaderboardLayer>());
+    }
+    // A good name clears the message and goes out (refused at once here: the service is off).
+    popup->getNameBox()->setText("\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2 Lee-2");
+    popup->onLogin(nullptr);
+    EXPECT_EQ(messageOf(popup), localized("leaderboard_off"));
+}
+
+TEST_F(LeaderboardPopups, OnAHostWithoutThemSocialLogInAndSharingSaySo) {
+    LoginLayer* login = show(LoginLayer::create());
+    login->onFacebook(nullptr);
+    EXPECT_EQ(messageOf(login), localized("login_social_unavailable"));
+    EXPECT_TRUE(calls().empty() || calls().back().find("openFBSession") == std::string::npos);
+    host_->provide("com.corvane.facebook.FacebookHelper", "openFBSession", "(Z)V");
+    login->onFacebook(nullptr);
+    ASSERT_FALSE(calls().empty());
+    EXPECT_NE(calls().back().find("openFBSession"), std::string::npos);
+    login->onBack(nullptr);
+
+    // No share sheet and no clipboard here.
+    LeaderboardLayer* board = show(LeaderboardLayer::create());
+    board->onFbShare(nullptr);
+    EXPECT_EQ(messageOf(board), localized("share_unavailable"));
+}
+
+TEST_F(LeaderboardPopups, AFailedSubmissionOrListSaysWhyInThePopup) {
+    LoginLayer* login = show(LoginLayer::create());
+    answer(LeaderboardHelper::kPostScoreNotification, Corvane::kServiceNoResponse);
+    EXPECT_EQ(messageOf(login), localized("leaderboard_no_connection"));
+    answer(LeaderboardHelper::kPostScoreNotification, Corvane::kServiceRejected);
+    EXPECT_EQ(messageOf(login), localized("leaderboard_off"));
+    login->onBack(nullptr);
+
+    LeaderboardLayer* board = show(LeaderboardLayer::create(true));
+    EXPECT_EQ(messageOf(board), "<none>");
+    answer(LeaderboardHelper::kPostScoreNotification, Corvane::kServiceNoResponse);
+    // The list asked for afterwards was refused at once: no service address here.
+    EXPECT_EQ(messageOf(board), localized("leaderboard_off"));
+    answer(LeaderboardHelper::kGetHighScoreNotification, Corvane::kServiceNoResponse);
+    EXPECT_EQ(messageOf(board), localized("leaderboard_no_connection"));
+    answer(LeaderboardHelper::kGetHighScoreNotification, Corvane::kServiceSuccess, ranks({{"Ann", 5}}));
+    EXPECT_TRUE(board->getChildByTag(LeaderboardLayer::kListTag));
 }
 
 }  // namespace

@@ -121,6 +121,12 @@ TEST_F(LeaderboardRegistrationTest, StoredTextsAreCutTo99Characters) {
     auto client = restart("pegloom");
     EXPECT_EQ(client->getDeviceName(), std::string(99, 'k'));
     EXPECT_EQ(client->getDisplayName(), std::string(99, 'k'));
+
+    // A Thai name: 99 characters of three bytes each, none cut in half.
+    std::string thai;
+    for (int i = 0; i < 150; ++i) thai += "\xE0\xB8\x81";
+    storeRegistration("pegloom", "k1", thai.c_str());
+    EXPECT_EQ(restart("pegloom")->getDisplayName(), thai.substr(0, 3 * 99));
 }
 
 TEST_F(LeaderboardRegistrationTest, ResetEmptiesTheStoredKeysOnly) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "leaderboard/DisplayNameRule.h"
 #include "tests/leaderboard/LeaderboardFixture.h"
 
 namespace leaderboard_testing {
@@ -45,10 +46,11 @@ TEST_F(LeaderboardRequestsTest, EveryFormIsSentExactly) {
          "POST", "/leaderboard/score2.php",
          "game=pegloom&leaderboard=" + board + "&score=42&displayname=Ann%20Lee&email=a%2Bb%40x.org" +
              submitTail},
-        {"first submission without name or e-mail", false,
-         [](LeaderboardHelper& h) { h.submitScore("b", 7, nullptr, nullptr, true, "e7"); }, "POST",
+        {"first submission without e-mail, a Thai name", false,
+         [](LeaderboardHelper& h) { h.submitScore("b", 7, "\xE0\xB8\x81 1", nullptr, true, "e7"); }, "POST",
          "/leaderboard/score2.php",
-         "game=pegloom&leaderboard=b&score=7&displayname=&email=&highToLow=1&platform=android&device=" +
+         "game=pegloom&leaderboard=b&score=7&displayname=%E0%B8%81%201&email=&highToLow=1&platform=android&"
+         "device=" +
              kPush + "&event_id=e7"},
         {"submission of a registered player", true,
          [](LeaderboardHelper& h) { h.submitScore("free 1/2", 42, "Ignored", "x@y.z", false, ""); }, "POST",
@@ -110,7 +112,7 @@ TEST_F(LeaderboardRequestsTest, LongBoardNamesAreCutWithoutSplittingAnEscape) {
 
     auto client = this->client(false);
     client->getRank(board.c_str(), 1, false, "");
-    client->submitScore(board.c_str(), 1, "", "", false, "");
+    client->submitScore(board.c_str(), 1, "Ann", "", false, "");
     awaitPosted(2);
     auto seen = service_.seen();
     ASSERT_EQ(seen.size(), 2u);
@@ -123,10 +125,11 @@ TEST_F(LeaderboardRequestsTest, LongBoardNamesAreCutWithoutSplittingAnEscape) {
 }
 
 TEST_F(LeaderboardRequestsTest, InvalidDisplayNamesAreRejectedAtOnceAndNothingIsSent) {
-    const char* names[] = {"Ann-Lee", "Ann!", "Zo\xC3\xAB", "tab\there", "new\nline", "under_score"};
+    // A registration without a name is refused too.
+    const char* names[] = {"Ann!", "tab\there", "new\nline", "under_score", "", nullptr};
     auto client = this->client(false);
     for (const char* name : names) {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name ? name : "(null)");
         size_t before = posted_.size();
         client->submitScore("b", 1, name, "", false, "");
         // Posted from within the call.
@@ -159,23 +162,48 @@ TEST_F(LeaderboardRequestsTest, LinkingWithoutATokenDoesNothingAtAll) {
     EXPECT_EQ(seen[0].method, "GET");
 }
 
-TEST(LeaderboardDisplayNames, OnlyAsciiLettersDigitsAndSpacesAreValid) {
+TEST(LeaderboardDisplayNames, LettersAndDigitsOfAnyScriptSpacesAndHyphensUpTo99Characters) {
+    using Verdict = Corvane::DisplayNameRule::Verdict;
+    const std::string thai99 = [] {
+        std::string name;
+        for (int i = 0; i < 33; ++i) name += "\xE0\xB8\x81\xE0\xB8\xB5\xE0\xB9\x88";  // ก, ี, ่
+        return name;
+    }();
     struct Case {
         std::string name;
-        bool valid;
+        Verdict verdict;
     };
-    const Case cases[] = {{"", true},      {"Ann Lee 42", true},
-                          {"  ", true},    {"AZaz09", true},
-                          {"a-b", false},  {"a.b", false},
-                          {"a_b", false},  {"\xC3\xA9", false},
-                          {"a\tb", false}, {std::string("a\0b", 3), false},
-                          {"~", false}};
+    const Case cases[] = {
+        {"Ann Lee 42", Verdict::Valid},
+        {"Ann-Lee", Verdict::Valid},
+        {"Zo\xC3\xAB", Verdict::Valid},                                                    // Zoë
+        {"\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2", Verdict::Valid},  // สมชาย
+        {"\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3", Verdict::Valid},  // น้ำ: a tone mark over a consonant
+        {"\xE0\xB9\x91\xE0\xB9\x92", Verdict::Valid},              // Thai digits
+        {"\xE6\x9D\x8E\xE9\x9B\xB7", Verdict::Valid},              // Han letters
+        {thai99, Verdict::Valid},
+        {std::string(99, 'a'), Verdict::Valid},
+        {std::string(100, 'a'), Verdict::TooLong},
+        {thai99 + "\xE0\xB8\x81", Verdict::TooLong},
+        {"", Verdict::Empty},
+        {"  ", Verdict::Empty},
+        {" - ", Verdict::Empty},
+        {"a.b", Verdict::BadCharacter},
+        {"a_b", Verdict::BadCharacter},
+        {"a\tb", Verdict::BadCharacter},
+        {std::string("a\0b", 3), Verdict::BadCharacter},
+        {"~", Verdict::BadCharacter},
+        {"a\xE2\x80\x8B"
+         "b",
+         Verdict::BadCharacter},                      // a zero-width space
+        {"\xF0\x9F\x98\x80", Verdict::BadCharacter},  // an emoji
+        {"a\xC3", Verdict::BadCharacter},             // broken UTF-8
+        {"\xC0\xA0", Verdict::BadCharacter},          // an overlong space
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(LeaderboardHelper::string_is_valid(c.name), c.valid) << c.name;
+        EXPECT_EQ(Corvane::DisplayNameRule::check(c.name), c.verdict) << c.name;
+        EXPECT_EQ(LeaderboardHelper::string_is_valid(c.name), c.verdict == Verdict::Valid) << c.name;
     }
-    EXPECT_FALSE(LeaderboardHelper::is_not_alnum_space('q'));
-    EXPECT_FALSE(LeaderboardHelper::is_not_alnum_space(' '));
-    EXPECT_TRUE(LeaderboardHelper::is_not_alnum_space('\xFF'));
 }
 
 }  // namespace

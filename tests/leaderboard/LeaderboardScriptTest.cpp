@@ -1,7 +1,8 @@
 // End-to-end: the real program against the real `pegloom-services` on loopback. A solve, then the
 // result popup's leaderboard button: the log-in popup for a new player, whose OK registers and
 // shows the time just made; a second solve as that player shows the better time; with the service
-// stopped the popups stay without a list and their buttons still work.
+// stopped the popups say so, stay without a list and their buttons still work, and the time
+// that found no connection goes out when the service is back.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "gameplay/BoardGeometry.h"
 #include "tests/support/PegloomProcess.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/SceneDump.h"
 #include "tests/support/ServicesProcess.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -100,6 +102,15 @@ protected:
         return found;
     }
 
+    // The text of the popup's message line, or "" when it shows none.
+    std::string message(const std::string& popupClass) const {
+        const Json* popup = find(popupClass);
+        if (!popup) return "no popup";
+        for (const Json& child : (*popup)["children"].GetArray())
+            if (child["tag"].GetInt() == 1010 && child.HasMember("text")) return child["text"].GetString();
+        return "";
+    }
+
     std::unique_ptr<testing_support::ServicesProcess> services_;
     TemporaryDirectory work_;
     TemporaryDirectory data_;
@@ -143,6 +154,7 @@ TEST_F(LeaderboardScript, WithTheServiceStoppedThePopupsStayWithoutAListAndTheir
         << err_;
     ASSERT_TRUE(load("refused.json"));
     EXPECT_TRUE(find("LoginLayer"));
+    EXPECT_EQ(message("LoginLayer"), "No connection to the leaderboard. Your time is kept and sent later.");
     ASSERT_TRUE(load("back.json"));
     EXPECT_FALSE(find("LoginLayer"));
     EXPECT_TRUE(find("ResultLayer"));
@@ -158,9 +170,31 @@ TEST_F(LeaderboardScript, WithTheServiceStoppedThePopupsStayWithoutAListAndTheir
         << err_;
     ASSERT_TRUE(load("empty.json"));
     EXPECT_EQ(rows(), (std::vector<std::string>{"no list"}));
+    EXPECT_EQ(message("LeaderboardLayer"),
+              "No connection to the leaderboard. Your time is kept and sent later.");
     ASSERT_TRUE(load("closed.json"));
     EXPECT_FALSE(find("LeaderboardLayer"));
     EXPECT_TRUE(find("ResultLayer"));
+}
+
+TEST_F(LeaderboardScript, ATimeThatFoundNoConnectionIsSentAtTheNextLaunch) {
+    ASSERT_EQ(run(solvePlusAfter(5) + tap(kLeaderboardButton) + "wait 0.6\n" + tap(kOk) + "wait 0.6\n"), 0)
+        << err_;
+    ASSERT_NE(storedText("leaderboard_devicename"), "");
+
+    // The better time, made offline: kept.
+    testing_support::RefusingPort offline;
+    ASSERT_NO_FATAL_FAILURE(offline.open());
+    setenv("PEGLOOM_LEADERBOARD_URL", offline.root().c_str(), 1);
+    ASSERT_EQ(run(solvePlusAfter(2) + tap(kLeaderboardButton) + "wait 0.6\n"), 0) << err_;
+    EXPECT_NE(storedText("leaderboard_unsent"), "");
+
+    // Back online: the launch sends it, so a slower solve's list shows the kept time.
+    setenv("PEGLOOM_LEADERBOARD_URL", services_->root().c_str(), 1);
+    ASSERT_EQ(run(solvePlusAfter(7) + tap(kLeaderboardButton) + "wait 0.6\ndump later.json\n"), 0) << err_;
+    ASSERT_TRUE(load("later.json"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Ann Lee 0:00:02"}));
+    EXPECT_EQ(storedText("leaderboard_unsent"), "");
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(LeaderboardServiceTest, EventProgressCountsTheEventsEntries) {
 }
 
 TEST_F(LeaderboardServiceTest, BadInputIsRefusedAndStopsCleanly) {
-    // A display name the client lets through but the service refuses (too long): code 2, nothing stored.
+    // A display name too long to register under: code 2, nothing stored.
     std::string longName(120, 'a');
     EXPECT_EQ(request([&] { helper()->submitScore(kBoard, 10, longName.c_str(), "", false, ""); }),
               Corvane::kServiceRejected);

@@ -91,7 +91,11 @@ TEST_F(SelectionBoxes, AFourPartBoxShowsThePicturesOfSolvedPiecesAndAQuestionMar
         engine::Sprite* piece = box->getSprites()[i].get();
         EXPECT_EQ(piece->getAnchorPoint(), anchors[i]);
         EXPECT_EQ(piece->getPosition(), engine::Vec2(size.width / 2, size.height / 2));
-        EXPECT_FLOAT_EQ(piece->getContentSize().width * piece->getScale(), size.width / 2);
+        // Inside the frame: its rounded corners (radius about a sixth of the box, from 7 % in)
+        // leave a square corner clear from an eighth of the box inwards.
+        const float side = piece->getContentSize().width * piece->getScale();
+        EXPECT_LE(side, size.width * (0.5f - 0.125f));
+        EXPECT_GE(side, size.width * 0.3f) << "still a clear picture";
         EXPECT_EQ(piece->getZOrder(), PLSelectionItem4::kPictureZ);
         engine::LabelTTF* label = box->getLabels()[i].get();
         EXPECT_EQ(label->getString(), "?");

@@ -148,15 +148,23 @@ TEST_F(SettingLayerTest, LanguagesSlideInButtonsSlideOutAndOnlyAChoiceOrTheClose
     tapOn(popup->getMainItems()[1].get());
     EXPECT_EQ(clicks(), 1);
     step(0.3f);
-    for (const auto& item : popup->getMainItems()) EXPECT_EQ(item->getPositionY(), -220);
+    // Wholly under the bottom edge: nothing of them shows or takes a tap.
+    for (const auto& item : popup->getMainItems()) {
+        EXPECT_LE(item->getPositionY(), -220);
+        const engine::Size size = item->getContentSize();
+        EXPECT_LE(item->convertToWorldSpace({size.width / 2, size.height}).y, 0);
+    }
     EXPECT_EQ(languages()->getPositionY(), 150);
 
-    // Where the sound switch and the language button were, nothing answers now.
+    // Where the sound switch, the language button and more games were, and at the bottom edge
+    // below them, nothing answers now.
     const bool soundBefore = Sound::isBGMOn();
-    tap(kCx - kQ - 20, 160);
-    tap(kCx, 150);
+    const unsigned hostCalls = static_cast<unsigned>(calls().size());
+    for (float x : {kCx - kQ - 20, kCx, kCx + kQ + 20})
+        for (float y : {160.0f, 40.0f, 5.0f}) tap(x, y);
     EXPECT_EQ(Sound::isBGMOn(), soundBefore);
-    for (const auto& item : popup->getMainItems()) EXPECT_EQ(item->getPositionY(), -220);
+    EXPECT_EQ(static_cast<unsigned>(calls().size()), hostCalls) << "more games stayed shut";
+    EXPECT_EQ(clicks(), 1);
 
     // The close area still closes.
     tap(kCx, 700);

@@ -232,6 +232,20 @@ TEST_F(GameDataTextsTest, EachLanguageReplacesTheTextsWithItsOwnFile) {
     EXPECT_EQ(data.getStaticText("title_leaderboard.png"), "title_leaderboard.png");
 }
 
+TEST_F(GameDataTextsTest, TheTextScaleIsTheDictionarysWhenItIsAPlainNumberInRange) {
+    const std::pair<const char*, float> cases[] = {{"1.2", 1.2f}, {"1", 1}, {"2", 2},  {"0.5", 0.5f},
+                                                   {"2.5", 1},    {"0", 1}, {"-1", 1}, {"abc", 1},
+                                                   {"1.2x", 1},   {"", 1},  {"nan", 1}};
+    for (auto [text, scale] : cases) {
+        writeTexts("text_th.plist", {{"text_scale", text}});
+        GameData data;
+        data.setLanguage(PLGameConfig::kThai);
+        EXPECT_FLOAT_EQ(data.getTextScale(), scale) << text;
+    }
+    GameData english;
+    EXPECT_FLOAT_EQ(english.getTextScale(), 1) << "no text_scale at all";
+}
+
 TEST_F(GameDataTextsTest, AMissingTextFileAnswersEveryKeyWithItself) {
     std::filesystem::remove(root_ + "/text_id.plist");
     GameData data;

@@ -107,6 +107,28 @@ TEST_F(PLGameConfigTest, OnlyTheFirstPositiveRecordIsKept) {
     EXPECT_FALSE(store().hasPendingWrites());
 }
 
+TEST_F(PLGameConfigTest, TheBestTimeIsTheLowestOfferedAndFallsBackOnTheFirstTime) {
+    struct Case {
+        int record;  // stored by an earlier version, 0 for none
+        std::vector<int> offered;
+        int best;
+    };
+    const Case cases[] = {
+        {0, {}, 0}, {0, {95, 60, 70}, 60}, {0, {0, 12}, 0}, {50, {}, 50}, {50, {70}, 50}, {50, {30}, 30},
+    };
+    int chapter = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(chapter);
+        if (c.record)
+            store().setInteger("Record_atLevel_2_chap_" + std::to_string(chapter) + "_sub_1", c.record);
+        for (int seconds : c.offered) PLGameConfig::setBestTime(2, chapter, 1, seconds);
+        EXPECT_EQ(PLGameConfig::getBestTime(2, chapter, 1), c.best);
+        ++chapter;
+    }
+    PLGameConfig::setBestTime(2, 9, -1, 33);
+    EXPECT_EQ(store().getInteger("Best_atLevel_2_chap_9_sub_0"), 33);
+}
+
 TEST_F(PLGameConfigTest, ANegativePieceRecordsUnderPieceZero) {
     PLGameConfig::setRecordOnce(0, 4, -1, 30);
     EXPECT_EQ(store().getInteger("Record_atLevel_0_chap_4_sub_0"), 30);

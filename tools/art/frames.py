@@ -1,8 +1,8 @@
 """Every atlas frame of the game, by atlas, as SVG art (svgkit.Art)."""
 from icons import icon
 from svgkit import (BALL_COLOURS, BOLD, CORAL, CREAM, DEEP, HAND, LEAF, MINT, PLUM, SKY, SUN, TEAL,
-                    WHITE, WOOD, Art, ball, blur, button, circle, darker, gloss, lighter, linear, panel, rgb,
-                    rrect, shadow, solid, text)
+                    WHITE, WOOD, Art, ball, blur, button, circle, darker, fitted, gloss, lighter, linear, panel,
+                    rgb, rrect, shadow, solid, text, text_width)
 
 # Widest screen the backdrops and bottom panels cover (a 19.5:9 phone is 2218 units wide).
 SCREEN_W = 2240
@@ -23,10 +23,16 @@ def with_word(word, size, icon_name=None, face=BOLD):
     def content(w, h, outline):
         if icon_name is None:
             return text(w / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline, max_width=w * 0.84)
+        # Icon, gap and word centred together, so the padding is even on both sides.
         s = h * 0.56
-        return (icon(icon_name, w * 0.1, (h - s) / 2, s, outline)
-                + text(w * 0.1 + s + (w * 0.9 - s) / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline,
-                       max_width=(w * 0.9 - s) * 0.86))
+        gap = s * 0.3
+        room = w * 0.84 - s - gap
+        shown = fitted(word, size, face, room)
+        word_width = min(text_width(word, shown, face) or room, room)
+        left = (w - (s + gap + word_width)) / 2
+        return (icon(icon_name, left, (h - s) / 2, s, outline)
+                + text(left + s + gap + word_width / 2, h / 2 + size * 0.36, word, size, face, WHITE, outline,
+                       max_width=room))
     return content
 
 
@@ -250,25 +256,28 @@ def rolling_ball(pressed, size=132):
 
 
 def localized(lang, words):
-    """The leaderboard's word pictures in one language; `words` maps a key to its text."""
+    """The word pictures in one language; `words` maps a key to its text. Thai is written in the
+    handwritten face, the only one of the two that has its letters."""
     suffix = "" if lang == "en" else f"_{lang}"
+    bold = HAND if lang == "th" else BOLD
     f = {f"title_leaderboard{suffix}.png": ribbon(words["title"], 560, 124, 60),
-         f"text_bestrecord{suffix}.png": caption(words["best"], 420, 96, 50)}
+         f"text_bestrecord{suffix}.png": caption(words["best"], 420, 96, 50),
+         f"puzzle_text{suffix}.png": caption(words["puzzle"], 250, 100, 64),
+         f"title_puzzleselection{suffix}.png": ribbon(words["pick"], 560, 124, 60)}
     share = with_word(words["share"], 40, "share", HAND)
     pair(f, f"button_world_share{suffix}.png", f"button_world_share_a{suffix}.png", 300, 104, SKY, share, "pill")
+    pair(f, f"button_next_stage{suffix}.png", f"button_next_stage_a{suffix}.png", 240, 104, CORAL,
+         with_word(words["next"], 52, "play", bold), "pill")
+    pair(f, f"button_go{suffix}.png", f"button_go_a{suffix}.png", 240, 112, CORAL, with_word(words["go"], 66, None, bold),
+         "pill")
     return f
 
 
-def ui_en(leaderboard_words):
+def ui_en(words):
     """English word pictures and the language buttons (which name each language in itself)."""
-    f = {"puzzle_text.png": caption("Puzzle", 250, 100, 64),
-         "title_puzzleselection.png": ribbon("Pick a puzzle", 560, 124, 60),
-         "label-leaderboard.png": caption("Leaderboard", 460, 110, 64),
+    f = {"label-leaderboard.png": caption("Leaderboard", 460, 110, 64),
          "label-topfive.png": caption("Top 5", 220, 90, 56, SUN)}
-    f.update(localized("en", leaderboard_words))
-    pair(f, "button_next_stage.png", "button_next_stage_a.png", 240, 104, CORAL, with_word("NEXT", 52, "play"),
-         "pill")
-    pair(f, "button_go.png", "button_go_a.png", 240, 112, CORAL, with_word("GO!", 66), "pill")
+    f.update(localized("en", words))
     for code in ("en", "my", "th", "id"):
         word = with_word(language_name(code), 44, "globe", HAND)
         pair(f, f"button-lang{code}-a.png", f"button-lang{code}-b.png", 300, 110, SUN, word, "pill")
@@ -293,8 +302,17 @@ def gameplay():
     f["button_pause_a.png"] = hanging_tab(112, 184, PLUM, True)
     for tool, colour, glyph in (("bubbles", SKY, "ball"), ("hints", SUN, "bulb"), ("cross", CORAL, "cross")):
         f[f"button_{tool}-a.png"] = button(144, 144, colour, with_icon(glyph, 0.58))
-        f[f"button_{tool}-b.png"] = button(144, 144, colour, with_icon(glyph, 0.58), True)
+        f[f"button_{tool}-b.png"] = chosen_tool(button(144, 144, colour, with_icon(glyph, 0.58), True))
     return f
+
+
+def chosen_tool(pressed):
+    """The chosen tool: its pressed face inside a bright ring, so which tool is on reads at a
+    glance (the cue the tutorial's highlight gives)."""
+    w, h = pressed.w, pressed.h
+    ring = (f'<circle cx="{w / 2}" cy="{h / 2}" r="{w / 2 - 5}" fill="none" stroke="{rgb(WHITE)}" '
+            f'stroke-width="5"/>')
+    return Art(w, h, pressed.body + ring)
 
 
 def loading():

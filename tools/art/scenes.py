@@ -2,7 +2,9 @@
 from PIL import Image, ImageDraw, ImageFont
 
 W, H = 2240, 1024  # the picture; it is shown centred, so it covers every screen shape
-SCREEN_W = 1820  # the screen the left- and right-anchored parts are laid out for (16:9)
+# The screen the left- and right-anchored parts are laid out for: the narrowest the game allows
+# (4:3), so no screen cuts them off.
+SCREEN_W = 1366
 CX, CY = W / 2, H / 2
 LEFT = (W - SCREEN_W) / 2
 TIMER = (70, 180, 174)
@@ -82,7 +84,8 @@ def tutorial_still(frames, assets, d=1, sheet=lambda name: name):
     ImageDraw.Draw(canvas).text(((LEFT + 10) * d + title.width + box.width / 2, (H - H * 0.85) * d - box.height / 2),
                                 "1", font=font, fill=(255, 255, 255), anchor="mm")
     put(frames["button_pause.png"], LEFT + SCREEN_W, CY + 510, (1, 0.5))
-    put(digit_glyphs(assets / sheet("digit-4.png"), (27, 35), "00:42", d=d), CX + 80, H * 0.9, tint=TIMER)
+    # Right of the tutorial's buttons (back, home and next, 200 apart at the top centre).
+    put(digit_glyphs(assets / sheet("digit-4.png"), (27, 35), "00:42", d=d), CX + 360, H * 0.9, tint=TIMER)
     board = frames["pinboard.png"]
     put(board, CX + 50, CY, scale=460 * d / board.width)
     put(frames["bg_ingame.png"], CX, 0, (0.5, 0))

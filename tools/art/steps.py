@@ -34,8 +34,8 @@ class Context:
         return json.loads((self.root / "tools/art/texts.json").read_text())
 
 
-def leaderboard_words(texts, lang):
-    return {key: texts["leaderboard_words"][key][lang] for key in texts["leaderboard_words"]}
+def picture_words(texts, lang):
+    return {key: texts["picture_words"][key][lang] for key in texts["picture_words"]}
 
 
 def atlas_sources(ctx):
@@ -43,11 +43,11 @@ def atlas_sources(ctx):
     texts = ctx.texts()
     explosion, _ = anims.explosion_frames()
     sources = {"ingame2": frames.ingame2(),
-               "ui_en/ui_en": frames.ui_en(leaderboard_words(texts, "en")),
+               "ui_en/ui_en": frames.ui_en(picture_words(texts, "en")),
                "gameplay": {**frames.gameplay(), **explosion},
                "loading": frames.loading()}
     for lang in ("th", "id"):
-        sources[f"ui_{lang}/ui_{lang}"] = frames.localized(lang, leaderboard_words(texts, lang))
+        sources[f"ui_{lang}/ui_{lang}"] = frames.localized(lang, picture_words(texts, lang))
     return sources
 
 
@@ -122,7 +122,8 @@ def step_sheet(ctx):
 
 def localized_image(name, lang):
     """The picture an image key names in `lang`: "x.png" in English, "x_th.png" in Thai."""
-    return name if lang == "en" else name.replace(".png", f"_{lang}.png")
+    stem, dot, extension = name.rpartition(".")
+    return name if lang == "en" else f"{stem}_{lang}{dot}{extension}"
 
 
 def wrapped_height(words, font, width):
@@ -179,13 +180,20 @@ def step_images(ctx):
     import images
     import scenes
     ctx.ensure_fonts()
-    # The tutorial's still, composed from the atlases of each density.
+    # The tutorial's still in every language, composed from the atlases of each density: the
+    # language's word pictures stand in for the English ones.
+    data = ctx.texts()
     for density in ATLAS_DENSITIES:
-        frames_by_name = {}
-        for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
-            frames_by_name.update(read_atlas(ctx.assets, density_name(atlas, density)))
-        still = scenes.tutorial_still(frames_by_name, ctx.assets, density, lambda n: density_name(n, density))
-        still.save(ctx.assets / density_name("tutorial_bg.jpg", density), quality=90)
+        for lang in data["languages"]:
+            frames_by_name = {}
+            for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
+                frames_by_name.update(read_atlas(ctx.assets, density_name(atlas, density)))
+            words = read_atlas(ctx.assets, density_name(f"ui_{lang}/ui_{lang}", density))
+            for name in data["images"]:
+                if localized_image(name, lang) in words:
+                    frames_by_name[name] = words[localized_image(name, lang)]
+            still = scenes.tutorial_still(frames_by_name, ctx.assets, density, lambda n: density_name(n, density))
+            still.save(ctx.assets / density_name(localized_image("tutorial_bg.jpg", lang), density), quality=90)
     for name, art in images.files().items():
         for density in (1, *images.DENSITIES.get(name, ())):
             image = render.render(art, density)
@@ -244,7 +252,8 @@ def manifest_lines(ctx):
         names = set(sources[atlas]) | ({a for a, t in frames.ALIASES.items() if t in sources[atlas]})
         lines += [f"frame {atlas} {name}" for name in sorted(names)]
     lines.append("")
-    lines += [f"image {name}" for name in sorted(images.files())] + ["image tutorial_bg.jpg", "image icon.png"]
+    lines += [f"image {name}" for name in sorted(images.files())] + ["image icon.png"]
+    lines += [f"image {localized_image('tutorial_bg.jpg', lang)}" for lang in data["languages"]]
     lines += [f"digits {name} {w} {h} {first} {len(glyphs)}"
               for name, (w, h, first, glyphs, *_rest) in digits.SHEETS.items()]
     _, animations = anims.explosion_frames()

@@ -112,13 +112,18 @@ def gloss(x, y, w, h, opacity=0.45):
 FONT_FILES = {}
 
 
+def text_width(words, size, face):
+    """How wide `words` are at `size` in `face`, or None when the face is not known."""
+    from PIL import ImageFont
+    if face not in FONT_FILES:
+        return None
+    return ImageFont.truetype(FONT_FILES[face], 100).getlength(words) * size / 100
+
+
 def fitted(words, size, face, max_width):
     """`size`, made smaller until `words` fit in `max_width` px."""
-    from PIL import ImageFont
-    if not max_width or face not in FONT_FILES:
-        return size
-    width = ImageFont.truetype(FONT_FILES[face], 100).getlength(words) * size / 100
-    return size if width <= max_width else size * max_width / width
+    width = text_width(words, size, face) if max_width else None
+    return size if width is None or width <= max_width else size * max_width / width
 
 
 def text(x, y, words, size, face=BOLD, fill=WHITE, outline=DEEP, outline_width=None, anchor="middle",

@@ -17,10 +17,12 @@
 #include "engine/gfx/gl/GlView.h"
 #include "engine/gfx/soft/SoftwareRenderer.h"
 #include "engine/gfx/soft/SoftwareView.h"
+#include "engine/host/Clipboard.h"
 #include "engine/host/DesktopHostBackend.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Log.h"
+#include "engine/platform/desktop/AlsaErrors.h"
 #include "engine/platform/desktop/DesktopInput.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/RendererChoice.h"
@@ -92,6 +94,7 @@ private:
         thread_ = nullptr;
     }
     void open() {
+        silenceAlsaErrors();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error_ = SDL_GetError();
             return;
@@ -237,6 +240,8 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
     }
     SDL_StopTextInput();  // on by default; only an edit box with the focus turns it on
     HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
+    Clipboard::shared().setWriter(
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
 
     int exitCode = kExitOk;
     {
@@ -257,6 +262,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         view.reset();
     }
     Audio::shared().setBackend(nullptr);
+    Clipboard::shared().setWriter(nullptr);
     audio.discard();  // still opening when the game ended that soon
     window->remember(KeyValueStore::shared());
     KeyValueStore::endFrame();

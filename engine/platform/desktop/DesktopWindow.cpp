@@ -18,6 +18,23 @@ SDL_Rect usableBounds() {
     return bounds;
 }
 
+// The window's title bar and borders count against the usable area too: shrinks the window
+// until all of it fits, and centres it there. Unchanged where the frame is unknown or none.
+WindowPlacement fitWithFrame(SDL_Window* window, const WindowPlacement& placement, const SDL_Rect& bounds) {
+    WindowFrame frame;
+    if (bounds.w <= 0 || bounds.h <= 0 ||
+        SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return placement;
+    if (frame.top + frame.left + frame.bottom + frame.right == 0) return placement;
+    const WindowPlacement framed = placement.fittedInto(bounds.w, bounds.h, frame);
+    if (framed.width != placement.width || framed.height != placement.height)
+        SDL_SetWindowSize(window, framed.width, framed.height);
+    SDL_SetWindowPosition(
+        window, WindowPlacement::framedOrigin(bounds.x, bounds.w, framed.width, frame.left, frame.right),
+        WindowPlacement::framedOrigin(bounds.y, bounds.h, framed.height, frame.top, frame.bottom));
+    return framed;
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, KeyValueStore& store,
@@ -27,7 +44,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, Key
     const SDL_Rect bounds = usableBounds();
     placement = placement.fittedInto(bounds.w, bounds.h);
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until placed: the frame the window manager adds is known only once it is mapped.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (settings.openGl) flags |= SDL_WINDOW_OPENGL;
     if (placement.fullScreen) flags |= kFullScreenFlag;
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -37,6 +55,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, Key
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+    SDL_ShowWindow(window);
+    if (!placement.fullScreen) placement = fitWithFrame(window, placement, bounds);
     std::unique_ptr<DesktopWindow> opened(new DesktopWindow(window, placement));
     if (!settings.iconFile.empty()) opened->setIcon(settings.iconFile);
     return opened;

@@ -59,6 +59,18 @@ WindowPlacement WindowPlacement::fittedInto(int maxWidth, int maxHeight) const {
     return fitted;
 }
 
+WindowPlacement WindowPlacement::fittedInto(int maxWidth, int maxHeight, const WindowFrame& frame) const {
+    // An unknown side stays unknown; a frame larger than the area leaves the minimum to decide.
+    const int width = maxWidth > 0 ? std::max(1, maxWidth - frame.left - frame.right) : 0;
+    const int height = maxHeight > 0 ? std::max(1, maxHeight - frame.top - frame.bottom) : 0;
+    return fittedInto(width, height);
+}
+
+int WindowPlacement::framedOrigin(int areaOrigin, int areaSize, int size, int before, int after) {
+    const int spare = areaSize - (before + size + after);
+    return areaOrigin + std::max(0, spare / 2) + before;
+}
+
 WindowPlacement WindowPlacement::reshapedTo(int newWidth, int newHeight, double aspect, int maxWidth,
                                             int maxHeight) const {
     WindowPlacement shaped = *this;

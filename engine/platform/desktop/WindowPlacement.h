@@ -10,6 +10,14 @@ namespace engine {
 
 class KeyValueStore;
 
+// What the window manager draws around a window's drawable area (the title bar on top), in points.
+struct WindowFrame {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
 struct WindowPlacement {
     static constexpr int kMinWidth = 640;
     static constexpr int kMinHeight = 400;
@@ -32,6 +40,12 @@ struct WindowPlacement {
     // usable area; 0 means unknown), then kept at least the minimum size and within the aspect
     // range.
     WindowPlacement fittedInto(int maxWidth, int maxHeight) const;
+    // The same, so that the window with its `frame` around it fits the usable area.
+    WindowPlacement fittedInto(int maxWidth, int maxHeight, const WindowFrame& frame) const;
+    // Where the drawable area of `size` points starts so the framed window (`before` and `after`
+    // it along this axis) sits centred in the usable area from `areaOrigin` of `areaSize`, never
+    // starting before it.
+    static int framedOrigin(int areaOrigin, int areaSize, int size, int before, int after);
     double aspect() const { return height > 0 ? static_cast<double>(width) / height : 0; }
     // This placement resized to `width` x `height` and brought to `aspect` (width over height):
     // the side that changed more leads. No smaller than the minimum, and inside `maxWidth` x

@@ -11,6 +11,7 @@
 #include "engine/debug/SceneDump.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/host/Clipboard.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/net/HttpClient.h"
@@ -20,9 +21,15 @@ namespace engine {
 HeadlessRunner::HeadlessRunner(Application& app, HeadlessView& view, float dt, std::ostream& errors)
     : app_(app), view_(view), dt_(dt), errors_(errors) {
     View::setCurrent(&view_);
+    // A clipboard that only logs what it is given, so a run shares as the desktop does.
+    Clipboard::shared().setWriter([](const std::string& text) {
+        log("clipboard: %s", text.c_str());
+        return true;
+    });
 }
 
 HeadlessRunner::~HeadlessRunner() {
+    Clipboard::shared().setWriter(nullptr);
     Director& director = Director::shared();
     director.shutdown();
     if (director.getView() == &view_) director.setView(nullptr);

@@ -1,0 +1,42 @@
+#include "app/Toast.h"
+
+#include "app/Common.h"
+#include "engine/actions/ActionFade.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
+#include "engine/gfx/LabelTTF.h"
+#include "progress/GameData.h"
+
+namespace {
+
+constexpr float kSize = 30;
+const engine::Color3B kColour{0, 43, 69};
+
+}  // namespace
+
+void Toast::show(engine::Node* parent, const std::string& key, engine::Vec2 at) {
+    parent->removeChildByTag(kTag);
+    if (key.empty()) return;
+    engine::LabelTTF* label =
+        Common::createNormalLabel(GameData::sharedGameData()->getStaticText(key), kSize, kColour);
+    if (!label) return;
+    label->setPosition(at);
+    // Under anything opened over the screen afterwards.
+    parent->addChild(label, 0, kTag);
+    label->runAction(engine::Sequence::create(engine::DelayTime::create(kShownFor),
+                                              engine::FadeOut::create(kFadeFor),
+                                              engine::RemoveSelf::create()));
+}
+
+std::string Toast::shareNoteKey(Corvane::ShareOutcome outcome) {
+    switch (outcome) {
+        case Corvane::ShareOutcome::Copied:
+            return "share_copied";
+        case Corvane::ShareOutcome::Unavailable:
+            return "share_unavailable";
+        case Corvane::ShareOutcome::ByHost:
+            break;
+    }
+    return "";
+}
