@@ -13,6 +13,7 @@ DisplayNameRule::Verdict DisplayNameRule::check(const std::string& utf8) {
     size_t characters = 0;
     bool hasLetterOrDigit = false;
     bool badCharacter = false;
+    bool afterLetter = false;  // the last character was a letter, a digit or a mark on one
     for (int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
@@ -23,8 +24,17 @@ DisplayNameRule::Verdict DisplayNameRule::check(const std::string& utf8) {
         }
         const uint32_t category = U_GET_GC_MASK(c);
         const bool letterOrDigit = (category & (U_GC_L_MASK | U_GC_ND_MASK)) != 0;
+        const bool mark = (category & U_GC_M_MASK) != 0;
         hasLetterOrDigit = hasLetterOrDigit || letterOrDigit;
-        if (!letterOrDigit && (category & U_GC_M_MASK) == 0 && c != ' ' && c != '-') badCharacter = true;
+        if (letterOrDigit) {
+            afterLetter = true;
+        } else if (mark) {
+            if (!afterLetter) badCharacter = true;
+        } else if (c == ' ' || c == '-') {
+            afterLetter = false;
+        } else {
+            badCharacter = true;
+        }
     }
     if (badCharacter) return Verdict::BadCharacter;
     if (characters > kMaxCharacters) return Verdict::TooLong;

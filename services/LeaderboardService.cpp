@@ -8,8 +8,8 @@
 #include <chrono>
 #include <map>
 
+#include "leaderboard/DisplayNameRule.h"
 #include "services/Clock.h"
-#include "services/DisplayName.h"
 #include "services/FormFields.h"
 #include "services/JsonReply.h"
 #include "services/LeaderboardRules.h"
@@ -17,6 +17,8 @@
 #include "services/Router.h"
 
 namespace services {
+
+using Corvane::DisplayNameRule;
 
 namespace {
 
@@ -135,11 +137,11 @@ void LeaderboardService::addRoutes(Router& router) {
                        if (!known) throw RequestError(403, "unknown player");
                        registration = *known;
                    } else {
-                       NewPlayer player{fields.text("displayname", kMaxDisplayNameBytes),
+                       NewPlayer player{fields.text("displayname", 4 * DisplayNameRule::kMaxCharacters),
                                         fields.text("email", 254, false), platform, pushDevice};
-                       if (!isDisplayName(player.displayName))
+                       if (DisplayNameRule::check(player.displayName) != DisplayNameRule::Verdict::Valid)
                            throw RequestError(400, "field \"displayname\" must be 1 to " +
-                                                       std::to_string(kMaxDisplayNameCharacters) +
+                                                       std::to_string(DisplayNameRule::kMaxCharacters) +
                                                        " letters, digits, spaces and hyphens");
                        registration = registerAndSubmit(board, score, player);
                    }

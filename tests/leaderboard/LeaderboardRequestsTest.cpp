@@ -197,8 +197,18 @@ TEST(LeaderboardDisplayNames, LettersAndDigitsOfAnyScriptSpacesAndHyphensUpTo99C
          "b",
          Verdict::BadCharacter},                      // a zero-width space
         {"\xF0\x9F\x98\x80", Verdict::BadCharacter},  // an emoji
-        {"a\xC3", Verdict::BadCharacter},             // broken UTF-8
-        {"\xC0\xA0", Verdict::BadCharacter},          // an overlong space
+        {"Zoe\xCC\x88", Verdict::Valid},              // an accent as a combining mark
+        {"\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3 \xE0\xB8\x9B\xE0\xB8\xB4\xE0\xB9\x88\xE0\xB8\x99",
+         Verdict::Valid},  // น้ำ ปิ่น: marks stacked above and below
+        {"\xE0\xB9\x88\xE0\xB8\x81", Verdict::BadCharacter},  // a tone mark first
+        {"a \xE0\xB9\x88", Verdict::BadCharacter},            // a tone mark after a space
+        {"Ann!", Verdict::BadCharacter},
+        {"Ann\xC2\xA0Lee", Verdict::BadCharacter},            // a no-break space
+        {"\xE0\xB8\x81\xE0\xB9\x8F", Verdict::BadCharacter},  // Thai punctuation (fongman)
+        {"An\xE2\x80\x8Dn", Verdict::BadCharacter},           // a zero-width joiner
+        {"\xE2\x80\xAEnnA", Verdict::BadCharacter},           // a right-to-left override
+        {"a\xC3", Verdict::BadCharacter},                     // broken UTF-8
+        {"\xC0\xA0", Verdict::BadCharacter},                  // an overlong space
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Corvane::DisplayNameRule::check(c.name), c.verdict) << c.name;
