@@ -13,12 +13,12 @@ namespace services {
 struct ConnectionLimits {
     using Seconds = std::chrono::duration<double>;
 
-    size_t maxConnections = 10000;
-    size_t maxPerClient = 256;  // players behind one carrier NAT share an address
-    Seconds headerDeadline{10};  // from the first byte of a request to the end of its header
-    Seconds bodyDeadline{10};    // from the end of the header to the end of the body
-    Seconds idle{1};             // a kept-alive (or fresh) connection waiting for a request
-    Seconds writeDeadline{10};   // to send one answer
+    size_t maxConnections = 50000;  // and no more than the file limit allows
+    size_t maxPerClient = 256;      // players behind one carrier NAT share an address
+    Seconds headerDeadline{10};     // from the first byte of a request to the end of its header
+    Seconds bodyDeadline{10};       // from the end of the header to the end of the body
+    Seconds idle{1};                // a kept-alive (or fresh) connection waiting for a request
+    Seconds writeDeadline{10};      // to send one answer
 
     // `--timeouts header=S,body=S,idle=S,write=S` (any of them) applied over these; false with
     // `error` saying what is wrong.

@@ -104,7 +104,8 @@ const char* ServerOptions::usage() {
            "  --allow-origin ORIGIN the one other origin (http(s)://host[:port]) whose pages may call us\n"
            "  --rate-limits LIMITS  e.g. registrations=20/3600,device-submissions=30/60 or off\n"
            "  --timeouts TIMEOUTS   seconds, e.g. header=10,body=10,idle=1,write=10\n"
-           "  --max-connections N   open connections at most (default 10000; past it 503)\n"
+           "  --max-connections N   open connections at most (default 50000 within the file limit; past it "
+           "503)\n"
            "  --max-per-client N    open connections per client address at most (default 256)\n"
            "  --workers N           threads for the requests that use the store (default 32)\n"
            "  analytics-summary     prints the analytics documents and devices per app and day\n";

@@ -2,7 +2,7 @@
 // one connection thread waits on every socket at once (Boost.Asio, HTTP framing by Boost.Beast),
 // so idle or slow connections cost a socket and a small buffer, never a thread; each connection
 // keeps the deadlines and size limits of ConnectionLimits and HttpConnection. Requests that use
-// the store run on a pool of worker threads (past a queue of kQueuedPerWorker per worker: 503),
+// the store run on a pool of worker threads (past kQueuedPerWorker in flight per worker: 503),
 // so a waiting database holds up neither the connections nor the routes that need none. Every
 // answer goes through one Router, refusals are short JSON errors, and one log line is written per
 // answer (UTC time, method, path, status, milliseconds; never the query or the body, which carry
