@@ -58,7 +58,8 @@ TEST(HostileTraffic, IdleSlowAndSlowKeepAliveConnectionsLeaveRoomForAFreshReques
     };
     for (const Attack& attack : std::vector<Attack>{
              {"idle connections", ""},
-             {"slowloris: an unfinished header", "GET /corvanegames/events.php HTTP/1.1\r\nHost: x\r\nX-Slow: a"},
+             {"slowloris: an unfinished header",
+              "GET /corvanegames/events.php HTTP/1.1\r\nHost: x\r\nX-Slow: a"},
              {"slow keep-alive: one request, then quiet", kEvents},
          }) {
         SCOPED_TRACE(attack.name);
@@ -87,7 +88,8 @@ TEST(HostileTraffic, DeadlinesCloseSlowHeadersSlowBodiesAndIdleConnections) {
     for (const Case& c : std::vector<Case>{
              {"header sent a byte at a time", "GET / HTTP/1.1\r\nX-Slow: ", false},
              {"body sent a byte at a time",
-              "POST /analytics HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 900\r\n\r\n{",
+              "POST /analytics HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: "
+              "900\r\n\r\n{",
               false},
              {"kept alive after a request", kEvents, true},
          }) {
@@ -145,8 +147,8 @@ TEST(HostileTraffic, ConnectionsAreCappedPerAddressAndInAll) {
 }
 
 std::string post(const std::string& path, const std::string& headers, const std::string& body) {
-    return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n" + headers +
-           "\r\n" + body;
+    return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+           headers + "\r\n" + body;
 }
 
 TEST(HostileTraffic, FramingThatCouldSmuggleOrBalloonARequestIsRefusedAndTheConnectionClosed) {
@@ -164,18 +166,21 @@ TEST(HostileTraffic, FramingThatCouldSmuggleOrBalloonARequestIsRefusedAndTheConn
               post("/leaderboard/score2.php", "Content-Length: 5\r\nContent-Length: 64\r\n", form), 400},
              {"an invalid length", post("/leaderboard/score2.php", "Content-Length: 12abc\r\n", form), 400},
              {"an unknown transfer coding with a length",
-              post("/leaderboard/score2.php", "Transfer-Encoding: xchunked\r\nContent-Length: 64\r\n", form), 400},
-             {"a length after chunked", post("/analytics", "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n", "0\r\n\r\n"),
+              post("/leaderboard/score2.php", "Transfer-Encoding: xchunked\r\nContent-Length: 64\r\n", form),
               400},
-             {"chunked without a length", post("/analytics", "Transfer-Encoding: chunked\r\n", "0\r\n\r\n"), 411},
+             {"a length after chunked",
+              post("/analytics", "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n", "0\r\n\r\n"), 400},
+             {"chunked without a length", post("/analytics", "Transfer-Encoding: chunked\r\n", "0\r\n\r\n"),
+              411},
              {"a POST without a length", post("/analytics", "", ""), 411},
-             {"a brotli body", post("/analytics", "Content-Encoding: br\r\nContent-Length: 4\r\n", "\x1b\x00\x00\x00"),
-              415},
-             {"a gzip body", post("/analytics", "Content-Encoding: gzip\r\nContent-Length: 4\r\n", "\x1f\x8b\x08\x00"),
-              415},
+             {"a brotli body",
+              post("/analytics", "Content-Encoding: br\r\nContent-Length: 4\r\n", "\x1b\x00\x00\x00"), 415},
+             {"a gzip body",
+              post("/analytics", "Content-Encoding: gzip\r\nContent-Length: 4\r\n", "\x1f\x8b\x08\x00"), 415},
              {"a 20 KB header line", "GET / HTTP/1.1\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", 431},
              {"101 header lines", manyLines + "\r\n", 431},
-             {"a body over 16 KiB", post("/analytics", "Content-Length: 16385\r\n", std::string(16385, ' ')), 413},
+             {"a body over 16 KiB", post("/analytics", "Content-Length: 16385\r\n", std::string(16385, ' ')),
+              413},
          }) {
         SCOPED_TRACE(c.name);
         RawHttp connection(server.port);
@@ -189,7 +194,8 @@ TEST(HostileTraffic, FramingThatCouldSmuggleOrBalloonARequestIsRefusedAndTheConn
     // Form bodies up to 16 KiB are read (the field is too long, not the body).
     RawHttp large(server.port);
     const std::string body = form + "&email=" + std::string(12000, 'e');
-    large.send(post("/leaderboard/score2.php", "Content-Length: " + std::to_string(body.size()) + "\r\n", body));
+    large.send(
+        post("/leaderboard/score2.php", "Content-Length: " + std::to_string(body.size()) + "\r\n", body));
     const std::string answer = large.readAnswer(3s);
     EXPECT_EQ(RawHttp::status(answer), 400);
     EXPECT_NE(answer.find("email"), std::string::npos);
@@ -255,7 +261,9 @@ public:
         inner_.write(work);
     }
     void read(const Work& work) override { inner_.read(work); }
-    void prepareSchema(const std::vector<std::string>& statements) override { inner_.prepareSchema(statements); }
+    void prepareSchema(const std::vector<std::string>& statements) override {
+        inner_.prepareSchema(statements);
+    }
     const char* kind() const override { return "waiting"; }
     void release() {
         std::lock_guard<std::mutex> lock(lock_);

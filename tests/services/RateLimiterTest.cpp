@@ -73,8 +73,10 @@ TEST(RateLimiter, RefusesOnTheRoutesBeforeAnythingIsStored) {
     const std::string form = "game=pegloom&leaderboard=free&score=50&displayname=Ann&highToLow=0";
     const auto post = [&](const std::string& path, const std::string& body) {
         RawHttp connection(server.port);
-        connection.send("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        connection.send("POST " + path +
+                        " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                        "Content-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + body);
         return connection.readAnswer(std::chrono::seconds(3));
     };
     EXPECT_EQ(RawHttp::status(post("/leaderboard/score2.php", form)), 200);
@@ -83,14 +85,17 @@ TEST(RateLimiter, RefusesOnTheRoutesBeforeAnythingIsStored) {
     EXPECT_EQ(RawHttp::status(third), 429);
     EXPECT_EQ(RawHttp::header(third, "Retry-After"), "1800");
     const auto document = [](const std::string& device) {
-        return "{\"device\":\"" + device + "\",\"platform\":\"android\",\"country\":\"\",\"app\":\"a\",\"ts\":1,\"data\":{}}";
+        return "{\"device\":\"" + device +
+               "\",\"platform\":\"android\",\"country\":\"\",\"app\":\"a\",\"ts\":1,\"data\":{}}";
     };
     EXPECT_EQ(RawHttp::status(post("/analytics", document("d1"))), 200);
     EXPECT_EQ(RawHttp::status(post("/analytics", document("d1"))), 429);
     EXPECT_EQ(RawHttp::status(post("/analytics", document("d2"))), 200);
     server.store->read([](services::StoreSession& session) {
-        EXPECT_EQ(services::storeInteger(session.query("SELECT COUNT(*) FROM leaderboard_players").at(0).at(0)), 2);
-        EXPECT_EQ(services::storeInteger(session.query("SELECT COUNT(*) FROM analytics_documents").at(0).at(0)), 2);
+        EXPECT_EQ(
+            services::storeInteger(session.query("SELECT COUNT(*) FROM leaderboard_players").at(0).at(0)), 2);
+        EXPECT_EQ(
+            services::storeInteger(session.query("SELECT COUNT(*) FROM analytics_documents").at(0).at(0)), 2);
     });
 }
 

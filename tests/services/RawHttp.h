@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -43,6 +44,7 @@ public:
     }
 
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
 
     bool send(const std::string& bytes) {
         size_t done = 0;
@@ -54,14 +56,15 @@ public:
         return true;
     }
 
-    // Everything received until the server closes or `within` passes; `closed` tells which.
+    // Everything received until the server closes or `within` passes (0: what is there now);
+    // `closed` tells which.
     std::string readAll(Millis within, bool* closed = nullptr) {
         std::string got;
         const auto until = std::chrono::steady_clock::now() + within;
         for (;;) {
             const auto left = std::chrono::duration_cast<Millis>(until - std::chrono::steady_clock::now());
             pollfd wait{fd_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
+            if (poll(&wait, 1, static_cast<int>(std::max<Millis::rep>(0, left.count()))) <= 0) break;
             char buffer[65536];
             const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
             if (n <= 0) {
