@@ -43,7 +43,7 @@ class Services {
 public:
     explicit Services(const std::string& db) {
         std::vector<std::string> args{PEGLOOM_SERVICES_BINARY, "--listen", "127.0.0.1:0", "--db", db,
-                                      "--rate-limits", "off"};
+                                      "--rate-limits",         "off"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -88,7 +88,8 @@ public:
             Clock::time_point next;
         };
         std::vector<Attacker> all;
-        for (int i = 0; i < 12000; ++i) all.push_back({i < 10000 ? idle : i < 11000 ? slowloris : slowKeepAlive, {}, {}});
+        for (int i = 0; i < 12000; ++i)
+            all.push_back({i < 10000 ? idle : i < 11000 ? slowloris : slowKeepAlive, {}, {}});
         std::vector<pollfd> waits(all.size());
         while (!stop_) {
             const auto now = Clock::now();
@@ -99,7 +100,8 @@ public:
                     a.connection = std::make_unique<RawHttp>(port_, "127.0.1." + std::to_string(1 + i / 200));
                     ++opened;
                     ++opens;
-                    if (a.kind == slowloris) a.connection->send("GET /corvanegames/events.php HTTP/1.1\r\nX-a: ");
+                    if (a.kind == slowloris)
+                        a.connection->send("GET /corvanegames/events.php HTTP/1.1\r\nX-a: ");
                     if (a.kind == slowKeepAlive) a.connection->send(kEvents);
                     a.next = now + (a.kind == slowloris ? 3s : 4s);
                 } else if (a.connection && a.kind != idle && now >= a.next) {
@@ -175,17 +177,18 @@ void BM_Soak_OrdinaryClientsUnderAttack(benchmark::State& state) {
                     const httplib::Result answer = [&] {
                         switch (i % 4) {
                             case 0:
-                                return client.Post("/leaderboard/leaderboard.php?func=bestHighScore&" + kBoard +
-                                                     "&numOfRecords=5&highToLow=0",
-                                                 "", "application/x-www-form-urlencoded");
+                                return client.Post("/leaderboard/leaderboard.php?func=bestHighScore&" +
+                                                       kBoard + "&numOfRecords=5&highToLow=0",
+                                                   "", "application/x-www-form-urlencoded");
                             case 1:
-                                return client.Get("/leaderboard/leaderboard.php?func=rank&" + kBoard + "&score=" +
-                                                std::to_string(random() % 3600) + "&highToLow=0");
+                                return client.Get("/leaderboard/leaderboard.php?func=rank&" + kBoard +
+                                                  "&score=" + std::to_string(random() % 3600) +
+                                                  "&highToLow=0");
                             case 2:
                                 return client.Post("/leaderboard/score2.php",
-                                                 kBoard + "&score=" + std::to_string(--best) + "&user=" + device +
-                                                     "&highToLow=0&platform=android&device=",
-                                                 "application/x-www-form-urlencoded");
+                                                   kBoard + "&score=" + std::to_string(--best) + "&user=" +
+                                                       device + "&highToLow=0&platform=android&device=",
+                                                   "application/x-www-form-urlencoded");
                             default:
                                 return client.Get("/corvanegames/events.php?id=x&platform=android");
                         }

@@ -215,6 +215,16 @@ TEST(HostileTraffic, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(statuses, (std::vector<int>{200, 400, 404}));
 }
 
+TEST(HostileTraffic, ABodyAnnouncedWithExpectIsAskedForFirst) {
+    // libcurl announces bodies over 1 KiB this way and waits for "100 Continue" before sending.
+    RunningServer server;
+    RawHttp connection(server.port);
+    connection.send(post("/analytics", "Expect: 100-continue\r\nContent-Length: 2\r\n", ""));
+    EXPECT_EQ(RawHttp::status(connection.readAnswer(2s)), 100);
+    connection.send("{}");
+    EXPECT_EQ(RawHttp::status(connection.readAnswer(2s)), 400);
+}
+
 TEST(HostileTraffic, ABannerAnswersOneSimpleRangeAndIgnoresMany) {
     TemporaryDirectory dir;
     std::filesystem::create_directories(dir.path + "banners");
