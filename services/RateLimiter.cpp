@@ -98,7 +98,9 @@ void RateLimiter::admit(RateKind kind, const std::string& address, const std::st
     const RateLimit& byAddress = limits_.perAddress[index];
     const RateLimit& byDevice = limits_.perDevice[index];
     const bool countAddress = byAddress.count > 0;
-    const bool countDevice = byDevice.count > 0 && !device.empty();
+    // A device the client could not name (no push id: "", or the analytics client's "--") is
+    // not one device: it counts per address only.
+    const bool countDevice = byDevice.count > 0 && !device.empty() && device != "--";
     if (!countAddress && !countDevice) return;
     const Clock::time_point now = Clock::now();
     const std::string prefix = std::string(1, static_cast<char>('0' + index));

@@ -43,7 +43,7 @@ public:
 
     explicit RateLimiter(RateLimits limits = RateLimits::none()) : limits_(limits) {}
 
-    // Counts one `kind` for `address` and `device` ("" when the request names none). Throws
+    // Counts one `kind` for `address` and `device` ("" or "--" when the request names none). Throws
     // RequestError 429 with Retry-After (whole seconds) when either has none left; then neither
     // is counted.
     void admit(RateKind kind, const std::string& address, const std::string& device);

@@ -63,6 +63,12 @@ TEST(RateLimiter, CountsEachAddressAndEachDeviceOnItsOwn) {
     EXPECT_EQ(statusOf(limiter, RateKind::submission, "10.0.0.1", "cy"), 429);  // the address
     EXPECT_EQ(statusOf(limiter, RateKind::submission, "10.0.0.2", "cy"), 200);  // a refusal counted nothing
     EXPECT_EQ(statusOf(limiter, RateKind::registration, "10.0.0.1", "ann"), 200);  // another kind
+    // Clients without a push id all send the same placeholder: it is no one device.
+    for (const char* unnamed : {"", "--"}) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(statusOf(limiter, RateKind::submission, "10.0.1." + std::to_string(i), unnamed), 200)
+                << unnamed;
+    }
 }
 
 TEST(RateLimiter, RefusesOnTheRoutesBeforeAnythingIsStored) {
