@@ -160,7 +160,7 @@ HttpRequest HttpConnection::request() const {
     request.body = message.body();
     if (!request.body.empty() && isFormBody(request.header("Content-Type")))
         parseUrlEncoded(request.body, request.params);
-    request.clientAddress = clientAddress_;
+    request.clientAddress = host_.clientOf(clientAddress_, request.header("X-Forwarded-For"));
     return request;
 }
 

@@ -36,6 +36,8 @@ public:
     virtual const ConnectionLimits& limits() const = 0;
     virtual size_t maxBodyBytes() const = 0;
     virtual bool stopping() const = 0;
+    // The client a request comes from: the peer, or what a trusted proxy says in X-Forwarded-For.
+    virtual std::string clientOf(const std::string& peer, const std::string& forwardedFor) const = 0;
     // Answers `request`; `done` runs on the connection thread, once.
     virtual void answer(HttpRequest request, std::function<void(HttpResponse, std::string failure)> done) = 0;
     // The connection waits for a request (true) or works on one (false); only a waiting one may

@@ -1,5 +1,7 @@
 #include "services/ServerOptions.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -83,6 +85,17 @@ const std::map<std::string, Apply>& optionTable() {
         {"--max-per-client",
          count(1000000, [](ServerOptions& options) -> size_t& { return options.connections.maxPerClient; })},
         {"--workers", count(1024, [](ServerOptions& options) -> size_t& { return options.workers; })},
+        {"--trusted-proxy",
+         [](const std::string& value, ServerOptions& options) -> std::string {
+             // Written the way the server writes a peer's address, so that they compare.
+             unsigned char bytes[sizeof(in6_addr)];
+             char text[INET6_ADDRSTRLEN];
+             const int family = value.find(':') == std::string::npos ? AF_INET : AF_INET6;
+             if (inet_pton(family, value.c_str(), bytes) != 1 || !inet_ntop(family, bytes, text, sizeof text))
+                 return "wants an IPv4 or IPv6 address";
+             options.trustedProxies.push_back(text);
+             return "";
+         }},
     };
     return table;
 }
@@ -93,7 +106,7 @@ const char* ServerOptions::usage() {
     return "usage: pegloom-services [--listen HOST:PORT] [--db FILE | --postgres CONNINFO] [--events FILE]\n"
            "                        [--banners DIR] [--web DIR] [--allow-origin ORIGIN]\n"
            "                        [--rate-limits LIMITS] [--timeouts TIMEOUTS] [--max-connections N]\n"
-           "                        [--max-per-client N] [--workers N]\n"
+           "                        [--max-per-client N] [--workers N] [--trusted-proxy ADDRESS]...\n"
            "       pegloom-services analytics-summary [--db FILE | --postgres CONNINFO]\n"
            "  --listen HOST:PORT    address to serve on (default 127.0.0.1:8080; port 0 picks a free one)\n"
            "  --db FILE             SQLite file of the store (default ./pegloom-services.sqlite)\n"
@@ -108,6 +121,7 @@ const char* ServerOptions::usage() {
            "503)\n"
            "  --max-per-client N    open connections per client address at most (default 256)\n"
            "  --workers N           threads for the requests that use the store (default 32)\n"
+           "  --trusted-proxy ADDRESS  a reverse proxy whose X-Forwarded-For names the client\n"
            "  analytics-summary     prints the analytics documents and devices per app and day\n";
 }
 

@@ -19,6 +19,7 @@ struct ServerOptions {
     std::string banners;      // the folder served under /banners/; "" serves none
     std::string web;          // the built web game's folder, served as static files; "" serves none
     std::string allowOrigin;  // the one other origin whose pages may call the services; "" none
+    std::vector<std::string> trustedProxies;  // addresses whose X-Forwarded-For names the client
     RateLimits rateLimits = RateLimits::defaults();
     ConnectionLimits connections;
     size_t workers = 32;  // threads for the requests that use the store

@@ -7,6 +7,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -105,6 +106,17 @@ public:
     size_t maxBodyBytes() const override { return config_.maxBodyBytes; }
     bool stopping() const override { return stopping_; }
 
+    std::string clientOf(const std::string& peer, const std::string& forwardedFor) const override {
+        if (forwardedFor.empty() || !isTrusted(peer)) return peer;
+        // The proxy appends the address it saw; what comes before it the client may have made up.
+        std::string last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
+        last.erase(0, last.find_first_not_of(" \t"));
+        last.erase(last.find_last_not_of(" \t") + 1);
+        error_code error;
+        const net::ip::address address = net::ip::make_address(last, error);
+        return error ? peer : address.to_string();
+    }
+
     void answer(HttpRequest request, std::function<void(HttpResponse, std::string)> done) override {
         HttpResponse response;
         if (cors_.answerPreflight(request, response)) return done(std::move(response), "");
@@ -179,6 +191,11 @@ private:
         });
     }
 
+    bool isTrusted(const std::string& peer) const {
+        return std::find(config_.trustedProxies.begin(), config_.trustedProxies.end(), peer) !=
+               config_.trustedProxies.end();
+    }
+
     void admit(tcp::socket socket) {
         const std::string address = addressOf(socket);
         if (address.empty()) return;
@@ -187,7 +204,7 @@ private:
         if (all_.size() >= config_.connections.maxConnections)
             return refuse(std::move(socket), "the server is at its capacity, try again");
         size_t& fromClient = perClient_[address];
-        if (fromClient >= config_.connections.maxPerClient)
+        if (fromClient >= config_.connections.maxPerClient && !isTrusted(address))
             return refuse(std::move(socket), "too many connections from one address");
         ++fromClient;
         auto connection = std::make_shared<HttpConnection>(std::move(socket), address, *this);
@@ -231,6 +248,15 @@ private:
     std::unordered_map<std::string, size_t> perClient_;
     std::list<HttpConnection*> waiting_;  // the longest waiting first
 };
+
+ServiceServer::Config ServiceServer::Config::from(const ServerOptions& options) {
+    Config config;
+    config.threads = options.workers;
+    config.connections = options.connections;
+    config.allowOrigin = options.allowOrigin;
+    config.trustedProxies = options.trustedProxies;
+    return config;
+}
 
 ServiceServer::ServiceServer(Config config) : impl_(std::make_unique<Impl>(std::move(config), router_)) {}
 

@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/ConnectionLimits.h"
 #include "services/Router.h"
+#include "services/ServerOptions.h"
 #include "services/Service.h"
 
 namespace services {
@@ -29,6 +31,12 @@ public:
         std::function<void(const std::string&)> log;  // one line, no newline; none logs nothing
         ConnectionLimits connections;
         std::string allowOrigin;  // see CorsPolicy; "" allows no other origin
+        // Reverse proxies whose X-Forwarded-For names the client (its last address); they are
+        // not held to the cap per client address.
+        std::vector<std::string> trustedProxies;
+
+        // What the command line sets: workers, connection limits, origin, proxies.
+        static Config from(const ServerOptions& options);
     };
 
     explicit ServiceServer(Config config);

@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    services::ServiceServer::Config config{options->workers, 16 * 1024, logLine, options->connections,
-                                           options->allowOrigin};
+    services::ServiceServer::Config config = services::ServiceServer::Config::from(*options);
+    config.log = logLine;
     config.connections.maxConnections = std::min(config.connections.maxConnections, openableConnections());
     services::ServiceServer server(std::move(config));
     for (const auto& service : all) server.add(*service);

@@ -105,4 +105,31 @@ TEST(RateLimiter, RefusesOnTheRoutesBeforeAnythingIsStored) {
     });
 }
 
+TEST(RateLimiter, BehindATrustedProxyCountsTheAddressItForwards) {
+    std::string error;
+    for (const bool trusted : {true, false}) {
+        SCOPED_TRACE(trusted ? "trusted proxy" : "no trusted proxy");
+        services::ServerOptions options;
+        options.rateLimits = *RateLimits::parse("registrations=1/3600", error);
+        if (trusted)
+            options = *services::ServerOptions::parse(
+                {"--rate-limits", "registrations=1/3600", "--trusted-proxy", "127.0.0.1"}, error);
+        servicestest::RunningServer server(options);
+        const std::string form = "game=pegloom&leaderboard=free&score=50&displayname=Ann&highToLow=0";
+        const auto from = [&](const std::string& forwardedFor) {
+            RawHttp connection(server.port);
+            connection.send(
+                "POST /leaderboard/score2.php HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + forwardedFor +
+                "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                std::to_string(form.size()) + "\r\n\r\n" + form);
+            return RawHttp::status(connection.readAnswer(std::chrono::seconds(3)));
+        };
+        EXPECT_EQ(from("10.1.1.1"), 200);
+        // The proxy appends what it saw; a made-up first address changes nothing.
+        EXPECT_EQ(from("10.9.9.9, 10.1.1.1"), 429);
+        EXPECT_EQ(from("10.2.2.2"), trusted ? 200 : 429);
+        EXPECT_EQ(from("not an address"), trusted ? 200 : 429);  // the proxy itself
+    }
+}
+
 }  // namespace

@@ -46,14 +46,12 @@ public:
 
     // The server as `pegloom-services` sets it up from `options`, with 8 workers and the log kept.
     services::ServiceServer::Config configFor(const services::ServerOptions& options) {
-        services::ServiceServer::Config config;
+        services::ServiceServer::Config config = services::ServiceServer::Config::from(options);
         config.threads = 8;
         config.log = [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logLock_);
             log_.push_back(line);
         };
-        config.connections = options.connections;
-        config.allowOrigin = options.allowOrigin;
         return config;
     }
 
