@@ -231,7 +231,13 @@ private:
         socket.write_some(net::buffer(answer), ignored);
         socket.shutdown(tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
-        logAnswer("-", "-", 503, 0, why);
+        // A flood of refused connections writes one line a second, not one each.
+        ++refusedSinceLog_;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastRefusalLog_ < std::chrono::seconds(1)) return;
+        logAnswer("-", "-", 503, 0, why + " (" + std::to_string(refusedSinceLog_) + " connections refused)");
+        refusedSinceLog_ = 0;
+        lastRefusalLog_ = now;
     }
 
     Config config_;
@@ -247,6 +253,8 @@ private:
     std::unordered_set<HttpConnection*> all_;
     std::unordered_map<std::string, size_t> perClient_;
     std::list<HttpConnection*> waiting_;  // the longest waiting first
+    size_t refusedSinceLog_ = 0;
+    std::chrono::steady_clock::time_point lastRefusalLog_;
 };
 
 ServiceServer::Config ServiceServer::Config::from(const ServerOptions& options) {

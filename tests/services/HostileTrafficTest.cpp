@@ -126,6 +126,12 @@ TEST(HostileTraffic, ConnectionsAreCappedPerAddressAndInAll) {
     const std::string refused = sixth.readAnswer(2s);
     EXPECT_EQ(RawHttp::status(refused), 503);
     EXPECT_NE(RawHttp::body(refused).find("too many connections"), std::string::npos);
+    // A flood of refusals is one log line a second, not one each.
+    for (int i = 0; i < 50; ++i) RawHttp(server.port, "127.0.2.1").readAnswer(1s);
+    size_t refusalLines = 0;
+    for (const std::string& line : server.log(1))
+        refusalLines += line.find("connections refused") != std::string::npos;
+    EXPECT_LE(refusalLines, 2u);
 
     std::vector<RawHttp> idle;
     for (int i = 0; i < 5; ++i) idle.emplace_back(server.port, "127.0.2.2");
