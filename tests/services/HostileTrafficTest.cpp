@@ -143,9 +143,10 @@ TEST(HostileTraffic, ConnectionsAreCappedPerAddressAndInAll) {
     EXPECT_TRUE(closed);
     // Full of busy connections only: 503 at once.
     for (size_t i = 1; i < idle.size(); ++i) idle[i].send("GET / HTTP/1.1\r\n");
+    std::this_thread::sleep_for(200ms);  // the server has seen them start their requests
     RawHttp waiting(server.port, "127.0.2.3");
     waiting.send("GET / HTTP/1.1\r\n");
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(200ms);
     RawHttp late(server.port, "127.0.2.4");
     const std::string full = late.readAnswer(2s);
     EXPECT_EQ(RawHttp::status(full), 503);
@@ -316,7 +317,9 @@ TEST(HostileTraffic, AWaitingStoreHoldsUpNeitherTheEventsRouteNorNewConnections)
         submitters.back().send(
             post("/leaderboard/score2.php", "Content-Length: " + std::to_string(form.size()) + "\r\n", form));
     }
-    while (store.waiting < 8) std::this_thread::sleep_for(5ms);
+    for (const auto until = Clock::now() + 5s; store.waiting < 8 && Clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(store.waiting, 8);  // every worker waits on the store
     EXPECT_EQ(freshRequest(port), 200);
     store.release();
     int stored = 0, busy = 0;
