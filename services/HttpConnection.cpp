@@ -132,8 +132,8 @@ void HttpConnection::readBody() {
         });
     };
     if (!wantsContinue || buffer_.size() > 0) return read();
-    continue_ = "HTTP/1.1 100 Continue\r\n\r\n";
-    net::async_write(socket_, net::buffer(continue_),
+    static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    net::async_write(socket_, net::buffer(kContinue),
                      [self = shared_from_this(), read](error_code error, size_t) {
                          if (self->phase_ != Phase::body) return;
                          if (error) return self->close();

@@ -61,7 +61,6 @@ public:
     void start();
     // Closes at once (a waiting connection making room, or the server stopping); idempotent.
     void close();
-    bool isWaiting() const { return phase_ == Phase::waiting; }
     bool isAnswering() const { return phase_ == Phase::answering || phase_ == Phase::writing; }
     const std::string& clientAddress() const { return clientAddress_; }
 
@@ -103,7 +102,6 @@ private:
     std::string method_ = "-", path_ = "-";
     HttpResponse answer_;
     std::optional<boost::beast::http::response<boost::beast::http::span_body<const char>>> out_;
-    std::string continue_;
     size_t lingered_ = 0;
 };
 
