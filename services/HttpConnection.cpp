@@ -189,7 +189,8 @@ void HttpConnection::send(HttpResponse response, const std::string& failure) {
     for (const auto& [name, value] : answer_.headers) out_->set(name, value);
     const std::string& content = answer_.content();
     out_->body() = boost::beast::span<const char>(content.data(), head ? 0 : content.size());
-    out_->prepare_payload();
+    const bool bodiless = answer_.status == 204 || answer_.status == 304;  // no Content-Length either
+    if (!bodiless) out_->prepare_payload();
     if (head) out_->content_length(content.size());  // what a GET would send, without it
     out_->keep_alive(keepAlive);
     host_.logAnswer(method_, path_, answer_.status,

@@ -143,6 +143,7 @@ TEST(CorsPolicy, AnswersTheAllowedOriginOnly) {
     EXPECT_EQ(RawHttp::header(allowed, "Access-Control-Allow-Origin"), "https://play.example.org");
     EXPECT_NE(RawHttp::header(allowed, "Access-Control-Allow-Methods").find("POST"), std::string::npos);
     EXPECT_EQ(RawHttp::header(allowed, "Access-Control-Allow-Headers"), "Content-Type");
+    EXPECT_EQ(RawHttp::header(allowed, "Content-Length"), "");  // a 204 has none
 
     const std::string other = withOrigin("https://evil.example.org");
     EXPECT_EQ(RawHttp::status(other), 403);
