@@ -84,8 +84,9 @@ struct Backend {
     }
 
     void serve() {
-        server = std::make_unique<services::ServiceServer>(
-            services::ServiceServer::Config{2 * kClients, 16 * 1024, {}});
+        services::ServiceServer::Config config;
+        config.threads = 2 * kClients;
+        server = std::make_unique<services::ServiceServer>(config);
         server->add(*service);
         port = server->bind("127.0.0.1", 0);
         serving = std::thread([this] { server->run(); });

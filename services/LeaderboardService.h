@@ -15,12 +15,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "services/FormFields.h"
+#include "services/HttpMessage.h"
+#include "services/RateLimiter.h"
 #include "services/ScoreBounds.h"
 #include "services/Service.h"
 #include "services/Store.h"
@@ -69,8 +73,12 @@ public:
     // A score imported in bulk (benchmarks, tests) is a board entry.
     using ImportedScore = Entry;
 
-    explicit LeaderboardService(Store& store, ScoreBounds bounds = ScoreBounds())
-        : store_(store), bounds_(std::move(bounds)) {}
+    // `limits` counts registrations and submissions per client address and device; none: no limits.
+    explicit LeaderboardService(Store& store, ScoreBounds bounds = ScoreBounds(),
+                                std::shared_ptr<RateLimiter> limits = nullptr)
+        : store_(store),
+          bounds_(std::move(bounds)),
+          limits_(limits ? std::move(limits) : std::make_shared<RateLimiter>()) {}
 
     std::vector<std::string> schema() const override;
     void addRoutes(Router& router) override;
@@ -99,6 +107,14 @@ public:
 private:
     friend class LeaderboardAdmin;
 
+    // ---- routes ----
+    void onSubmitScore(const HttpRequest& request, HttpResponse& response);
+    // func=rank (GET) or func=bestHighScore (POST).
+    void onLeaderboard(const HttpRequest& request, HttpResponse& response);
+    void onRank(const FormFields& fields, HttpResponse& response);
+    void onBestScores(const FormFields& fields, HttpResponse& response);
+    void onEventProgress(const HttpRequest& request, HttpResponse& response);
+
     // ---- store ----
     // A board's id: one seen committed before, else from the store. A board's row never changes
     // once committed, so every process may keep its id.
@@ -116,6 +132,7 @@ private:
 
     Store& store_;
     ScoreBounds bounds_;
+    std::shared_ptr<RateLimiter> limits_;
     std::mutex boardsLock_;
     std::map<std::tuple<std::string, std::string, std::string>, int64_t> boardIds_;
 };

@@ -63,6 +63,11 @@ TEST(AnalyticsService, AcceptsOnlyTheClientsDocumentShape) {
         {"extra member", "{ \"admin\" : true, " + kValid.substr(2), false},
         {"repeated member", "{ \"app\" : \"x\", " + kValid.substr(2), false},
         {"over 4 KiB", with("data", "{ \"a\" : \"" + std::string(4100, 'x') + "\" }"), false},
+        // The parser once took a NUL for the end and kept the document with what followed.
+        {"a NUL and junk after it", kValid + std::string(1, '\0') + "junk", false},
+        {"a NUL inside a text", with("country", std::string("\"T\0H\"", 5)), false},
+        {"a second document", kValid + kValid, false},
+        {"bytes after it", kValid + " x", false},
     };
     for (const Case& c : cases) {
         std::string error;

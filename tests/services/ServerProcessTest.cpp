@@ -140,9 +140,14 @@ TEST(ServerProcess, RefusesABadCommandLineOrStoreWithAReason) {
         {{"--frobnicate"}, 2, "unknown option"},
         {{"--db"}, 2, "needs a value"},
         {{"--db", "x", "--postgres", "host=127.0.0.1"}, 2, "exclude each other"},
+        {{"--allow-origin", "*"}, 2, "--allow-origin wants"},
+        {{"--rate-limits", "logins=1/60"}, 2, "--rate-limits unknown limit"},
+        {{"--timeouts", "idle=0"}, 2, "--timeouts idle wants seconds"},
+        {{"--max-connections", "0"}, 2, "--max-connections wants a whole number"},
+        {{"--web", directory.path + "no-such-folder"}, 2, "cannot serve the web game"},
         {{"--db", directory.path + "missing/dir/store.sqlite"}, 1, "cannot open the store"},
         {{"--postgres", "host=127.0.0.1 port=1 connect_timeout=2"}, 1, "cannot open the store"},
-        {{"--pg-pool", "0"}, 2, "--pg-pool wants a number of connections from 1 to 1000"},
+        {{"--pg-pool", "0"}, 2, "--pg-pool wants a whole number from 1 to 1000"},
         {{"--score-bounds", directory.path + "missing.json"}, 2, "cannot read the score bounds"},
         {{"admin", "top", "pegloom"}, 2, "admin top takes 2 names"},
         {{"admin", "block", "nobody", "--db", directory.path + "admin.sqlite"},
@@ -178,6 +183,17 @@ TEST(ServerOptions, DefaultsAndForms) {
     EXPECT_EQ(ipv6->postgres, "dbname=x");
     EXPECT_EQ(ipv6->postgresPool, 8u);
     EXPECT_EQ(ipv6->scoreBounds, "b.json");
+    const auto tuned =
+        services::ServerOptions::parse({"--timeouts", "header=2.5,idle=0.5", "--max-per-client", "9",
+                                        "--rate-limits", "off", "--workers", "4"},
+                                       error);
+    ASSERT_TRUE(tuned) << error;
+    EXPECT_EQ(tuned->connections.headerDeadline.count(), 2.5);
+    EXPECT_EQ(tuned->connections.idle.count(), 0.5);
+    EXPECT_EQ(tuned->connections.bodyDeadline.count(), 10);
+    EXPECT_EQ(tuned->connections.maxPerClient, 9u);
+    EXPECT_EQ(tuned->rateLimits.perAddress[0].count, 0);
+    EXPECT_EQ(tuned->workers, 4u);
 }
 
 }  // namespace

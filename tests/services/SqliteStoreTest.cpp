@@ -93,7 +93,9 @@ TEST(SqliteStoreFile, RemovedOrReplacedIsUnavailableAndNeverStartedAfresh) {
         EXPECT_THROW(service.rank(board, {60, false}), services::StoreUnavailable);
         EXPECT_EQ(fs::exists(path), c.fileAfter);
 
-        services::ServiceServer server(services::ServiceServer::Config{2, 16 * 1024, {}});
+        services::ServiceServer::Config config;
+        config.threads = 2;
+        services::ServiceServer server(config);
         server.add(service);
         const int port = server.bind("127.0.0.1", 0);
         std::thread serving([&] { server.run(); });
