@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/gfx/soft/Rasterizer.h"
+#include "engine/gfx/PixelShader.h"
 
 namespace engine {
 
