@@ -56,6 +56,9 @@ public:
     // capture.
     unsigned getDrawCalls() const { return stats_.drawCalls; }
     GlSurface& getSurface() { return *surface_; }
+    // Its copies of textures and programs (for tools that draw beside it).
+    GlTextures& getTextures() { return textures_; }
+    GlPrograms& getPrograms() { return programs_; }
 
 private:
     // The scene over `size` pixels (rounded down) written as a PNG.
