@@ -9,7 +9,10 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -27,7 +30,7 @@ public:
         std::lock_guard<std::recursive_mutex> lock(making_);
         if (void* made = slots_[slot].load(std::memory_order_acquire)) return *static_cast<T*>(made);
         T* made = make();
-        keep(slot, made, [](void* object) { delete static_cast<T*>(object); }, atExit);
+        keep(slot, made, &EngineContext::destroy<T>, atExit);
         return *made;
     }
     template <typename T>
@@ -60,6 +63,15 @@ private:
     static constexpr size_t kSlots = 48;
 
     EngineContext() = default;
+    // A counted object is released, not deleted: what still holds it keeps it until it lets go.
+    template <typename T>
+    static void destroy(void* object) {
+        if constexpr (std::is_base_of_v<Ref, T>) {
+            static_cast<T*>(object)->release();
+        } else {
+            delete static_cast<T*>(object);
+        }
+    }
     template <typename T>
     static size_t slotOf() {
         static const size_t slot = nextSlot();
