@@ -1,6 +1,6 @@
 #include "leaderboard/LeaderboardHelper.h"
 
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefArray.h"
@@ -150,7 +150,7 @@ void LeaderboardHelper::save() {
 }
 
 std::string LeaderboardHelper::rootUrl() const {
-    std::string root = Settings::leaderboardUrl();
+    std::string root = RuntimeConfig::leaderboardUrl();
     while (!root.empty() && root.back() == '/') root.pop_back();
     return root;
 }
