@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/Common.h"
+#include "app/RuntimeConfig.h"
 #include "app/SceneManager.h"
-#include "app/Settings.h"
 #include "app/Sound.h"
 #include "app/Toast.h"
 #include "engine/actions/ActionScale.h"
@@ -245,7 +245,8 @@ void ResultLayer::onNextStage(engine::Ref*) {
 
 void ResultLayer::onShare(engine::Ref*) {
     Sound::playSFX("click");
-    const Corvane::ShareOutcome outcome = Corvane::shareLink("Play with me", Settings::shareUrl().c_str());
+    const Corvane::ShareOutcome outcome =
+        Corvane::shareLink("Play with me", RuntimeConfig::shareUrl().c_str());
     // Between the buttons and the panel's wave.
     Toast::show(this, Toast::shareNoteKey(outcome), {Common::getVisibleCenter().x, kShareNoteHeight});
 }

@@ -1,7 +1,7 @@
 #include "leaderboard/LeaderboardLayer.h"
 
 #include "app/Common.h"
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
 #include "app/Sound.h"
 #include "app/Toast.h"
 #include "engine/actions/ActionMove.h"
@@ -139,7 +139,7 @@ void LeaderboardLayer::onBack(engine::Ref*) {
 
 void LeaderboardLayer::onFbShare(engine::Ref*) {
     Sound::playSFX("click");
-    showMessage(Toast::shareNoteKey(Corvane::shareLink("Play with me", Settings::shareUrl().c_str())));
+    showMessage(Toast::shareNoteKey(Corvane::shareLink("Play with me", RuntimeConfig::shareUrl().c_str())));
 }
 
 void LeaderboardLayer::onExit() {

@@ -1,7 +1,7 @@
 #include "leaderboard/LeaderboardPopupFrame.h"
 
 #include "app/Common.h"
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
 #include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
@@ -56,6 +56,6 @@ std::string LeaderboardPopupFrame::failureKey(Corvane::eErrorCode code) {
             return "leaderboard_no_connection";
         default:
             // Without an address every request is refused at once: the leaderboard is off here.
-            return Settings::leaderboardUrl().empty() ? "leaderboard_off" : "leaderboard_refused";
+            return RuntimeConfig::leaderboardUrl().empty() ? "leaderboard_off" : "leaderboard_refused";
     }
 }

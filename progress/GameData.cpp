@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -26,8 +27,7 @@ constexpr int kPacksOpenFromStart = 3;
 }  // namespace
 
 GameData* GameData::sharedGameData() {
-    static GameData* instance = new GameData();
-    return instance;
+    return &engine::EngineContext::current().get<GameData>(engine::EngineContext::AtExit::Kept);
 }
 
 GameData::GameData() {

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -39,12 +40,13 @@ bool sendableCountry(const std::string& code) {
 }  // namespace
 
 Analytics* Analytics::sharedInstance() {
-    static Analytics* instance = [] {
-        auto* analytics = new Analytics();
-        analytics->init();
-        return analytics;
-    }();
-    return instance;
+    return &engine::EngineContext::current().get<Analytics>(
+        [] {
+            auto* analytics = new Analytics();
+            analytics->init();
+            return analytics;
+        },
+        engine::EngineContext::AtExit::Kept);
 }
 
 std::string Analytics::filePath() const {
@@ -61,7 +63,7 @@ bool Analytics::init() {
     if (!country.empty()) {
         engine::log("countryCode 1 %s", country.c_str());
     } else {
-        ServiceRequest::get(Settings::geoUrl(), {this, &Analytics::onHttpRequestIpGeoCompleted});
+        ServiceRequest::get(RuntimeConfig::geoUrl(), {this, &Analytics::onHttpRequestIpGeoCompleted});
     }
     return true;
 }
@@ -127,7 +129,7 @@ void Analytics::submit() {
                     AnalyticsDocument::kMaxLength);
     // The document carries the push id, so only its size is logged.
     const size_t length = document.text.size();
-    ServiceRequest::postJson(ServiceRequest::url(Settings::analyticsUrl(), "/analytics"),
+    ServiceRequest::postJson(ServiceRequest::url(RuntimeConfig::analyticsUrl(), "/analytics"),
                              std::move(document.text), {this, &Analytics::onHttpRequestPostCompleted});
     engine::log("analytics data : %zu characters, %zu values", length, document.entries);
 }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
 #include "engine/actions/ActionRotate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/core/Director.h"
@@ -180,7 +180,7 @@ bool CorvaneEvent::init() {
 }
 
 std::string CorvaneEvent::serviceUrl() {
-    return ServiceRequest::url(::Settings::eventsUrl(), "/corvanegames/events.php");
+    return ServiceRequest::url(::RuntimeConfig::eventsUrl(), "/corvanegames/events.php");
 }
 
 void CorvaneEvent::getURL(char* out, size_t size) {

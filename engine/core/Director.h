@@ -121,6 +121,7 @@ public:
     void reset();
 
 private:
+    friend class EngineContext;
     Director();
     void dispatchInput();
     void applyNextScene();

@@ -16,10 +16,13 @@
 #include "gameplay/PieceLabel.h"
 #include "menus/RadioMenu.h"
 #include "tests/gameplay/BoardFixture.h"
+#include "tests/support/FrameNames.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StandInScene.h"
 
 namespace {
+
+using testing_support::frameOf;
 
 using board_testing::BoardFixture;
 using engine::Vec2;
@@ -28,11 +31,6 @@ using engine::Vec2;
 constexpr float kCx = 819;
 constexpr float kCy = 512;
 constexpr float kH = 1024;
-
-std::string frameOf(const engine::Node* node) {
-    auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite ? sprite->getDisplayName() : "";
-}
 
 std::vector<engine::Node*> childrenAtZ(engine::Node* parent, int z) {
     std::vector<engine::Node*> found;

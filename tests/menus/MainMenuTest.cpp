@@ -13,19 +13,17 @@
 #include "engine/ui/Menu.h"
 #include "menus/SettingLayer.h"
 #include "tests/menus/TitleScreenFixture.h"
+#include "tests/support/FrameNames.h"
 
 namespace {
+
+using testing_support::frameOf;
 
 using engine::Vec2;
 
 // Window 1638 x 1024: the menu's origin is the visible centre.
 const Vec2 kCentre(819, 512);
 constexpr float kFrame = 1.0f / 24;
-
-std::string frameOf(engine::Node* image) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(image);
-    return sprite ? sprite->getDisplayName() : "";
-}
 
 class MainMenuTest : public TitleScreenFixture {
 protected:

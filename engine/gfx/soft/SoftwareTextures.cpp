@@ -6,46 +6,37 @@
 #include "engine/gfx/Texture2D.h"
 
 namespace engine {
-namespace {
 
-SoftwareTextures* live = nullptr;
-
-}  // namespace
-
-SoftwareTextures::SoftwareTextures() {
-    live = this;
-    Texture2D::setGpuReleaser(&SoftwareTextures::release);
-}
-
-SoftwareTextures::~SoftwareTextures() {
-    Texture2D::setGpuReleaser(nullptr);
-    live = nullptr;
-    for (auto& [name, entry] : entries_) entry.owner->gpuCopy() = Texture2D::GpuCopy();
-}
-
-void SoftwareTextures::release(unsigned name) {
-    if (live) live->entries_.erase(name);
+void SoftwareTextures::textureGone(const Texture2D& texture) {
+    auto copy = copies_.find(&texture);
+    if (copy == copies_.end()) return;
+    const unsigned name = copy->second->name;
+    copies_.erase(copy);
+    entries_.erase(name);
 }
 
 unsigned SoftwareTextures::nameFor(Texture2D& texture) {
     const int width = texture.getPixelsWide();
     const int height = texture.getPixelsHigh();
     if (width == 0 || height == 0) return 0;
-    Texture2D::GpuCopy& copy = texture.gpuCopy();
-    auto it = entries_.find(copy.name);
-    const bool known = it != entries_.end() && it->second.owner == &texture;
-    if (known && copy.version == texture.getVersion()) return copy.name;
+    auto copy = copies_.find(&texture);
+    Entry* known = copy == copies_.end() ? nullptr : copy->second;
+    if (known && known->version == texture.getVersion()) return known->name;
     if (texture.getPixels().empty() && !texture.reloadPixels()) return 0;
-    if (!known) copy.name = reserveName();
-    Entry& entry = entries_[copy.name];
-    entry.owner = &texture;
-    entry.stamp = ++copies_;
+    if (!known) {
+        const unsigned name = reserveName();
+        known = &entries_[name];
+        known->name = name;
+        copies_[&texture] = known;
+    }
+    Entry& entry = *known;
+    entry.stamp = ++made_;
     // Both run from the image's first row: as uploaded, v = 0 samples it.
     entry.image.width = width;
     entry.image.height = height;
     entry.image.pixels = premultipliedTexelsOf(texture);
-    copy.version = texture.getVersion();
-    return copy.name;
+    entry.version = texture.getVersion();
+    return entry.name;
 }
 
 const PixelImage* SoftwareTextures::imageOf(unsigned name) const {

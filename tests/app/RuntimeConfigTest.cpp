@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@ struct Setting {
 };
 
 const std::vector<Setting> kServiceSettings = {
-    {"PEGLOOM_ANALYTICS_URL", &Settings::analyticsUrl, ""},
-    {"PEGLOOM_EVENTS_URL", &Settings::eventsUrl, ""},
-    {"PEGLOOM_GEO_URL", &Settings::geoUrl, ""},
-    {"PEGLOOM_APP_ID", &Settings::appId, "com.corvane.pegloom"},
+    {"PEGLOOM_ANALYTICS_URL", &RuntimeConfig::analyticsUrl, ""},
+    {"PEGLOOM_EVENTS_URL", &RuntimeConfig::eventsUrl, ""},
+    {"PEGLOOM_GEO_URL", &RuntimeConfig::geoUrl, ""},
+    {"PEGLOOM_APP_ID", &RuntimeConfig::appId, "com.corvane.pegloom"},
 };
 
-TEST(Settings, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
+TEST(RuntimeConfig, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
     for (const Setting& setting : kServiceSettings) {
         SCOPED_TRACE(setting.variable);
         unsetenv(setting.variable);
@@ -34,7 +34,7 @@ TEST(Settings, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
     }
 }
 
-TEST(Settings, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
+TEST(RuntimeConfig, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
     const char* const variables[] = {"PEGLOOM_IMAGE_CACHE", "XDG_CACHE_HOME", "HOME"};
     std::vector<std::pair<std::string, bool>> saved;
     for (const char* variable : variables) {
@@ -60,7 +60,7 @@ TEST(Settings, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
     for (const auto& c : cases) {
         const char* const values[] = {c.imageCache, c.cacheHome, c.home};
         for (int i = 0; i < 3; ++i) values[i] ? setenv(variables[i], values[i], 1) : unsetenv(variables[i]);
-        EXPECT_EQ(Settings::imageCacheFolder(), c.folder)
+        EXPECT_EQ(RuntimeConfig::imageCacheFolder(), c.folder)
             << (c.imageCache ? c.imageCache : "(unset)") << " " << (c.cacheHome ? c.cacheHome : "(unset)");
     }
     for (int i = 0; i < 3; ++i)

@@ -1,42 +1,42 @@
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
 
 #include <cstdlib>
 
-std::string Settings::value(const char* variable, const char* fallback) {
+std::string RuntimeConfig::value(const char* variable, const char* fallback) {
     const char* configured = std::getenv(variable);
     return configured && *configured ? configured : fallback;
 }
 
-std::string Settings::moreGamesUrl() {
+std::string RuntimeConfig::moreGamesUrl() {
     return value("PEGLOOM_MORE_GAMES_URL",
                  "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }
 
-std::string Settings::shareUrl() {
+std::string RuntimeConfig::shareUrl() {
     return value("PEGLOOM_SHARE_URL", "https://www.facebook.com/CorvaneGames");
 }
 
-std::string Settings::leaderboardUrl() {
+std::string RuntimeConfig::leaderboardUrl() {
     return value("PEGLOOM_LEADERBOARD_URL", "");
 }
 
-std::string Settings::analyticsUrl() {
+std::string RuntimeConfig::analyticsUrl() {
     return value("PEGLOOM_ANALYTICS_URL", "");
 }
 
-std::string Settings::eventsUrl() {
+std::string RuntimeConfig::eventsUrl() {
     return value("PEGLOOM_EVENTS_URL", "");
 }
 
-std::string Settings::geoUrl() {
+std::string RuntimeConfig::geoUrl() {
     return value("PEGLOOM_GEO_URL", "");
 }
 
-std::string Settings::appId() {
+std::string RuntimeConfig::appId() {
     return value("PEGLOOM_APP_ID", "com.corvane.pegloom");
 }
 
-std::string Settings::imageCacheFolder() {
+std::string RuntimeConfig::imageCacheFolder() {
     // Unlike the others, set but empty means something here: no cache.
     if (const char* configured = std::getenv("PEGLOOM_IMAGE_CACHE"))
         return std::string(configured) == "off" ? "" : configured;
