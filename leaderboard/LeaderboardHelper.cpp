@@ -1,6 +1,6 @@
 #include "leaderboard/LeaderboardHelper.h"
 
-#include "app/Settings.h"
+#include "app/RuntimeAddresses.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/StringFormat.h"
@@ -148,7 +148,7 @@ void LeaderboardHelper::save() {
 }
 
 std::string LeaderboardHelper::rootUrl() const {
-    std::string root = Settings::leaderboardUrl();
+    std::string root = RuntimeAddresses::leaderboardUrl();
     while (!root.empty() && root.back() == '/') root.pop_back();
     return root;
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/Settings.h"
+#include "app/RuntimeAddresses.h"
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -61,7 +61,7 @@ bool Analytics::init() {
     if (!country.empty()) {
         engine::log("countryCode 1 %s", country.c_str());
     } else {
-        ServiceRequest::get(Settings::geoUrl(), {this, &Analytics::onHttpRequestIpGeoCompleted});
+        ServiceRequest::get(RuntimeAddresses::geoUrl(), {this, &Analytics::onHttpRequestIpGeoCompleted});
     }
     return true;
 }
@@ -127,7 +127,7 @@ void Analytics::submit() {
                     AnalyticsDocument::kMaxLength);
     // The document carries the push id, so only its size is logged.
     const size_t length = document.text.size();
-    ServiceRequest::postJson(ServiceRequest::url(Settings::analyticsUrl(), "/analytics"),
+    ServiceRequest::postJson(ServiceRequest::url(RuntimeAddresses::analyticsUrl(), "/analytics"),
                              std::move(document.text), {this, &Analytics::onHttpRequestPostCompleted});
     engine::log("analytics data : %zu characters, %zu values", length, document.entries);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Settings.h"
+#include "app/RuntimeAddresses.h"
 #include "engine/core/StringFormat.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/Log.h"
@@ -65,7 +65,7 @@ void openURL(const char* url) {
 }
 
 void moreGames() {
-    openURL(Settings::moreGamesUrl().c_str());
+    openURL(RuntimeAddresses::moreGamesUrl().c_str());
 }
 
 // --- social network -----------------------------------------------------------------------------

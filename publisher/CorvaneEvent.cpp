@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Settings.h"
+#include "app/RuntimeAddresses.h"
 #include "engine/actions/ActionRotate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/core/NotificationCenter.h"
@@ -156,7 +156,7 @@ bool CorvaneEvent::init() {
 }
 
 std::string CorvaneEvent::serviceUrl() {
-    return ServiceRequest::url(::Settings::eventsUrl(), "/corvanegames/events.php");
+    return ServiceRequest::url(RuntimeAddresses::eventsUrl(), "/corvanegames/events.php");
 }
 
 void CorvaneEvent::getURL(char* out, size_t size) {

@@ -1,42 +1,42 @@
-#include "app/Settings.h"
+#include "app/RuntimeAddresses.h"
 
 #include <cstdlib>
 
-std::string Settings::value(const char* variable, const char* fallback) {
+std::string RuntimeAddresses::value(const char* variable, const char* fallback) {
     const char* configured = std::getenv(variable);
     return configured && *configured ? configured : fallback;
 }
 
-std::string Settings::moreGamesUrl() {
+std::string RuntimeAddresses::moreGamesUrl() {
     return value("PEGLOOM_MORE_GAMES_URL",
                  "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }
 
-std::string Settings::shareUrl() {
+std::string RuntimeAddresses::shareUrl() {
     return value("PEGLOOM_SHARE_URL", "https://www.facebook.com/CorvaneGames");
 }
 
-std::string Settings::leaderboardUrl() {
+std::string RuntimeAddresses::leaderboardUrl() {
     return value("PEGLOOM_LEADERBOARD_URL", "");
 }
 
-std::string Settings::analyticsUrl() {
+std::string RuntimeAddresses::analyticsUrl() {
     return value("PEGLOOM_ANALYTICS_URL", "");
 }
 
-std::string Settings::eventsUrl() {
+std::string RuntimeAddresses::eventsUrl() {
     return value("PEGLOOM_EVENTS_URL", "");
 }
 
-std::string Settings::geoUrl() {
+std::string RuntimeAddresses::geoUrl() {
     return value("PEGLOOM_GEO_URL", "");
 }
 
-std::string Settings::appId() {
+std::string RuntimeAddresses::appId() {
     return value("PEGLOOM_APP_ID", "com.corvane.pegloom");
 }
 
-std::string Settings::imageCacheFolder() {
+std::string RuntimeAddresses::imageCacheFolder() {
     // Unlike the others, set but empty means something here: no cache.
     if (const char* configured = std::getenv("PEGLOOM_IMAGE_CACHE"))
         return std::string(configured) == "off" ? "" : configured;

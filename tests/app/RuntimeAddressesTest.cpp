@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/RuntimeAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@ struct Setting {
 };
 
 const std::vector<Setting> kServiceSettings = {
-    {"PEGLOOM_ANALYTICS_URL", &Settings::analyticsUrl, ""},
-    {"PEGLOOM_EVENTS_URL", &Settings::eventsUrl, ""},
-    {"PEGLOOM_GEO_URL", &Settings::geoUrl, ""},
-    {"PEGLOOM_APP_ID", &Settings::appId, "com.corvane.pegloom"},
+    {"PEGLOOM_ANALYTICS_URL", &RuntimeAddresses::analyticsUrl, ""},
+    {"PEGLOOM_EVENTS_URL", &RuntimeAddresses::eventsUrl, ""},
+    {"PEGLOOM_GEO_URL", &RuntimeAddresses::geoUrl, ""},
+    {"PEGLOOM_APP_ID", &RuntimeAddresses::appId, "com.corvane.pegloom"},
 };
 
-TEST(Settings, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
+TEST(RuntimeAddresses, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
     for (const Setting& setting : kServiceSettings) {
         SCOPED_TRACE(setting.variable);
         unsetenv(setting.variable);
@@ -34,7 +34,7 @@ TEST(Settings, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
     }
 }
 
-TEST(Settings, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
+TEST(RuntimeAddresses, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
     const char* const variables[] = {"PEGLOOM_IMAGE_CACHE", "XDG_CACHE_HOME", "HOME"};
     std::vector<std::pair<std::string, bool>> saved;
     for (const char* variable : variables) {
@@ -58,7 +58,7 @@ TEST(Settings, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
     for (const auto& c : cases) {
         const char* const values[] = {c.imageCache, c.cacheHome, c.home};
         for (int i = 0; i < 3; ++i) values[i] ? setenv(variables[i], values[i], 1) : unsetenv(variables[i]);
-        EXPECT_EQ(Settings::imageCacheFolder(), c.folder)
+        EXPECT_EQ(RuntimeAddresses::imageCacheFolder(), c.folder)
             << (c.imageCache ? c.imageCache : "(unset)") << " " << (c.cacheHome ? c.cacheHome : "(unset)");
     }
     for (int i = 0; i < 3; ++i)

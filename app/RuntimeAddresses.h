@@ -1,11 +1,11 @@
-// Settings: the addresses and links the game reaches out to, and the folders it keeps things in,
+// RuntimeAddresses: the addresses and links the game reaches out to, and the folders it keeps things in,
 // with their defaults in this one place. Each can be overridden from the environment; none holds a
 // secret.
 #pragma once
 
 #include <string>
 
-class Settings {
+class RuntimeAddresses {
 public:
     // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
     static std::string moreGamesUrl();
