@@ -45,3 +45,13 @@ std::string RuntimeAddresses::imageCacheFolder() {
     const std::string home = value("HOME", "");
     return home.empty() ? "" : home + "/.cache/pegloom/images";
 }
+
+Corvane::PublisherAddresses RuntimeAddresses::publisherAddresses() {
+    Corvane::PublisherAddresses addresses;
+    addresses.leaderboard = leaderboardUrl();
+    addresses.analytics = analyticsUrl();
+    addresses.events = eventsUrl();
+    addresses.geo = geoUrl();
+    addresses.moreGames = moreGamesUrl();
+    return addresses;
+}

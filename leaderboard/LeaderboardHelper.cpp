@@ -1,6 +1,5 @@
 #include "leaderboard/LeaderboardHelper.h"
 
-#include "app/RuntimeAddresses.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/StringFormat.h"
@@ -15,6 +14,7 @@
 #include "leaderboard/Rank.h"
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
+#include "publisher/PublisherAddresses.h"
 
 namespace Corvane {
 
@@ -148,7 +148,7 @@ void LeaderboardHelper::save() {
 }
 
 std::string LeaderboardHelper::rootUrl() const {
-    std::string root = RuntimeAddresses::leaderboardUrl();
+    std::string root = PublisherAddresses::current().leaderboard;
     while (!root.empty() && root.back() == '/') root.pop_back();
     return root;
 }

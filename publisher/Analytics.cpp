@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/RuntimeAddresses.h"
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -15,6 +14,7 @@
 #include "engine/net/HttpResponse.h"
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
+#include "publisher/PublisherAddresses.h"
 #include "publisher/ServiceRequest.h"
 
 namespace Corvane {
@@ -61,7 +61,8 @@ bool Analytics::init() {
     if (!country.empty()) {
         engine::log("countryCode 1 %s", country.c_str());
     } else {
-        ServiceRequest::get(RuntimeAddresses::geoUrl(), {this, &Analytics::onHttpRequestIpGeoCompleted});
+        ServiceRequest::get(PublisherAddresses::current().geo,
+                            {this, &Analytics::onHttpRequestIpGeoCompleted});
     }
     return true;
 }
@@ -127,7 +128,7 @@ void Analytics::submit() {
                     AnalyticsDocument::kMaxLength);
     // The document carries the push id, so only its size is logged.
     const size_t length = document.text.size();
-    ServiceRequest::postJson(ServiceRequest::url(RuntimeAddresses::analyticsUrl(), "/analytics"),
+    ServiceRequest::postJson(ServiceRequest::url(PublisherAddresses::current().analytics, "/analytics"),
                              std::move(document.text), {this, &Analytics::onHttpRequestPostCompleted});
     engine::log("analytics data : %zu characters, %zu values", length, document.entries);
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/RuntimeAddresses.h"
 #include "engine/actions/ActionRotate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/core/NotificationCenter.h"
@@ -25,6 +24,7 @@
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
 #include "publisher/EmbeddedImages.h"
+#include "publisher/PublisherAddresses.h"
 #include "publisher/ServiceRequest.h"
 
 namespace Corvane {
@@ -156,7 +156,7 @@ bool CorvaneEvent::init() {
 }
 
 std::string CorvaneEvent::serviceUrl() {
-    return ServiceRequest::url(RuntimeAddresses::eventsUrl(), "/corvanegames/events.php");
+    return ServiceRequest::url(PublisherAddresses::current().events, "/corvanegames/events.php");
 }
 
 void CorvaneEvent::getURL(char* out, size_t size) {

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "engine/io/FileUtils.h"
+#include "publisher/PublisherAddresses.h"
 #include "tests/publisher/RecordingHostFixture.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PublisherAddress.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace testing_support {
@@ -66,6 +68,7 @@ protected:
     }
     void TearDown() override {
         DirectorFixture::TearDown();
+        Corvane::PublisherAddresses::use({});
         engine::FileUtils::shared().setWritablePath("");
     }
 
