@@ -16,22 +16,19 @@
 #include "menus/RadioMenu.h"
 #include "tests/gameplay/BoardFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ShownFrame.h"
 #include "tests/support/StandInScene.h"
 
 namespace {
 
 using board_testing::BoardFixture;
 using engine::Vec2;
+using testing_support::frameOf;
 
 // The fixture's screen: 1638 x 1024.
 constexpr float kCx = 819;
 constexpr float kCy = 512;
 constexpr float kH = 1024;
-
-std::string frameOf(const engine::Node* node) {
-    auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite ? sprite->getDisplayName() : "";
-}
 
 std::vector<engine::Node*> childrenAtZ(engine::Node* parent, int z) {
     std::vector<engine::Node*> found;

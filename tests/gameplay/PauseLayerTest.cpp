@@ -10,21 +10,17 @@
 #include "engine/ui/MenuItemToggle.h"
 #include "tests/gameplay/PopupFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ShownFrame.h"
 #include "tests/support/StandInScene.h"
 
 namespace {
 
 using engine::Vec2;
+using testing_support::frameOf;
 
 // Window 1638 x 1024: the visible centre and the menu's origin (centre x, 120).
 constexpr float kCx = 819;
 constexpr float kMenuY = 120;
-
-std::string frameOf(engine::Node* item) {
-    auto* sprite = dynamic_cast<engine::MenuItemSprite*>(item);
-    auto* image = sprite ? dynamic_cast<engine::Sprite*>(sprite->getNormalImage()) : nullptr;
-    return image ? image->getDisplayName() : "";
-}
 
 class PauseLayerTest : public popup_testing::PopupFixture {
 protected:

@@ -13,19 +13,16 @@
 #include "engine/ui/Menu.h"
 #include "menus/SettingLayer.h"
 #include "tests/menus/TitleScreenFixture.h"
+#include "tests/support/ShownFrame.h"
 
 namespace {
 
 using engine::Vec2;
+using testing_support::frameOf;
 
 // Window 1638 x 1024: the menu's origin is the visible centre.
 const Vec2 kCentre(819, 512);
 constexpr float kFrame = 1.0f / 24;
-
-std::string frameOf(engine::Node* image) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(image);
-    return sprite ? sprite->getDisplayName() : "";
-}
 
 class MainMenuTest : public TitleScreenFixture {
 protected:

@@ -12,21 +12,17 @@
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "tests/menus/TitleScreenFixture.h"
+#include "tests/support/ShownFrame.h"
 #include "tests/support/TouchCatcher.h"
 
 namespace {
 
 using engine::Vec2;
+using testing_support::frameOf;
 
 // Window 1638 x 1024: q is a quarter of the width.
 constexpr float kCx = 819;
 constexpr float kQ = 409.5f;
-
-std::string frameOf(engine::Node* item) {
-    auto* sprite = dynamic_cast<engine::MenuItemSprite*>(item);
-    auto* image = sprite ? dynamic_cast<engine::Sprite*>(sprite->getNormalImage()) : nullptr;
-    return image ? image->getDisplayName() : "";
-}
 
 class SettingLayerTest : public TitleScreenFixture {
 protected:
