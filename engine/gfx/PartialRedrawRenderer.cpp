@@ -22,7 +22,8 @@ constexpr Color4B kOpaqueBlack{0, 0, 0, 255};
 
 // ---- targets ---------------------------------------------------------------------------------
 
-PartialRedrawRenderer::Target PartialRedrawRenderer::pictureTarget(uintptr_t canvas, int width, int height) const {
+PartialRedrawRenderer::Target PartialRedrawRenderer::pictureTarget(uintptr_t canvas, int width,
+                                                                   int height) const {
     Size area = Director::shared().getWinSize();
     if (area.width <= 0 || area.height <= 0)
         area = Size(static_cast<float>(width), static_cast<float>(height));
@@ -188,7 +189,8 @@ void PartialRedrawRenderer::emit(unsigned texture, ShaderProgram* program, const
     record_.add(quad);
 }
 
-void PartialRedrawRenderer::drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) {
+void PartialRedrawRenderer::drawTransition(TransitionScene& transition,
+                                           const AffineTransform& parentToWorld) {
     ShaderProgram* program = nullptr;
     if (!drawing() || !resolveProgram(program)) return;
     const Target screen = targets_.back();
