@@ -26,7 +26,8 @@ std::string solveByHints(int size) {
     return lines;
 }
 
-ProcessResult HeadlessScriptFixture::runScript(const std::string& script, const std::vector<std::string>& args) {
+ProcessResult HeadlessScriptFixture::runScript(const std::string& script,
+                                               const std::vector<std::string>& args) {
     std::ofstream(work_.path + "run.txt") << script;
     std::vector<std::string> all{"--headless", "--data", data_.path, "--script", "run.txt"};
     all.insert(all.end(), args.begin(), args.end());

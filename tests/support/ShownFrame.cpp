@@ -6,7 +6,8 @@
 namespace testing_support {
 
 std::string frameOf(const engine::Node* node) {
-    if (auto* item = dynamic_cast<const engine::MenuItemSprite*>(node)) return frameOf(item->getNormalImage());
+    if (auto* item = dynamic_cast<const engine::MenuItemSprite*>(node))
+        return frameOf(item->getNormalImage());
     auto* sprite = dynamic_cast<const engine::Sprite*>(node);
     return sprite ? sprite->getDisplayName() : "";
 }
