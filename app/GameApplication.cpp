@@ -1,6 +1,6 @@
 #include "app/GameApplication.h"
 
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 #include "app/SceneManager.h"
 #include "app/SceneRegistry.h"
 #include "app/Sound.h"
@@ -33,7 +33,7 @@ void registerSounds() {
 }  // namespace
 
 GameApplication::GameApplication() {
-    Corvane::PublisherAddresses::use(RuntimeAddresses::publisherAddresses());
+    Corvane::PublisherAddresses::use(RuntimeConfig::publisherAddresses());
     SceneRegistry::registerScenes();
     registerSounds();
     // The first use of the catalogue probes the pack directories.

@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApplication.h"
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 #include "engine/gfx/DeferredRenderer.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/gfx/soft/MemorySurface.h"
@@ -159,7 +159,7 @@ int runDesktop(const CommandLine& options) {
     if (!useFiles(options)) return kExitBadInput;
     routeLog(options);
     // Before the first screen's atlases start decoding (GameApplication, chooseStart).
-    engine::TextureCache::shared().setPixelCacheFolder(RuntimeAddresses::imageCacheFolder());
+    engine::TextureCache::shared().setPixelCacheFolder(RuntimeConfig::imageCacheFolder());
     GameApplication app;
     if (!chooseStart(options, app)) return kExitBadInput;
     engine::DesktopWindow::Settings window;
@@ -168,7 +168,7 @@ int runDesktop(const CommandLine& options) {
     window.width = options.width;
     window.height = options.height;
     window.sizeGiven = options.sizeGiven;
-    return engine::DesktopRunner::run(app, window, std::cerr, RuntimeAddresses::appId());
+    return engine::DesktopRunner::run(app, window, std::cerr, RuntimeConfig::appId());
 }
 #endif
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/Common.h"
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 #include "app/SceneManager.h"
 #include "app/Sound.h"
 #include "engine/actions/ActionScale.h"
@@ -210,7 +210,7 @@ void ResultLayer::onNextStage(engine::Ref*) {
 
 void ResultLayer::onShare(engine::Ref*) {
     Sound::playSFX("click");
-    Corvane::share_facebook("Play with me", RuntimeAddresses::shareUrl().c_str());
+    Corvane::share_facebook("Play with me", RuntimeConfig::shareUrl().c_str());
 }
 
 void ResultLayer::onLeaderBoard(engine::Ref*) {

@@ -1,7 +1,7 @@
 #include "leaderboard/LeaderboardLayer.h"
 
 #include "app/Common.h"
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 #include "app/Sound.h"
 #include "engine/actions/ActionMove.h"
 #include "engine/actions/RemoveSelf.h"
@@ -122,7 +122,7 @@ void LeaderboardLayer::onBack(engine::Ref*) {
 
 void LeaderboardLayer::onFbShare(engine::Ref*) {
     Sound::playSFX("click");
-    Corvane::share_facebook("Play with me", RuntimeAddresses::shareUrl().c_str());
+    Corvane::share_facebook("Play with me", RuntimeConfig::shareUrl().c_str());
 }
 
 void LeaderboardLayer::onExit() {

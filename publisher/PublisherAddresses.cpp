@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "engine/core/EngineContext.h"
+
 namespace Corvane {
 namespace {
 
+// In the engine context, so a reset switches every service off again.
 PublisherAddresses& held() {
-    static PublisherAddresses addresses;
-    return addresses;
+    return engine::EngineContext::current().get<PublisherAddresses>();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // PublisherAddresses: where the publisher library's online clients and links go. The application
 // hands them over when it is made; the clients look them up for each request, so a later hand-over
-// holds from the next request on. Until then every service is off (an empty root) and there is no
-// link. Main thread only.
+// holds from the next request on. Until then (and after the engine context's reset) every service
+// is off (an empty root) and there is no link. Main thread only.
 #pragma once
 
 #include <string>

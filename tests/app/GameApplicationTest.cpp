@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
 #include "app/Sound.h"
@@ -148,8 +148,7 @@ TEST_F(GameApplicationTest, ConstructionHandsThePublisherLibraryItsAddresses) {
     const Corvane::PublisherAddresses& addresses = Corvane::PublisherAddresses::current();
     EXPECT_EQ(addresses.leaderboard, "http://127.0.0.1:8080");
     EXPECT_EQ(addresses.events, "http://127.0.0.1:8081");
-    EXPECT_EQ(addresses.moreGames, RuntimeAddresses::moreGamesUrl());
-    Corvane::PublisherAddresses::use({});
+    EXPECT_EQ(addresses.moreGames, RuntimeConfig::moreGamesUrl());
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {

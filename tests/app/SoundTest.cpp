@@ -18,7 +18,7 @@
 namespace {
 
 // Sound files of the test's own, the recording backend, and the game's six sounds registered.
-// Each test runs in its own process, so the manager starts fresh every time.
+// Each test starts with fresh shared services (tests/support/TestMain.cpp), so the manager is new.
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {

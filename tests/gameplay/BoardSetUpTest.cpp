@@ -15,15 +15,16 @@
 #include "engine/ui/MenuItem.h"
 #include "menus/RadioMenu.h"
 #include "tests/gameplay/BoardFixture.h"
+#include "tests/support/FrameNames.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ShownFrame.h"
 #include "tests/support/StandInScene.h"
 
 namespace {
 
+using testing_support::frameOf;
+
 using board_testing::BoardFixture;
 using engine::Vec2;
-using testing_support::frameOf;
 
 // The fixture's screen: 1638 x 1024.
 constexpr float kCx = 819;

@@ -9,14 +9,15 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "tests/gameplay/PopupFixture.h"
+#include "tests/support/FrameNames.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/ShownFrame.h"
 #include "tests/support/StandInScene.h"
 
 namespace {
 
+using testing_support::itemFrameOf;
+
 using engine::Vec2;
-using testing_support::frameOf;
 
 // Window 1638 x 1024: the visible centre and the menu's origin (centre x, 120).
 constexpr float kCx = 819;
@@ -65,7 +66,7 @@ TEST_F(PauseLayerTest, PanelAndButtonsStandWhereTheyBelong) {
         EXPECT_EQ(item(i)->getAnchorPoint(), Vec2(0.5f, 0));
         EXPECT_EQ(item(i)->getPosition(), buttons[i].position);
         if (*buttons[i].frame) {
-            EXPECT_EQ(frameOf(item(i)), buttons[i].frame);
+            EXPECT_EQ(itemFrameOf(item(i)), buttons[i].frame);
         }
     }
     auto* retry = dynamic_cast<engine::MenuItemSprite*>(item(1));
@@ -84,13 +85,13 @@ TEST_F(PauseLayerTest, TheSoundToggleSwitchesMusicAndEffectsTogether) {
     open();
     ASSERT_TRUE(toggle());
     EXPECT_EQ(toggle()->getSelectedIndex(), 0u);
-    EXPECT_EQ(frameOf(toggle()->getSelectedItem()), "button_sound-a.png");
+    EXPECT_EQ(itemFrameOf(toggle()->getSelectedItem()), "button_sound-a.png");
 
     const Vec2 at = toggle()->convertToWorldSpace({10, 10});
     tap(at.x, at.y);
     EXPECT_FALSE(Sound::isBGMOn());
     EXPECT_FALSE(Sound::isSFXOn());
-    EXPECT_EQ(frameOf(toggle()->getSelectedItem()), "button_sound-b.png");
+    EXPECT_EQ(itemFrameOf(toggle()->getSelectedItem()), "button_sound-b.png");
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "onSound On Off"), log.lines.end());
 
     tap(at.x, at.y);
@@ -103,7 +104,7 @@ TEST_F(PauseLayerTest, WithSoundOffTheToggleOpensShowingOff) {
     Sound::setBGM(false);
     open();
     EXPECT_EQ(toggle()->getSelectedIndex(), 1u);
-    EXPECT_EQ(frameOf(toggle()->getSelectedItem()), "button_sound-b.png");
+    EXPECT_EQ(itemFrameOf(toggle()->getSelectedItem()), "button_sound-b.png");
 }
 
 TEST_F(PauseLayerTest, ATouchAboveTheButtonsOrTheBackKeyResumes) {

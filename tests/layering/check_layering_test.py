@@ -50,6 +50,7 @@ class CheckLayeringTest(unittest.TestCase):
             ("engine/gfx/soft/Soft.cpp", '#include "engine/gfx/gl/GlRenderer.h"\n', "engine/gfx/soft includes"),
             ("menus/Menu.h", '#include "engine/gfx/gl/GlRenderer.h"\n', "only the entry points"),
             ("puzzle/Board.cpp", '#include "menus/Menu.h"\n', "a new cycle between folders: menus -> puzzle"),
+            ("services/Router.cpp", '#include "engine/core/Node.h"\n', "the services include"),
         ]
         for path, text, reason in cases:
             with self.subTest(path=path, text=text):

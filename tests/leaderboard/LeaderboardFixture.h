@@ -103,7 +103,6 @@ protected:
     }
     void TearDown() override {
         engine::NotificationCenter::shared().removeAllObservers(this);
-        Corvane::PublisherAddresses::use({});
         engine::FileUtils::shared().setWritablePath("");
     }
 

@@ -13,12 +13,13 @@
 #include "engine/ui/Menu.h"
 #include "menus/SettingLayer.h"
 #include "tests/menus/TitleScreenFixture.h"
-#include "tests/support/ShownFrame.h"
+#include "tests/support/FrameNames.h"
 
 namespace {
 
-using engine::Vec2;
 using testing_support::frameOf;
+
+using engine::Vec2;
 
 // Window 1638 x 1024: the menu's origin is the visible centre.
 const Vec2 kCentre(819, 512);

@@ -12,13 +12,14 @@
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "tests/menus/TitleScreenFixture.h"
-#include "tests/support/ShownFrame.h"
+#include "tests/support/FrameNames.h"
 #include "tests/support/TouchCatcher.h"
 
 namespace {
 
+using testing_support::itemFrameOf;
+
 using engine::Vec2;
-using testing_support::frameOf;
 
 // Window 1638 x 1024: q is a quarter of the width.
 constexpr float kCx = 819;
@@ -83,7 +84,7 @@ TEST_F(SettingLayerTest, PanelButtonsAndLanguageChoicesStandWhereTheyBelong) {
         EXPECT_EQ(item->getAnchorPoint(), table[i].anchor);
         EXPECT_EQ(item->getPosition(), table[i].position);
         if (*table[i].frame) {
-            EXPECT_EQ(frameOf(item), table[i].frame);
+            EXPECT_EQ(itemFrameOf(item), table[i].frame);
         }
     }
     EXPECT_EQ(popup->getMainItems()[1]->getTag(), SettingLayer::kLanguageButtonTag);
@@ -100,7 +101,7 @@ TEST_F(SettingLayerTest, PanelButtonsAndLanguageChoicesStandWhereTheyBelong) {
     for (int n = 1; n <= 4; ++n) {
         engine::MenuItem* choice = popup->getLanguageItems()[static_cast<size_t>(n - 1)].get();
         EXPECT_EQ(choice->getTag(), n);
-        EXPECT_EQ(frameOf(choice), choices[n - 1]);
+        EXPECT_EQ(itemFrameOf(choice), choices[n - 1]);
     }
     // Two rows of two.
     const auto& items = popup->getLanguageItems();
@@ -113,7 +114,7 @@ TEST_F(SettingLayerTest, TheLanguageButtonShowsTheStoredLanguage) {
     PLGameConfig::setLanguage(PLGameConfig::kThai);
     LogCapture log;
     open();
-    EXPECT_EQ(frameOf(popup->getMainItems()[1].get()), "button-langth-a.png");
+    EXPECT_EQ(itemFrameOf(popup->getMainItems()[1].get()), "button-langth-a.png");
     EXPECT_NE(
         std::find(log.lines.begin(), log.lines.end(), "bura: button-langth-a.png, burb:button-langth-b.png"),
         log.lines.end());

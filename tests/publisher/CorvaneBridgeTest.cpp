@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 #include "publisher/FacebookHelper.h"
 #include "publisher/PublisherAddresses.h"
 #include "tests/publisher/RecordingHostFixture.h"
@@ -26,7 +26,6 @@ protected:
     void provideBundle(HostValue value) {
         host_->provide(kActivity, "getBundleString", kBundleString, std::move(value));
     }
-    void TearDown() override { Corvane::PublisherAddresses::use({}); }
 };
 
 struct OutwardCall {
@@ -101,7 +100,7 @@ const std::vector<OutwardCall>& outwardCalls() {
 
 TEST_F(CorvaneBridgeTest, EveryCallReachesItsHostMethodWithItsArguments) {
     unsetenv("PEGLOOM_MORE_GAMES_URL");
-    Corvane::PublisherAddresses::use(RuntimeAddresses::publisherAddresses());
+    Corvane::PublisherAddresses::use(RuntimeConfig::publisherAddresses());
     for (const OutwardCall& call : outwardCalls()) {
         SCOPED_TRACE(call.label);
         resetHost();
@@ -127,7 +126,7 @@ TEST_F(CorvaneBridgeTest, AMissingMethodIsLookedUpAndNotCalled) {
 TEST_F(CorvaneBridgeTest, MoreGamesLinkCanBeOverriddenFromTheEnvironment) {
     host_->provide(kActivity, "openURL", "(Ljava/lang/String;)V");
     setenv("PEGLOOM_MORE_GAMES_URL", "https://store.example/dev?id=7", 1);
-    Corvane::PublisherAddresses::use(RuntimeAddresses::publisherAddresses());
+    Corvane::PublisherAddresses::use(RuntimeConfig::publisherAddresses());
     Corvane::moreGames();
     unsetenv("PEGLOOM_MORE_GAMES_URL");
     EXPECT_EQ(

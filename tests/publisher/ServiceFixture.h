@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/io/FileUtils.h"
-#include "publisher/PublisherAddresses.h"
 #include "tests/publisher/RecordingHostFixture.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -68,7 +67,6 @@ protected:
     }
     void TearDown() override {
         DirectorFixture::TearDown();
-        Corvane::PublisherAddresses::use({});
         engine::FileUtils::shared().setWritablePath("");
     }
 

@@ -1,6 +1,6 @@
 // DirectorFixture: a director on a 1280 x 800 frame (1638 x 1024 design units) with a running
-// empty scene, stepped by hand with a fixed dt. Each test runs in its own process, so the
-// singletons start fresh.
+// empty scene, stepped by hand with a fixed dt. Each test starts with fresh shared services
+// (tests/support/TestMain.cpp), so the director is new.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Points one of the publisher library's addresses somewhere for a test, from the clients' next
-// request on; an empty address switches that service off.
+// request on; an empty address switches that service off. Each test starts with every service off
+// (the engine context is reset before it).
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@ struct Setting {
 };
 
 const std::vector<Setting> kServiceSettings = {
-    {"PEGLOOM_LEADERBOARD_URL", &RuntimeAddresses::leaderboardUrl, ""},
-    {"PEGLOOM_ANALYTICS_URL", &RuntimeAddresses::analyticsUrl, ""},
-    {"PEGLOOM_EVENTS_URL", &RuntimeAddresses::eventsUrl, ""},
-    {"PEGLOOM_GEO_URL", &RuntimeAddresses::geoUrl, ""},
-    {"PEGLOOM_APP_ID", &RuntimeAddresses::appId, "com.corvane.pegloom"},
+    {"PEGLOOM_LEADERBOARD_URL", &RuntimeConfig::leaderboardUrl, ""},
+    {"PEGLOOM_ANALYTICS_URL", &RuntimeConfig::analyticsUrl, ""},
+    {"PEGLOOM_EVENTS_URL", &RuntimeConfig::eventsUrl, ""},
+    {"PEGLOOM_GEO_URL", &RuntimeConfig::geoUrl, ""},
+    {"PEGLOOM_APP_ID", &RuntimeConfig::appId, "com.corvane.pegloom"},
 };
 
-TEST(RuntimeAddresses, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
+TEST(RuntimeConfig, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwise) {
     for (const Setting& setting : kServiceSettings) {
         SCOPED_TRACE(setting.variable);
         unsetenv(setting.variable);
@@ -35,7 +35,7 @@ TEST(RuntimeAddresses, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOthe
     }
 }
 
-TEST(RuntimeAddresses, ThePublisherLibraryTakesEachAddressFromItsOwnVariable) {
+TEST(RuntimeConfig, ThePublisherLibraryTakesEachAddressFromItsOwnVariable) {
     using Corvane::PublisherAddresses;
     const struct {
         const char* variable;
@@ -50,19 +50,19 @@ TEST(RuntimeAddresses, ThePublisherLibraryTakesEachAddressFromItsOwnVariable) {
          "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps"},
     };
     for (const auto& a : addresses) unsetenv(a.variable);
-    const PublisherAddresses defaults = RuntimeAddresses::publisherAddresses();
+    const PublisherAddresses defaults = RuntimeConfig::publisherAddresses();
     for (const auto& a : addresses) EXPECT_EQ(defaults.*a.field, a.fallback) << a.variable;
 
     for (const auto& a : addresses)
         setenv(a.variable, (std::string("http://127.0.0.1/") + a.variable).c_str(), 1);
-    const PublisherAddresses set = RuntimeAddresses::publisherAddresses();
+    const PublisherAddresses set = RuntimeConfig::publisherAddresses();
     for (const auto& a : addresses) {
         EXPECT_EQ(set.*a.field, std::string("http://127.0.0.1/") + a.variable);
         unsetenv(a.variable);
     }
 }
 
-TEST(RuntimeAddresses, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
+TEST(RuntimeConfig, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMoved) {
     const char* const variables[] = {"PEGLOOM_IMAGE_CACHE", "XDG_CACHE_HOME", "HOME"};
     std::vector<std::pair<std::string, bool>> saved;
     for (const char* variable : variables) {
@@ -86,7 +86,7 @@ TEST(RuntimeAddresses, TheImageCacheIsInTheUsersCacheFolderUnlessTurnedOffOrMove
     for (const auto& c : cases) {
         const char* const values[] = {c.imageCache, c.cacheHome, c.home};
         for (int i = 0; i < 3; ++i) values[i] ? setenv(variables[i], values[i], 1) : unsetenv(variables[i]);
-        EXPECT_EQ(RuntimeAddresses::imageCacheFolder(), c.folder)
+        EXPECT_EQ(RuntimeConfig::imageCacheFolder(), c.folder)
             << (c.imageCache ? c.imageCache : "(unset)") << " " << (c.cacheHome ? c.cacheHome : "(unset)");
     }
     for (int i = 0; i < 3; ++i)

@@ -1,42 +1,42 @@
-#include "app/RuntimeAddresses.h"
+#include "app/RuntimeConfig.h"
 
 #include <cstdlib>
 
-std::string RuntimeAddresses::value(const char* variable, const char* fallback) {
+std::string RuntimeConfig::value(const char* variable, const char* fallback) {
     const char* configured = std::getenv(variable);
     return configured && *configured ? configured : fallback;
 }
 
-std::string RuntimeAddresses::moreGamesUrl() {
+std::string RuntimeConfig::moreGamesUrl() {
     return value("PEGLOOM_MORE_GAMES_URL",
                  "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
 }
 
-std::string RuntimeAddresses::shareUrl() {
+std::string RuntimeConfig::shareUrl() {
     return value("PEGLOOM_SHARE_URL", "https://www.facebook.com/CorvaneGames");
 }
 
-std::string RuntimeAddresses::leaderboardUrl() {
+std::string RuntimeConfig::leaderboardUrl() {
     return value("PEGLOOM_LEADERBOARD_URL", "");
 }
 
-std::string RuntimeAddresses::analyticsUrl() {
+std::string RuntimeConfig::analyticsUrl() {
     return value("PEGLOOM_ANALYTICS_URL", "");
 }
 
-std::string RuntimeAddresses::eventsUrl() {
+std::string RuntimeConfig::eventsUrl() {
     return value("PEGLOOM_EVENTS_URL", "");
 }
 
-std::string RuntimeAddresses::geoUrl() {
+std::string RuntimeConfig::geoUrl() {
     return value("PEGLOOM_GEO_URL", "");
 }
 
-std::string RuntimeAddresses::appId() {
+std::string RuntimeConfig::appId() {
     return value("PEGLOOM_APP_ID", "com.corvane.pegloom");
 }
 
-std::string RuntimeAddresses::imageCacheFolder() {
+std::string RuntimeConfig::imageCacheFolder() {
     // Unlike the others, set but empty means something here: no cache.
     if (const char* configured = std::getenv("PEGLOOM_IMAGE_CACHE"))
         return std::string(configured) == "off" ? "" : configured;
@@ -46,7 +46,7 @@ std::string RuntimeAddresses::imageCacheFolder() {
     return home.empty() ? "" : home + "/.cache/pegloom/images";
 }
 
-Corvane::PublisherAddresses RuntimeAddresses::publisherAddresses() {
+Corvane::PublisherAddresses RuntimeConfig::publisherAddresses() {
     Corvane::PublisherAddresses addresses;
     addresses.leaderboard = leaderboardUrl();
     addresses.analytics = analyticsUrl();

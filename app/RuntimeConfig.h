@@ -1,4 +1,4 @@
-// RuntimeAddresses: the addresses and links the game reaches out to, and the folders it keeps things in,
+// RuntimeConfig: the addresses and links the game reaches out to, and the folders it keeps things in,
 // with their defaults in this one place. Each can be overridden from the environment; none holds a
 // secret.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include "publisher/PublisherAddresses.h"
 
-class RuntimeAddresses {
+class RuntimeConfig {
 public:
     // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
     static std::string moreGamesUrl();
