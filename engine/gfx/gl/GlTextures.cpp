@@ -34,30 +34,30 @@ GlTextures::~GlTextures() {
 }
 
 void GlTextures::textureGone(const Texture2D& texture) {
-    auto named = names_.find(&texture);
-    if (named == names_.end()) return;
-    GLuint name = named->second;
-    names_.erase(named);
-    auto it = entries_.find(name);
-    if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
-    entries_.erase(it);
+    auto copy = copies_.find(&texture);
+    if (copy == copies_.end()) return;
+    GLuint name = copy->second->name;
+    if (copy->second->framebuffer) glDeleteFramebuffers(1, &copy->second->framebuffer);
+    copies_.erase(copy);
+    entries_.erase(name);
     glDeleteTextures(1, &name);
 }
 
 GLuint GlTextures::nameFor(Texture2D& texture) {
     if (texture.getPixelsWide() == 0 || texture.getPixelsHigh() == 0) return 0;
-    auto named = names_.find(&texture);
-    Entry* known = named == names_.end() ? nullptr : &entries_[named->second];
-    if (known && known->version == texture.getVersion()) return named->second;
+    auto copy = copies_.find(&texture);
+    Entry* known = copy == copies_.end() ? nullptr : copy->second;
+    if (known && known->version == texture.getVersion()) return known->name;
     if (texture.getPixels().empty() && !texture.reloadPixels()) return 0;
     GLuint name = 0;
     if (known) {
-        name = named->second;
+        name = known->name;
         glBindTexture(GL_TEXTURE_2D, name);
     } else {
         name = createTexture();
-        names_[&texture] = name;
         known = &(entries_[name] = Entry{});
+        known->name = name;
+        copies_[&texture] = known;
     }
     known->stamp = ++uploads_;
     const std::vector<uint8_t> texels = premultipliedTexelsOf(texture);

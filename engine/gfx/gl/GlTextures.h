@@ -39,13 +39,15 @@ public:
 
 private:
     struct Entry {
+        GLuint name = 0;
         unsigned version = 0;  // of the texture's pixels the copy holds
         GLuint framebuffer = 0;
         unsigned long stamp = 0;
     };
 
-    std::unordered_map<const Texture2D*, GLuint> names_;
     std::unordered_map<GLuint, Entry> entries_;
+    // Each texture's entry (entries do not move while they live).
+    std::unordered_map<const Texture2D*, Entry*> copies_;
     GLuint white_ = 0;
     unsigned long uploads_ = 0;
 };

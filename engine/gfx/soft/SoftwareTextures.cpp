@@ -8,29 +8,35 @@
 namespace engine {
 
 void SoftwareTextures::textureGone(const Texture2D& texture) {
-    auto named = names_.find(&texture);
-    if (named == names_.end()) return;
-    entries_.erase(named->second);
-    names_.erase(named);
+    auto copy = copies_.find(&texture);
+    if (copy == copies_.end()) return;
+    const unsigned name = copy->second->name;
+    copies_.erase(copy);
+    entries_.erase(name);
 }
 
 unsigned SoftwareTextures::nameFor(Texture2D& texture) {
     const int width = texture.getPixelsWide();
     const int height = texture.getPixelsHigh();
     if (width == 0 || height == 0) return 0;
-    auto named = names_.find(&texture);
-    if (named != names_.end() && entries_[named->second].version == texture.getVersion())
-        return named->second;
+    auto copy = copies_.find(&texture);
+    Entry* known = copy == copies_.end() ? nullptr : copy->second;
+    if (known && known->version == texture.getVersion()) return known->name;
     if (texture.getPixels().empty() && !texture.reloadPixels()) return 0;
-    const unsigned name = named != names_.end() ? named->second : (names_[&texture] = reserveName());
-    Entry& entry = entries_[name];
-    entry.stamp = ++copies_;
+    if (!known) {
+        const unsigned name = reserveName();
+        known = &entries_[name];
+        known->name = name;
+        copies_[&texture] = known;
+    }
+    Entry& entry = *known;
+    entry.stamp = ++made_;
     // Both run from the image's first row: as uploaded, v = 0 samples it.
     entry.image.width = width;
     entry.image.height = height;
     entry.image.pixels = premultipliedTexelsOf(texture);
     entry.version = texture.getVersion();
-    return name;
+    return entry.name;
 }
 
 const PixelImage* SoftwareTextures::imageOf(unsigned name) const {

@@ -34,15 +34,17 @@ public:
 
 private:
     struct Entry {
+        unsigned name = 0;
         unsigned version = 0;  // of the texture's pixels the copy holds
         PixelImage image;
         unsigned long stamp = 0;
     };
 
-    std::unordered_map<const Texture2D*, unsigned> names_;
     std::unordered_map<unsigned, Entry> entries_;
+    // Each texture's entry (entries do not move while they live).
+    std::unordered_map<const Texture2D*, Entry*> copies_;
     unsigned nextName_ = white() + 1;
-    unsigned long copies_ = 0;
+    unsigned long made_ = 0;  // copies made, for the stamps
 };
 
 }  // namespace engine
