@@ -1,23 +1,17 @@
 #include "app/GameApplication.h"
 
-#include "app/HelloWorld.h"
+#include "app/RuntimeConfig.h"
 #include "app/SceneManager.h"
-#include "app/Setting.h"
+#include "app/SceneRegistry.h"
 #include "app/Sound.h"
 #include "app/SoundSwitch.h"
+#include "effects/ShaderPrograms.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/View.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/io/Log.h"
-#include "gameplay/MainGame.h"
-#include "gameplay/Tutorial.h"
 #include "leaderboard/LeaderboardHelper.h"
-#include "menus/Loading.h"
-#include "menus/MainMenu.h"
-#include "menus/Preload.h"
-#include "menus/Selection.h"
-#include "menus/SplashMenu.h"
 #include "progress/GameData.h"
 #include "progress/PLGameConfig.h"
 #include "publisher/CorvaneBridge.h"
@@ -27,20 +21,6 @@
 namespace {
 
 constexpr float kDesignHeight = 1024;
-
-void registerScenes() {
-    // In the order 1, 2, 0, 3, 5, 6, 4, 7, 8.
-    SceneManager* scenes = SceneManager::sharedSceneManager();
-    scenes->registerScene(new SceneHandler<SplashMenu>(SceneManager::SCENE_SPLASH));
-    scenes->registerScene(new SceneHandler<Loading>(SceneManager::SCENE_LOADING));
-    scenes->registerScene(new SceneHandler<HelloWorld>(SceneManager::SCENE_HELLO_WORLD));
-    scenes->registerScene(new SceneHandler<MainMenu>(SceneManager::SCENE_MAIN_MENU));
-    scenes->registerScene(new SceneHandler<Setting>(SceneManager::SCENE_SETTING));
-    scenes->registerScene(new SceneHandler<Selection>(SceneManager::SCENE_SELECTION));
-    scenes->registerScene(new SceneHandler<MainGame>(SceneManager::SCENE_BOARD));
-    scenes->registerScene(new SceneHandler<Preload>(SceneManager::SCENE_PRELOAD));
-    scenes->registerScene(new SceneHandler<Tutorial>(SceneManager::SCENE_TUTORIAL));
-}
 
 void registerSounds() {
     Sound::registerSFX("broken", "sound/broken.mp3");
@@ -54,7 +34,8 @@ void registerSounds() {
 }  // namespace
 
 GameApplication::GameApplication() {
-    registerScenes();
+    Corvane::PublisherAddresses::use(RuntimeConfig::publisherAddresses());
+    SceneRegistry::registerScenes();
     registerSounds();
     // The first use of the catalogue probes the pack directories.
     PLMapData* catalogue = PLMapData::sharedInstance();
@@ -111,7 +92,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::startGame() {
     if (startPuzzle_ || startScene_) {
         // The loading screen is skipped, so the board's programs are built here.
-        Loading::initShader();
+        compileGameShaderPrograms();
         if (startPuzzle_)
             GameData::sharedGameData()->setPuzzle(startPuzzle_->pack, startPuzzle_->chapter,
                                                   startPuzzle_->piece);

@@ -48,3 +48,13 @@ std::string RuntimeConfig::imageCacheFolder() {
     const std::string home = value("HOME", "");
     return absolute(home) ? home + "/.cache/pegloom/images" : "";
 }
+
+Corvane::PublisherAddresses RuntimeConfig::publisherAddresses() {
+    Corvane::PublisherAddresses addresses;
+    addresses.leaderboard = leaderboardUrl();
+    addresses.analytics = analyticsUrl();
+    addresses.events = eventsUrl();
+    addresses.geo = geoUrl();
+    addresses.moreGames = moreGamesUrl();
+    return addresses;
+}

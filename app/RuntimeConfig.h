@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "publisher/PublisherAddresses.h"
+
 class RuntimeConfig {
 public:
     // The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL).
@@ -32,6 +34,9 @@ public:
     // or to "off", there is none): by default "$XDG_CACHE_HOME/pegloom/images", else
     // "$HOME/.cache/pegloom/images", else none.
     static std::string imageCacheFolder();
+
+    // The service roots and the more-games link above, as the publisher library's clients take them.
+    static Corvane::PublisherAddresses publisherAddresses();
 
 private:
     // The environment variable's value when set and not empty, else the default.

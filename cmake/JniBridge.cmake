@@ -38,7 +38,7 @@ target_link_libraries(pegloom_platform_android PUBLIC pegloom_gfx_gl)
 # rest of the game comes from pegloom_game as far as the frame loop's application needs it.
 set(PEGLOOM_BRIDGE_SOURCES CorvaneBridge.cpp FacebookHelper.cpp AdMobHelperEnv.cpp AdBannerView.cpp)
 list(TRANSFORM PEGLOOM_BRIDGE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/publisher/)
-list(APPEND PEGLOOM_BRIDGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/RuntimeConfig.cpp)
+list(APPEND PEGLOOM_BRIDGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/publisher/PublisherAddresses.cpp)
 add_library(pegloom_jni_test SHARED $<TARGET_OBJECTS:pegloom_platform_android> ${PEGLOOM_BRIDGE_SOURCES})
 target_include_directories(pegloom_jni_test PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
 target_link_libraries(pegloom_jni_test PRIVATE pegloom_platform_android pegloom_game pegloom_engine)

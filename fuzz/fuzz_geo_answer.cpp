@@ -1,7 +1,6 @@
 // The analytics client's IP-geolocation answer, handed to its completion as a status-200 body.
 // Whatever country it keeps is short, and a document sent with it is one our analytics service
 // accepts: a stored country that the service refuses would lose every later submission.
-#include <cstdlib>
 #include <string>
 
 #include "engine/io/KeyValueStore.h"
@@ -14,9 +13,8 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietEngine();
     fuzz::scratchWritableDirectory();
-    // Off: the look-up the client starts with and any submission fail at once, on no network.
-    unsetenv("PEGLOOM_GEO_URL");
-    unsetenv("PEGLOOM_ANALYTICS_URL");
+    // Nothing hands the publisher's addresses over, so every service is off: the look-up the
+    // client starts with and any submission fail at once, on no network.
     Corvane::Analytics::sharedInstance();
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "leaderboard/LeaderboardHelper.h"
 
-#include "app/RuntimeConfig.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefArray.h"
@@ -18,6 +17,7 @@
 #include "leaderboard/UnsentScores.h"
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
+#include "publisher/PublisherAddresses.h"
 
 namespace Corvane {
 
@@ -174,7 +174,7 @@ void LeaderboardHelper::save() {
 }
 
 std::string LeaderboardHelper::rootUrl() const {
-    std::string root = RuntimeConfig::leaderboardUrl();
+    std::string root = PublisherAddresses::current().leaderboard;
     while (!root.empty() && root.back() == '/') root.pop_back();
     return root;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/RuntimeConfig.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
@@ -16,6 +15,7 @@
 #include "engine/net/HttpResponse.h"
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
+#include "publisher/PublisherAddresses.h"
 #include "publisher/ServiceRequest.h"
 
 namespace Corvane {
@@ -63,7 +63,8 @@ bool Analytics::init() {
     if (!country.empty()) {
         engine::log("countryCode 1 %s", country.c_str());
     } else {
-        ServiceRequest::get(RuntimeConfig::geoUrl(), {this, &Analytics::onHttpRequestIpGeoCompleted});
+        ServiceRequest::get(PublisherAddresses::current().geo,
+                            {this, &Analytics::onHttpRequestIpGeoCompleted});
     }
     return true;
 }
@@ -129,7 +130,7 @@ void Analytics::submit() {
                     AnalyticsDocument::kMaxLength);
     // The document carries the push id, so only its size is logged.
     const size_t length = document.text.size();
-    ServiceRequest::postJson(ServiceRequest::url(RuntimeConfig::analyticsUrl(), "/analytics"),
+    ServiceRequest::postJson(ServiceRequest::url(PublisherAddresses::current().analytics, "/analytics"),
                              std::move(document.text), {this, &Analytics::onHttpRequestPostCompleted});
     engine::log("analytics data : %zu characters, %zu values", length, document.entries);
 }

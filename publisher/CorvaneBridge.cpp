@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/RuntimeConfig.h"
 #include "engine/core/StringFormat.h"
 #include "engine/host/HostCalls.h"
 #include "engine/io/Log.h"
+#include "publisher/PublisherAddresses.h"
 
 namespace Corvane {
 namespace {
@@ -65,7 +65,7 @@ void openURL(const char* url) {
 }
 
 void moreGames() {
-    openURL(RuntimeConfig::moreGamesUrl().c_str());
+    openURL(PublisherAddresses::current().moreGames.c_str());
 }
 
 // --- social network -----------------------------------------------------------------------------

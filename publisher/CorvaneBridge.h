@@ -15,7 +15,8 @@ constexpr size_t kBundleValueSize = 100;
 
 // --- links ------------------------------------------------------------------------------------
 void openURL(const char* url);
-// The app store's search for the studio's other apps ($PEGLOOM_MORE_GAMES_URL overrides the link).
+// The app store's search for the studio's other apps: the link the application handed over
+// (PublisherAddresses; $PEGLOOM_MORE_GAMES_URL overrides the default).
 void moreGames();
 
 // --- social network ---------------------------------------------------------------------------

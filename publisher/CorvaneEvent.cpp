@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/RuntimeConfig.h"
 #include "engine/actions/ActionRotate.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/core/Director.h"
@@ -28,6 +27,7 @@
 #include "publisher/CorvaneBridge.h"
 #include "publisher/CorvaneUtils.h"
 #include "publisher/EmbeddedImages.h"
+#include "publisher/PublisherAddresses.h"
 #include "publisher/ServiceRequest.h"
 
 namespace Corvane {
@@ -180,7 +180,7 @@ bool CorvaneEvent::init() {
 }
 
 std::string CorvaneEvent::serviceUrl() {
-    return ServiceRequest::url(::RuntimeConfig::eventsUrl(), "/corvanegames/events.php");
+    return ServiceRequest::url(PublisherAddresses::current().events, "/corvanegames/events.php");
 }
 
 void CorvaneEvent::getURL(char* out, size_t size) {

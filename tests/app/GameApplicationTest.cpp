@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/RuntimeConfig.h"
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
 #include "app/Sound.h"
@@ -19,6 +20,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "progress/GameData.h"
+#include "publisher/PublisherAddresses.h"
 #include "puzzle/PLMapData.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/TemporaryDirectory.h"
@@ -135,6 +137,18 @@ TEST_F(GameApplicationTest, ConstructionBuildsTheCatalogueAndLogsTheFirstTwoPack
     EXPECT_NE(std::find(lines.begin(), lines.end(), free), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), animal), lines.end());
     EXPECT_GT(PLMapData::sharedInstance()->getCount(0), 0);
+}
+
+TEST_F(GameApplicationTest, ConstructionHandsThePublisherLibraryItsAddresses) {
+    setenv("PEGLOOM_LEADERBOARD_URL", "http://127.0.0.1:8080", 1);
+    setenv("PEGLOOM_EVENTS_URL", "http://127.0.0.1:8081", 1);
+    GameApplication app;
+    unsetenv("PEGLOOM_LEADERBOARD_URL");
+    unsetenv("PEGLOOM_EVENTS_URL");
+    const Corvane::PublisherAddresses& addresses = Corvane::PublisherAddresses::current();
+    EXPECT_EQ(addresses.leaderboard, "http://127.0.0.1:8080");
+    EXPECT_EQ(addresses.events, "http://127.0.0.1:8081");
+    EXPECT_EQ(addresses.moreGames, RuntimeConfig::moreGamesUrl());
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {

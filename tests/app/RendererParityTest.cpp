@@ -12,7 +12,6 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,22 +19,19 @@
 #include "engine/core/Geometry.h"
 #include "gameplay/BoardGeometry.h"
 #include "menus/PLSelectionMenu.h"
+#include "tests/support/HeadlessScript.h"
 #include "tests/support/PegloomProcess.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 using engine::Vec2;
+using testing_support::solveByHints;
+using testing_support::tap;
 
 // The default window is 1638 x 1024 design units; shots are taken at that size.
 const Vec2 kCentre(819, 512);
 const engine::Size kVisible(1638, 1024);
-
-std::string tap(Vec2 point) {
-    std::ostringstream line;
-    line << "tap " << point.x << " " << point.y << "\n";
-    return line.str();
-}
 
 Vec2 firstBox() {
     const Vec2 origin = PLSelectionMenu::gridOrigin(kVisible);
@@ -66,9 +62,7 @@ std::string screensScript() {
     const float scale = BoardGeometry::scaleFor(3);
     s += tap(kCentre + Vec2(160, -318)) + tap(BoardGeometry::holePosition(kCentre, scale, 0, 2)) +
          tap(BoardGeometry::holePosition(kCentre, scale, 2, 0)) + "wait 0.5\nshot board-during.png\n";
-    const Vec2 hintTool(kCentre.x - 12, kCentre.y - 318);
-    for (int i = 0; i < 3; ++i) s += tap(hintTool) + tap(BoardGeometry::holePosition(kCentre, scale, i, i));
-    s += "wait 1\nshot board-solved.png\nwait 9\nshot result.png\n";
+    s += solveByHints(3) + "wait 1\nshot board-solved.png\nwait 9\nshot result.png\n";
     return s;
 }
 

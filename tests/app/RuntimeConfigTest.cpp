@@ -15,6 +15,7 @@ struct Setting {
 };
 
 const std::vector<Setting> kServiceSettings = {
+    {"PEGLOOM_LEADERBOARD_URL", &RuntimeConfig::leaderboardUrl, ""},
     {"PEGLOOM_ANALYTICS_URL", &RuntimeConfig::analyticsUrl, ""},
     {"PEGLOOM_EVENTS_URL", &RuntimeConfig::eventsUrl, ""},
     {"PEGLOOM_GEO_URL", &RuntimeConfig::geoUrl, ""},
@@ -31,6 +32,33 @@ TEST(RuntimeConfig, ServicesAreOffAndTheAppIdIsSetUntilTheEnvironmentSaysOtherwi
         setenv(setting.variable, "http://127.0.0.1:8080", 1);
         EXPECT_EQ(setting.read(), "http://127.0.0.1:8080");
         unsetenv(setting.variable);
+    }
+}
+
+TEST(RuntimeConfig, ThePublisherLibraryTakesEachAddressFromItsOwnVariable) {
+    using Corvane::PublisherAddresses;
+    const struct {
+        const char* variable;
+        std::string PublisherAddresses::*field;
+        const char* fallback;
+    } addresses[] = {
+        {"PEGLOOM_LEADERBOARD_URL", &PublisherAddresses::leaderboard, ""},
+        {"PEGLOOM_ANALYTICS_URL", &PublisherAddresses::analytics, ""},
+        {"PEGLOOM_EVENTS_URL", &PublisherAddresses::events, ""},
+        {"PEGLOOM_GEO_URL", &PublisherAddresses::geo, ""},
+        {"PEGLOOM_MORE_GAMES_URL", &PublisherAddresses::moreGames,
+         "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps"},
+    };
+    for (const auto& a : addresses) unsetenv(a.variable);
+    const PublisherAddresses defaults = RuntimeConfig::publisherAddresses();
+    for (const auto& a : addresses) EXPECT_EQ(defaults.*a.field, a.fallback) << a.variable;
+
+    for (const auto& a : addresses)
+        setenv(a.variable, (std::string("http://127.0.0.1/") + a.variable).c_str(), 1);
+    const PublisherAddresses set = RuntimeConfig::publisherAddresses();
+    for (const auto& a : addresses) {
+        EXPECT_EQ(set.*a.field, std::string("http://127.0.0.1/") + a.variable);
+        unsetenv(a.variable);
     }
 }
 

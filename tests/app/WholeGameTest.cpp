@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,14 +17,14 @@
 #include "engine/io/PropertyList.h"
 #include "gameplay/BoardGeometry.h"
 #include "menus/PLSelectionMenu.h"
-#include "tests/support/PegloomProcess.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/HeadlessScript.h"
 
 namespace {
 
 using Json = rapidjson::Value;
 using engine::Vec2;
-using testing_support::readWholeFile;
+using testing_support::solveByHints;
+using testing_support::tap;
 
 // The default window is 1638 x 1024 design units.
 const Vec2 kCentre(819, 512);
@@ -51,11 +50,6 @@ const Vec2 kTutorialBack(kCentre.x - 200, 950);
 // The result popup's menu button.
 const Vec2 kResultMenu(kCentre.x - 150, kCentre.y - 100);
 
-std::string tap(Vec2 point) {
-    std::ostringstream line;
-    line << "tap " << point.x << " " << point.y << "\n";
-    return line.str();
-}
 // The centre of a chapter's box on the selection screen's first page.
 Vec2 boxCentre(int chapter) {
     const float s = PLSelectionMenu::gridSpacing(kVisible);
@@ -80,23 +74,17 @@ const Json* findBy(const Json& node, const std::function<bool(const Json&)>& mat
     return nullptr;
 }
 
-class WholeGame : public ::testing::Test {
+class WholeGame : public testing_support::HeadlessScriptFixture {
 protected:
     void SetUp() override { engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"}); }
 
     // One launch with the test's data directory; fails the test when the program does not end well.
     void launch(const std::string& script) {
-        std::ofstream(work_.path + "run.txt") << script;
-        const testing_support::ProcessResult result = testing_support::runPegloom(
-            {"--headless", "--data", data_.path, "--script", "run.txt"}, work_.path);
+        const testing_support::ProcessResult result = runScript(script);
         ASSERT_EQ(result.exitCode, 0) << result.err;
     }
 
     // ---- the dump ----
-    void load(const std::string& name) {
-        dump_.Parse(readWholeFile(work_.path + name).c_str());
-        ASSERT_TRUE(dump_.IsObject() && dump_.HasMember("scene")) << name;
-    }
     const Json* findClass(const std::string& name) const {
         return findBy(dump_["scene"], [&](const Json& node) { return name == node["class"].GetString(); });
     }
@@ -141,21 +129,13 @@ protected:
         engine::ValueMap texts = engine::FileUtils::shared().dictionaryFromFile(file);
         return texts.count(key) ? texts[key].asString() : "";
     }
-
-    TemporaryDirectory work_;
-    TemporaryDirectory data_;
-    rapidjson::Document dump_;
 };
 
 TEST_F(WholeGame, FromLaunchThroughAPuzzleAndBackAndASecondLaunchSeesTheSolve) {
     // Chapter 0 of the free pack is a 3 x 3 plus: a hint on each hole of the diagonal solves it.
     std::string script = std::string(kToMainMenu) + "dump menu.json\n" + tap(kPuzzleButton) +
                          "wait 3\ndump selection.json\n" + tap(boxCentre(0)) + "wait 4.5\ndump board.json\n";
-    const float scale = BoardGeometry::scaleFor(3);
-    const Vec2 hintTool(kCentre.x - 12, kCentre.y - 318);
-    for (int i = 0; i < 3; ++i)
-        script += tap(hintTool) + tap(BoardGeometry::holePosition(kCentre, scale, i, i));
-    script += "wait 10\ndump result.json\n" + tap(kResultMenu) + "wait 2\ndump back.json\n";
+    script += solveByHints(3) + "wait 10\ndump result.json\n" + tap(kResultMenu) + "wait 2\ndump back.json\n";
     launch(script);
 
     const struct {
@@ -168,14 +148,14 @@ TEST_F(WholeGame, FromLaunchThroughAPuzzleAndBackAndASecondLaunchSeesTheSolve) {
                    {"back.json", "MainMenu"}};
     for (const auto& shown : screens) {
         SCOPED_TRACE(shown.dump);
-        load(shown.dump);
+        ASSERT_TRUE(load(shown.dump)) << shown.dump;
         EXPECT_EQ(screen(), shown.screen);
     }
-    load("result.json");
+    ASSERT_TRUE(load("result.json"));
     EXPECT_TRUE(findClass("ResultLayer"));
 
     launch(std::string(kToMainMenu) + tap(kPuzzleButton) + "wait 3\ndump again.json\n");
-    load("again.json");
+    ASSERT_TRUE(load("again.json"));
     EXPECT_EQ(screen(), "Selection");
     EXPECT_EQ(look(0), "picture");
     EXPECT_EQ(look(1), "open");
@@ -185,15 +165,15 @@ TEST_F(WholeGame, FromLaunchThroughAPuzzleAndBackAndASecondLaunchSeesTheSolve) {
 TEST_F(WholeGame, TheSoundSwitchMutesAndARestartKeepsIt) {
     launch(std::string(kToMainMenu) + tap(kSettingsButton) + "wait 1\n" + tap(kSoundSwitch) +
            "wait 0.5\ndump off.json\n");
-    load("off.json");
+    ASSERT_TRUE(load("off.json"));
     EXPECT_EQ(soundSwitchIndex(), 1u);
     EXPECT_FALSE(engine::KeyValueStore(data_.path + "pegloom.sqlite").getBool("SoundOnKey", true));
 
     launch(std::string(kToMainMenu) + tap(kSettingsButton) + "wait 1\ndump again.json\n" + tap(kSoundSwitch) +
            "wait 0.5\ndump on.json\n");
-    load("again.json");
+    ASSERT_TRUE(load("again.json"));
     EXPECT_EQ(soundSwitchIndex(), 1u);
-    load("on.json");
+    ASSERT_TRUE(load("on.json"));
     EXPECT_EQ(soundSwitchIndex(), 0u);
 }
 
@@ -209,16 +189,16 @@ TEST_F(WholeGame, EachLanguageChoiceSpeaksOnTheNextScreenAndSurvivesARestart) {
         launch(std::string(kToMainMenu) + tap(kSettingsButton) + "wait 1\n" + tap(kLanguageButton) +
                "wait 0.5\n" + tap(languageChoice(language.language)) + "wait 2\ndump menu.json\n" +
                tap(kTutorialButton) + "wait 3\ndump tutorial.json\n");
-        load("menu.json");
+        ASSERT_TRUE(load("menu.json"));
         EXPECT_EQ(screen(), "MainMenu");
-        load("tutorial.json");
+        ASSERT_TRUE(load("tutorial.json"));
         EXPECT_EQ(tutorialText(), expected);
 
         launch(std::string(kToMainMenu) + tap(kTutorialButton) + "wait 3\ndump again.json\n" +
                tap(kTutorialHome) + "wait 1\n" + tap(kSettingsButton) + "wait 1\ndump settings.json\n");
-        load("again.json");
+        ASSERT_TRUE(load("again.json"));
         EXPECT_EQ(tutorialText(), expected);
-        load("settings.json");
+        ASSERT_TRUE(load("settings.json"));
         const std::string postfix[] = {"en", "my", "th", "id"};
         const Json* button = findBy(dump_["scene"], [](const Json& node) {
             return node.HasMember("tag") && node["tag"].GetInt() == 1004;
@@ -245,7 +225,7 @@ TEST_F(WholeGame, TheTutorialsSixPagesForwardAndBackAndHome) {
 
     const auto expectPage = [&](const std::string& dump, int page) {
         SCOPED_TRACE(dump);
-        load(dump);
+        ASSERT_TRUE(load(dump)) << dump;
         EXPECT_EQ(screen(), "Tutorial");
         EXPECT_EQ(tutorialText(), text("text_en.plist", ("tutorial_" + std::to_string(page)).c_str()));
     };
@@ -253,7 +233,7 @@ TEST_F(WholeGame, TheTutorialsSixPagesForwardAndBackAndHome) {
     expectPage("still6.json", 6);
     for (int page = 5; page >= 1; --page) expectPage("back" + std::to_string(page) + ".json", page);
     expectPage("still1.json", 1);
-    load("home.json");
+    ASSERT_TRUE(load("home.json"));
     EXPECT_EQ(screen(), "MainMenu");
 }
 

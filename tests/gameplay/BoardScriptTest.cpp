@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,8 +24,7 @@
 #include "gameplay/BoardGeometry.h"
 #include "gameplay/MainGame.h"
 #include "puzzle/PLMapData.h"
-#include "tests/support/PegloomProcess.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/HeadlessScript.h"
 
 namespace {
 
@@ -44,6 +42,8 @@ const engine::Vec2 kPauseButton(2 * kCentre.x - 50, 2 * kCentre.y - 30);
 const char* const kPastCountdown = "wait 4\n";
 
 using testing_support::readWholeFile;
+using testing_support::scriptLine;
+using testing_support::tap;
 
 const Json* childWhere(const Json& node, const std::function<bool(const Json&)>& match) {
     for (const Json& child : node["children"].GetArray())
@@ -58,12 +58,9 @@ std::vector<const Json*> childrenAtZ(const Json& node, int z) {
     return found;
 }
 
-class BoardScript : public ::testing::Test {
+class BoardScript : public testing_support::HeadlessScriptFixture {
 protected:
-    struct Run {
-        int exitCode = -1;
-        std::string err;
-    };
+    using Run = testing_support::ProcessResult;
 
     void SetUp() override {
         engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
@@ -88,36 +85,24 @@ protected:
     }
     Run run(const std::string& script) {
         if (!grid_) return {};
-        std::ofstream(work_.path + "run.txt") << script;
-        const testing_support::ProcessResult result =
-            testing_support::runPegloom({"--headless", "--data", data_.path, "--puzzle",
-                                         "0," + std::to_string(chapter_) + ",0", "--script", "run.txt"},
-                                        work_.path);
-        return {result.exitCode, result.err};
+        return runScript(script, {"--puzzle", "0," + std::to_string(chapter_) + ",0"});
     }
 
     // ---- script lines ----
-    std::string at(engine::Vec2 point) const {
-        std::ostringstream line;
-        line << point.x << " " << point.y << "\n";
-        return line.str();
-    }
     engine::Vec2 hole(Hole h) const {
         return BoardGeometry::holePosition(kCentre, BoardGeometry::scaleFor(grid_->getHeight()), h.first,
                                            h.second);
     }
-    std::string tap(engine::Vec2 point) const { return "tap " + at(point); }
     std::string tapHole(Hole h) const { return tap(hole(h)); }
     std::string drag(const std::vector<Hole>& holes) const {
-        std::string lines = "down " + at(hole(holes.front()));
-        for (size_t i = 1; i < holes.size(); ++i) lines += "move " + at(hole(holes[i]));
-        return lines + "up " + at(hole(holes.back()));
+        std::string lines = scriptLine("down", hole(holes.front()));
+        for (size_t i = 1; i < holes.size(); ++i) lines += scriptLine("move", hole(holes[i]));
+        return lines + scriptLine("up", hole(holes.back()));
     }
 
     // ---- reading the dump ----
     bool load(const std::string& name) {
-        dump_.Parse(readWholeFile(work_.path + name).c_str());
-        if (!dump_.IsObject() || !dump_["scene"].IsObject()) return false;
+        if (!HeadlessScriptFixture::load(name)) return false;
         board_ = childWhere(dump_["scene"],
                             [](const Json& n) { return std::string(n["class"].GetString()) == "MainGame"; });
         root_ = board_ ? childWhere(*board_,
@@ -153,13 +138,10 @@ protected:
         return found;
     }
 
-    TemporaryDirectory work_;
-    TemporaryDirectory data_;
     int chapter_ = 0;
     engine::RefPtr<Map> grid_;
     engine::Vec2 spot_, cross_;
     std::vector<engine::Vec2> balls_;
-    rapidjson::Document dump_;
     const Json* board_ = nullptr;
     const Json* root_ = nullptr;
 };

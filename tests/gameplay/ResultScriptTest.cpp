@@ -5,28 +5,25 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/io/KeyValueStore.h"
-#include "gameplay/BoardGeometry.h"
 #include "puzzle/PLMapData.h"
-#include "tests/support/PegloomProcess.h"
-#include "tests/support/SceneDump.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/HeadlessScript.h"
 
 namespace {
 
 using Json = rapidjson::Value;
-using testing_support::findClass;
+using testing_support::kHintTool;
 using testing_support::readWholeFile;
+using testing_support::solveByHints;
+using testing_support::tap;
 
 // The default window is 1638 x 1024 design units.
 const engine::Vec2 kCentre(819, 512);
-const engine::Vec2 kHintTool(kCentre.x - 12, kCentre.y - 318);
 // Result popup buttons: its menu sits at the centre.
 const engine::Vec2 kBackToMenu(kCentre.x - 150, kCentre.y - 100);
 const engine::Vec2 kNextStage(kCentre.x + 150, kCentre.y - 100);
@@ -36,43 +33,17 @@ const char* const kPastCountdown = "wait 4\n";
 // The slowest completion (a full 12 x 12 piece) and the popup's opening.
 const char* const kPastCompletion = "wait 10\n";
 
-class ResultScript : public ::testing::Test {
+class ResultScript : public testing_support::HeadlessScriptFixture {
 protected:
-    struct Run {
-        int exitCode = -1;
-        std::string err;
-    };
+    using Run = testing_support::ProcessResult;
 
     Run run(const std::string& puzzle, const std::string& script, const std::string& assets = "") {
-        std::ofstream(work_.path + "run.txt") << script;
-        std::vector<std::string> args{"--headless", "--data",   data_.path, "--puzzle",
-                                      puzzle,       "--script", "run.txt"};
+        std::vector<std::string> args{"--puzzle", puzzle};
         if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
-        const testing_support::ProcessResult result = testing_support::runPegloom(args, work_.path);
-        return {result.exitCode, result.err};
-    }
-    // Solves an n x n board with hints on its diagonal, one row and column each.
-    static std::string solveByHints(int size) {
-        std::ostringstream lines;
-        const float scale = BoardGeometry::scaleFor(size);
-        for (int i = 0; i < size; ++i) {
-            const engine::Vec2 hole = BoardGeometry::holePosition(kCentre, scale, i, i);
-            lines << tap(kHintTool) << "tap " << hole.x << " " << hole.y << "\n";
-        }
-        return lines.str();
-    }
-    static std::string tap(engine::Vec2 at) {
-        std::ostringstream line;
-        line << "tap " << at.x << " " << at.y << "\n";
-        return line.str();
+        return runScript(script, args);
     }
 
     // ---- the dump ----
-    bool load(const std::string& name) {
-        dump_.Parse(readWholeFile(work_.path + name).c_str());
-        return dump_.IsObject() && dump_.HasMember("scene") && dump_["scene"].IsObject();
-    }
-    const Json* find(const std::string& className) const { return findClass(dump_["scene"], className); }
     // "pack,chapter,piece finished" of the board in the dump.
     std::string board() const {
         const Json* game = find("MainGame");
@@ -90,10 +61,6 @@ protected:
     bool storedFlag(const std::string& key) const {
         return engine::KeyValueStore(data_.path + "pegloom.sqlite").getBool(key, false);
     }
-
-    TemporaryDirectory work_;
-    TemporaryDirectory data_;
-    rapidjson::Document dump_;
 };
 
 TEST_F(ResultScript, ASolveOpensTheResultPopupAndNextStageOpensTheNextChapter) {

@@ -16,6 +16,7 @@
 #include "publisher/CorvaneBridge.h"
 #include "publisher/FacebookHelper.h"
 #include "tests/jni/JavaVmFixture.h"
+#include "tests/support/PublisherAddress.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ struct HostCall {
 };
 
 TEST_F(JniBridgeTest, EveryCallReachesTheJavaHostWithItsArguments) {
-    unsetenv("PEGLOOM_MORE_GAMES_URL");
+    testing_support::setPublisherAddress(&Corvane::PublisherAddresses::moreGames,
+                                         "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps");
     const HostCall cases[] = {
         {"openURL", [] { Corvane::openURL("https://a.example/b c"); }, {"openURL \"https://a.example/b c\""}},
         {"openURL null", [] { Corvane::openURL(nullptr); }, {"openURL null"}},

@@ -67,10 +67,22 @@ class CheckLayeringTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("a new cycle", errors)
 
-    def test_a_broken_cycle_asks_for_the_list_to_shrink(self):
-        code, errors = run(CLEAN, "menus puzzle\n")
-        self.assertEqual(code, 0)
-        self.assertIn("update tools/layering-cycles.txt", errors)
+    def test_a_cycle_gone_or_smaller_than_listed_fails_until_the_list_shrinks(self):
+        # A line larger than the real cycle would let a new one among its folders through.
+        self.assertIn("gone or smaller", run(CLEAN, "menus puzzle\n")[1])
+        cycle = {**CLEAN, "puzzle/Board.cpp": '#include "menus/Menu.h"\n'}
+        code, errors = run(cycle, "menus progress puzzle\n")
+        self.assertEqual(code, 1)
+        self.assertIn("the cycle menus progress puzzle is gone or smaller", errors)
+        self.assertNotIn("a new cycle", errors)
+
+    def test_the_scene_registry_names_the_screens_without_making_a_cycle(self):
+        screens = {**CLEAN, "app/Common.h": '#include "engine/core/Node.h"\n',
+                   "menus/Menu.cpp": '#include "app/Common.h"\n'}
+        self.assertEqual(run({**screens, "app/SceneRegistry.cpp": '#include "menus/Menu.h"\n'}), (0, ""))
+        code, errors = run({**screens, "app/Sound.cpp": '#include "menus/Menu.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn("a new cycle between folders: app -> menus; menus -> app", errors)
 
 
 if __name__ == "__main__":

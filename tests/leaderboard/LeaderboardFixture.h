@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,8 +22,10 @@
 #include "leaderboard/LeaderboardHelper.h"
 #include "leaderboard/Rank.h"
 #include "leaderboard/ServiceResponse.h"
+#include "publisher/PublisherAddresses.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PublisherAddress.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace leaderboard_testing {
@@ -88,8 +89,6 @@ struct Posted {
 
 class LeaderboardFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kUrlVariable = "PEGLOOM_LEADERBOARD_URL";
-
     void SetUp() override {
         // Before anything opens the shared store.
         engine::FileUtils::shared().setWritablePath(data_.path);
@@ -104,17 +103,12 @@ protected:
     }
     void TearDown() override {
         engine::NotificationCenter::shared().removeAllObservers(this);
-        unsetenv(kUrlVariable);
         engine::FileUtils::shared().setWritablePath("");
     }
 
     // An empty root switches the service off.
     void setRoot(const std::string& root) {
-        if (root.empty()) {
-            unsetenv(kUrlVariable);
-        } else {
-            setenv(kUrlVariable, root.c_str(), 1);
-        }
+        testing_support::setPublisherAddress(&Corvane::PublisherAddresses::leaderboard, root);
     }
 
     LeaderboardHelper* helper() { return LeaderboardHelper::sharedHelper("pegloom"); }

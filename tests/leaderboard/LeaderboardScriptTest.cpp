@@ -7,40 +7,31 @@
 #include <rapidjson/document.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/io/KeyValueStore.h"
 #include "gameplay/BoardGeometry.h"
+#include "tests/support/HeadlessScript.h"
 #include "tests/support/PegloomProcess.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/SceneDump.h"
 #include "tests/support/ServicesProcess.h"
-#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
 using Json = rapidjson::Value;
-using testing_support::findClass;
-using testing_support::readWholeFile;
+using testing_support::kHintTool;
+using testing_support::tap;
 
 const engine::Vec2 kCentre(819, 512);
-const engine::Vec2 kHintTool(kCentre.x - 12, kCentre.y - 318);
 // The result popup's leaderboard button, the log-in popup's OK, and the back button every
 // leaderboard popup has in the top-left corner.
 const engine::Vec2 kLeaderboardButton(kCentre.x * 1.5f, kCentre.y - 324);
 const engine::Vec2 kOk(kCentre.x, kCentre.y + 70);
 const engine::Vec2 kPopupBack(60, 2 * kCentre.y - 60);
-
-std::string tap(engine::Vec2 at) {
-    std::ostringstream line;
-    line << "tap " << at.x << " " << at.y << "\n";
-    return line.str();
-}
 
 // Waits `seconds` into play, then solves the 3 x 3 plus with one hint and waits for the popup.
 std::string solvePlusAfter(int seconds) {
@@ -48,7 +39,7 @@ std::string solvePlusAfter(int seconds) {
     return "wait 4\nwait " + std::to_string(seconds) + "\n" + tap(kHintTool) + tap(middle) + "wait 4\n";
 }
 
-class LeaderboardScript : public ::testing::Test {
+class LeaderboardScript : public testing_support::HeadlessScriptFixture {
 protected:
     void SetUp() override {
         if (!testing_support::ServicesProcess::built())
@@ -71,17 +62,10 @@ protected:
     }
 
     int run(const std::string& script) {
-        std::ofstream(work_.path + "run.txt") << script;
-        const testing_support::ProcessResult result = testing_support::runPegloom(
-            {"--headless", "--data", data_.path, "--puzzle", "0,0,0", "--script", "run.txt"}, work_.path);
+        const testing_support::ProcessResult result = runScript(script, {"--puzzle", "0,0,0"});
         err_ = result.err;
         return result.exitCode;
     }
-    bool load(const std::string& name) {
-        dump_.Parse(readWholeFile(work_.path + name).c_str());
-        return dump_.IsObject() && dump_.HasMember("scene");
-    }
-    const Json* find(const std::string& className) const { return findClass(dump_["scene"], className); }
     // The rows of the leaderboard popup's list as "name time", or {"no list"}.
     std::vector<std::string> rows() const {
         const Json* popup = find("LeaderboardLayer");
@@ -112,9 +96,6 @@ protected:
     }
 
     std::unique_ptr<testing_support::ServicesProcess> services_;
-    TemporaryDirectory work_;
-    TemporaryDirectory data_;
-    rapidjson::Document dump_;
     std::string err_;
 };
 

@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
-#include "gameplay/BoardGeometry.h"
 #include "menus/PLSelectionMenu.h"
 #include "puzzle/PLMapData.h"
-#include "tests/support/PegloomProcess.h"
+#include "tests/support/HeadlessScript.h"
 #include "tests/support/SceneDump.h"
-#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -25,6 +22,8 @@ using Json = rapidjson::Value;
 using engine::Vec2;
 using testing_support::findClass;
 using testing_support::readWholeFile;
+using testing_support::scriptLine;
+using testing_support::solveByHints;
 
 // The default window is 1638 x 1024 design units.
 constexpr float kWidth = 1638;
@@ -52,20 +51,15 @@ const char* const kScreenShown = "wait 3\n";
 // A page snap takes 0.3 s.
 const char* const kSnapped = "wait 0.5\n";
 
-std::string at(const char* what, Vec2 point) {
-    std::ostringstream line;
-    line << what << " " << point.x << " " << point.y << "\n";
-    return line.str();
-}
 // Down at `from`, moves to each x offset, up at the last.
 std::string swipe(Vec2 from, const std::vector<float>& offsets) {
-    std::string lines = at("down", from);
+    std::string lines = scriptLine("down", from);
     Vec2 to = from;
     for (float offset : offsets) {
         to = Vec2(from.x + offset, from.y);
-        lines += at("move", to);
+        lines += scriptLine("move", to);
     }
-    return lines + at("up", to) + kSnapped;
+    return lines + scriptLine("up", to) + kSnapped;
 }
 std::string turnPages(int count) {
     std::string lines;
@@ -73,19 +67,12 @@ std::string turnPages(int count) {
     return lines;
 }
 
-class SelectionScript : public ::testing::Test {
+class SelectionScript : public testing_support::HeadlessScriptFixture {
 protected:
     void SetUp() override { engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"}); }
-    struct Run {
-        int exitCode = -1;
-        std::string err;
-    };
+    using Run = testing_support::ProcessResult;
     Run run(const std::string& script, const std::vector<std::string>& start = {"--scene", "6"}) {
-        std::ofstream(work_.path + "run.txt") << script;
-        std::vector<std::string> args{"--headless", "--data", data_.path, "--script", "run.txt"};
-        args.insert(args.end(), start.begin(), start.end());
-        const testing_support::ProcessResult result = testing_support::runPegloom(args, work_.path);
-        return {result.exitCode, result.err};
+        return runScript(script, start);
     }
     void store(const std::string& key) const {
         engine::KeyValueStore stored(data_.path + "pegloom.sqlite");
@@ -103,11 +90,6 @@ protected:
     }
 
     // ---- the dump ----
-    bool load(const std::string& name) {
-        dump_.Parse(readWholeFile(work_.path + name).c_str());
-        return dump_.IsObject() && dump_.HasMember("scene") && dump_["scene"].IsObject();
-    }
-    const Json* find(const std::string& className) const { return findClass(dump_["scene"], className); }
     const Json& chapters() const {
         static const Json none(rapidjson::kObjectType);
         const Json* menu = find("PLSelectionMenu");
@@ -153,10 +135,6 @@ protected:
         for (std::string text; std::getline(log, text);) count += text == line;
         return count;
     }
-
-    TemporaryDirectory work_;
-    TemporaryDirectory data_;
-    rapidjson::Document dump_;
 };
 
 TEST_F(SelectionScript, SwipesTurnPagesBeyondTheDeadZoneAndTheEndsHoldTheGrid) {
@@ -169,14 +147,15 @@ TEST_F(SelectionScript, SwipesTurnPagesBeyondTheDeadZoneAndTheEndsHoldTheGrid) {
     script += swipe(kRightFree, {-15, -31}) + "dump d31.json\n";
     // On to the last page, then beyond it.
     script += turnPages(pages - 2);
-    script += at("down", kRightFree) + at("move", kRightFree + Vec2(-limit + 10, 0)) +
-              at("move", kRightFree + Vec2(-limit - 100, 0)) + "dump beyondLast.json\n" +
-              at("up", kRightFree + Vec2(-limit - 100, 0)) + kSnapped + "dump last.json\n";
+    script += scriptLine("down", kRightFree) + scriptLine("move", kRightFree + Vec2(-limit + 10, 0)) +
+              scriptLine("move", kRightFree + Vec2(-limit - 100, 0)) + "dump beyondLast.json\n" +
+              scriptLine("up", kRightFree + Vec2(-limit - 100, 0)) + kSnapped + "dump last.json\n";
     // Back to the first page, then beyond it.
     for (int i = 0; i < pages - 1; ++i) script += swipe(kLeftFree, {100, 200});
-    script += at("down", kLeftFree) + at("move", kLeftFree + Vec2(limit - 10, 0)) +
-              at("move", kLeftFree + Vec2(limit + 100, 0)) + "dump beyondFirst.json\n" +
-              at("up", kLeftFree + Vec2(limit + 100, 0)) + kSnapped + "dump first.json\nlog run.log\n";
+    script += scriptLine("down", kLeftFree) + scriptLine("move", kLeftFree + Vec2(limit - 10, 0)) +
+              scriptLine("move", kLeftFree + Vec2(limit + 100, 0)) + "dump beyondFirst.json\n" +
+              scriptLine("up", kLeftFree + Vec2(limit + 100, 0)) + kSnapped +
+              "dump first.json\nlog run.log\n";
     const Run result = run(script);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
@@ -204,8 +183,8 @@ TEST_F(SelectionScript, SwipesTurnPagesBeyondTheDeadZoneAndTheEndsHoldTheGrid) {
 
 TEST_F(SelectionScript, ALockedBoxIsSelectedButNotStartedAndAnOpenOneStartsTheBoardOnce) {
     const Run result =
-        run(std::string(kScreenShown) + at("tap", boxCentre(1)) + "wait 0.5\ndump locked.json\n" +
-            at("tap", boxCentre(0)) + "wait 0.5\ndump open.json\nlog run.log\n");
+        run(std::string(kScreenShown) + scriptLine("tap", boxCentre(1)) + "wait 0.5\ndump locked.json\n" +
+            scriptLine("tap", boxCentre(0)) + "wait 0.5\ndump open.json\nlog run.log\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("locked.json"));
     EXPECT_TRUE(find("Selection"));
@@ -224,8 +203,8 @@ TEST_F(SelectionScript, AQuarterTouchedOnAFourPartBoxOpensThatPiece) {
     store("UnlockKey_atLevel_1_chapter_" + std::to_string(chapter));
     // A quarter of a 184-unit box is 46 units from its centre.
     const Run result =
-        run(std::string(kScreenShown) + at("tap", categoryIcon(1)) + kScreenShown +
-            turnPages(chapter / kBoxesPerPage) + at("tap", boxCentre(chapter) + Vec2(46, -46)) +
+        run(std::string(kScreenShown) + scriptLine("tap", categoryIcon(1)) + kScreenShown +
+            turnPages(chapter / kBoxesPerPage) + scriptLine("tap", boxCentre(chapter) + Vec2(46, -46)) +
             "wait 0.5\ndump board.json\nlog run.log\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(load("board.json"));
@@ -247,12 +226,8 @@ TEST_F(SelectionScript, TheBackKeyAsksForTheMainMenu) {
 
 TEST_F(SelectionScript, ASolvedChapterShowsItsPictureAndTheNextItsOpenLockAfterARestart) {
     // Chapter 0 of the free pack is a 3 x 3 plus: a hint on each hole of the diagonal solves it.
-    std::string solve = std::string(kScreenShown) + at("tap", boxCentre(0)) + "wait 4.5\n";
-    const float scale = BoardGeometry::scaleFor(3);
-    const Vec2 hintTool(kCentre.x - 12, kCentre.y - 318);
-    for (int i = 0; i < 3; ++i)
-        solve += at("tap", hintTool) + at("tap", BoardGeometry::holePosition(kCentre, scale, i, i));
-    solve += "wait 10\ndump solved.json\n";
+    const std::string solve = std::string(kScreenShown) + scriptLine("tap", boxCentre(0)) + "wait 4.5\n" +
+                              solveByHints(3) + "wait 10\ndump solved.json\n";
     const Run first = run(solve);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_TRUE(load("solved.json"));

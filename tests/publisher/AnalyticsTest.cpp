@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -15,7 +14,9 @@
 namespace {
 
 using Corvane::Analytics;
+using Corvane::PublisherAddresses;
 using testing_support::ReceivedRequests;
+using testing_support::setPublisherAddress;
 
 class AnalyticsTest : public testing_support::ServiceFixture {
 protected:
@@ -38,8 +39,8 @@ protected:
             response.status = 500;
         });
         server_.start();
-        setenv("PEGLOOM_ANALYTICS_URL", server_.root().c_str(), 1);
-        setenv("PEGLOOM_GEO_URL", server_.url("/geo").c_str(), 1);
+        setPublisherAddress(&PublisherAddresses::analytics, server_.root());
+        setPublisherAddress(&PublisherAddresses::geo, server_.url("/geo"));
     }
 
     engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
@@ -211,8 +212,8 @@ class AnalyticsBadGeoTest : public AnalyticsTest, public ::testing::WithParamInt
 
 TEST_P(AnalyticsBadGeoTest, LogsOneLineAndStoresNothing) {
     geoAnswer_ = GetParam().body;
-    if (GetParam().status == 404) setenv("PEGLOOM_GEO_URL", server_.url("/geo-status").c_str(), 1);
-    if (GetParam().status < 0) setenv("PEGLOOM_GEO_URL", "http://127.0.0.1:1/geo", 1);
+    if (GetParam().status == 404) setPublisherAddress(&PublisherAddresses::geo, server_.url("/geo-status"));
+    if (GetParam().status < 0) setPublisherAddress(&PublisherAddresses::geo, "http://127.0.0.1:1/geo");
     Analytics::sharedInstance();
     ASSERT_TRUE(awaitLine(GetParam().line));
     EXPECT_EQ(store().getString(Analytics::kCountryKey), "");
@@ -250,8 +251,8 @@ TEST_F(AnalyticsTest, AnOverlongCountryCodeIsCutBetweenCharacters) {
 }
 
 TEST_F(AnalyticsTest, ServicesThatAreOffOrFailingEndInTheirFailureLines) {
-    unsetenv("PEGLOOM_ANALYTICS_URL");
-    unsetenv("PEGLOOM_GEO_URL");
+    setPublisherAddress(&PublisherAddresses::analytics, "");
+    setPublisherAddress(&PublisherAddresses::geo, "");
     Analytics* analytics = Analytics::sharedInstance();
     analytics->setString("a", "b");
     analytics->submit();
@@ -259,7 +260,7 @@ TEST_F(AnalyticsTest, ServicesThatAreOffOrFailingEndInTheirFailureLines) {
     ASSERT_TRUE(awaitLine("IP GEO error"));
     EXPECT_TRUE(received_.all().empty());
 
-    setenv("PEGLOOM_ANALYTICS_URL", server_.url("/broken").c_str(), 1);
+    setPublisherAddress(&PublisherAddresses::analytics, server_.url("/broken"));
     analytics->submit();
     ASSERT_TRUE(stepUntil([&] { return logged("analytics submit error") == 2; }));
 }

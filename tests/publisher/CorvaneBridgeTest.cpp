@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/RuntimeConfig.h"
 #include "publisher/FacebookHelper.h"
+#include "publisher/PublisherAddresses.h"
 #include "tests/publisher/RecordingHostFixture.h"
 
 namespace {
@@ -98,6 +100,7 @@ const std::vector<OutwardCall>& outwardCalls() {
 
 TEST_F(CorvaneBridgeTest, EveryCallReachesItsHostMethodWithItsArguments) {
     unsetenv("PEGLOOM_MORE_GAMES_URL");
+    Corvane::PublisherAddresses::use(RuntimeConfig::publisherAddresses());
     for (const OutwardCall& call : outwardCalls()) {
         SCOPED_TRACE(call.label);
         resetHost();
@@ -123,6 +126,7 @@ TEST_F(CorvaneBridgeTest, AMissingMethodIsLookedUpAndNotCalled) {
 TEST_F(CorvaneBridgeTest, MoreGamesLinkCanBeOverriddenFromTheEnvironment) {
     host_->provide(kActivity, "openURL", "(Ljava/lang/String;)V");
     setenv("PEGLOOM_MORE_GAMES_URL", "https://store.example/dev?id=7", 1);
+    Corvane::PublisherAddresses::use(RuntimeConfig::publisherAddresses());
     Corvane::moreGames();
     unsetenv("PEGLOOM_MORE_GAMES_URL");
     EXPECT_EQ(

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -24,6 +23,8 @@
 namespace {
 
 using Corvane::CorvaneEvent;
+using Corvane::PublisherAddresses;
+using testing_support::setPublisherAddress;
 
 // Two small pictures for banners: the embedded spinner (120 x 120) and close button (35 x 37).
 const std::string kPictureA(reinterpret_cast<const char*>(Corvane::loading_png), Corvane::loading_png_len);
@@ -95,7 +96,7 @@ protected:
                                }
                            });
         server_.start();
-        setenv("PEGLOOM_EVENTS_URL", server_.root().c_str(), 1);
+        setPublisherAddress(&PublisherAddresses::events, server_.root());
     }
 
     void setAnswer(std::string body) {
@@ -358,7 +359,7 @@ TEST_F(CorvaneEventTest, ABrokenDownloadLeavesTheGoodCachedCopy) {
 }
 
 TEST_F(CorvaneEventTest, WithoutAnAnswerTheStoredBannerIsShownAgain) {
-    setenv("PEGLOOM_EVENTS_URL", "http://127.0.0.1:1", 1);
+    setPublisherAddress(&PublisherAddresses::events, "http://127.0.0.1:1");
     store().setString(CorvaneEvent::kStoredUrlKey, "promo/local.png");
     store().setString(CorvaneEvent::kStoredParamKey, "shop:week");
     CorvaneEvent* layer = show();
@@ -370,7 +371,7 @@ TEST_F(CorvaneEventTest, WithoutAnAnswerTheStoredBannerIsShownAgain) {
 }
 
 TEST_F(CorvaneEventTest, WithoutAnAnswerOrAStoredBannerTheLayerClosesOnce) {
-    unsetenv("PEGLOOM_EVENTS_URL");  // the service is off: the request fails at once
+    setPublisherAddress(&PublisherAddresses::events, "");  // the service is off: the request fails at once
     CorvaneEvent* layer = show();
     ASSERT_TRUE(settle(layer));
     EXPECT_TRUE(received_.all().empty());

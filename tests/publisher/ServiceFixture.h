@@ -17,6 +17,7 @@
 #include "tests/publisher/RecordingHostFixture.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PublisherAddress.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace testing_support {

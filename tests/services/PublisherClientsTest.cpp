@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +19,8 @@
 namespace {
 
 using Corvane::CorvaneEvent;
+using Corvane::PublisherAddresses;
+using testing_support::setPublisherAddress;
 
 class PublisherClientsTest : public testing_support::ServiceFixture {
 protected:
@@ -42,8 +43,8 @@ protected:
 
 TEST_F(PublisherClientsTest, AnAnalyticsDocumentArrivesWholeAndValid) {
     servicestest::RunningServer running;
-    setenv("PEGLOOM_ANALYTICS_URL", running.url().c_str(), 1);
-    unsetenv("PEGLOOM_GEO_URL");
+    setPublisherAddress(&PublisherAddresses::analytics, running.url());
+    setPublisherAddress(&PublisherAddresses::geo, "");
     engine::KeyValueStore::shared().setString(Corvane::Analytics::kDeviceKey, "device-7");
     Corvane::Analytics* analytics = Corvane::Analytics::sharedInstance();
     analytics->setString("level", "lake \"north\"");
@@ -89,7 +90,7 @@ TEST_F(PublisherClientsTest, ASettingAndTwoBannersAreDownloadedCachedAndShownFro
                                   << "/banners/summer.png\", \"minVersion\": 0}]}";
     options.banners = banners;
     servicestest::RunningServer running(options, port);
-    setenv("PEGLOOM_EVENTS_URL", running.url().c_str(), 1);
+    setPublisherAddress(&PublisherAddresses::events, running.url());
     PromotionObserver observed;
 
     CorvaneEvent* first = showPromotion();
