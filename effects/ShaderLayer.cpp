@@ -46,13 +46,19 @@ void ShaderLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
     if (!isVisible()) return;
     const engine::AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
     if (!enabled_) {
+        captured_.forget();
         visitContent(renderer, toWorld);
         return;
     }
-    // Redrawn with every frame drawn, so animated content stays live under the effect.
-    capture_->beginWithClear(renderer, {0, 0, 0, 0});
-    visitContent(renderer, engine::AffineTransform::identity());
-    capture_->end(renderer);
+    // Animated content stays live under the effect; still content keeps its capture.
+    const auto content = [this](engine::Renderer& r) {
+        visitContent(r, engine::AffineTransform::identity());
+    };
+    if (captured_.changed(renderer, content)) {
+        capture_->beginWithClear(renderer, {0, 0, 0, 0});
+        content(renderer);
+        capture_->end(renderer);
+    }
     display_->visit(renderer, toWorld);
 }
 

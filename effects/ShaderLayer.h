@@ -1,11 +1,14 @@
 // ShaderLayer: a layer that, while switched on, draws everything it contains through one shader
-// program: in every frame drawn its content is drawn into a capture texture as large as the
-// visible area, then a sprite shows that texture with the program; a change to the content is a
-// change of the picture like any other. Switched off, the content draws as usual.
+// program: its content is drawn into a capture texture as large as the visible area, then a
+// sprite shows that texture with the program; a change to the content is a change of the picture
+// like any other. The capture is drawn again only in frames where the content would draw
+// something else (a popup's animation over a still, greyed board costs only itself). Switched
+// off, the content draws as usual.
 #pragma once
 
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
+#include "engine/gfx/CaptureRecord.h"
 #include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/ShaderProgram.h"
 #include "engine/gfx/Sprite.h"
@@ -36,5 +39,6 @@ private:
     engine::RefPtr<engine::ShaderProgram> program_;
     engine::RenderTexture* capture_ = nullptr;  // a child
     engine::Sprite* display_ = nullptr;         // a child
+    engine::CaptureRecord captured_;            // what the capture holds
     bool enabled_ = false;
 };
