@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/MainThreadQueue.h"
@@ -68,6 +69,7 @@ Renderer& Director::getRenderer() {
 
 void Director::mainLoop(float dt) {
     if (ended_) return;
+    if (logFrameStats_) frameStart_ = std::chrono::steady_clock::now();
     ++frames_;
     totalTime_ += dt;
     deltaTime_ = dt;
@@ -86,8 +88,11 @@ void Director::drawScene() {
         getRenderer().drawFrame(runningScene_.get());
         if (logFrameStats_) {
             const FrameStats stats = getFrameStats();
-            log("frame %lu: %u draw calls, %u quads, %u textures, %.1f%% of the screen redrawn", frames_,
-                stats.drawCalls, stats.quads, stats.texturesBound, stats.redrawnShare * 100);
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - frameStart_;
+            log("frame %lu: %u draw calls, %u quads, %u textures, %.1f%% of the screen redrawn, %.2f ms",
+                frames_, stats.drawCalls, stats.quads, stats.texturesBound, stats.redrawnShare * 100,
+                took.count());
         }
     }
     // Cleared after drawing: what the drawing itself changed (render textures) is in the picture.

@@ -2,6 +2,7 @@
 // and the per-frame services (scheduler, actions, touch and back-key dispatch).
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -84,7 +85,8 @@ public:
     bool isDrawEveryFrame() const { return drawEveryFrame_; }
     // The renderer's figures of the last drawn frame or picture (all 0 without a view).
     FrameStats getFrameStats() const;
-    // Logs every drawn frame's figures, one line each (a debug setting).
+    // Logs every drawn frame's figures, one line each, with the time the frame took from its
+    // input to its picture (a debug setting).
     void setLogFrameStats(bool log) { logFrameStats_ = log; }
 
     // --- scenes -----------------------------------------------------------------------------
@@ -142,6 +144,7 @@ private:
     bool needsRedraw_ = true;
     bool drawEveryFrame_ = false;
     bool logFrameStats_ = false;
+    std::chrono::steady_clock::time_point frameStart_;
 
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
