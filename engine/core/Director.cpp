@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
@@ -20,8 +21,11 @@ Director& Director::shared() {
 }
 
 Director::Director() {
-    scheduler_.scheduleUpdate(&actionManager_,
-                              Callback<void(float)>([this](float dt) { actionManager_.update(dt); }),
+    // Whether actions still run is asked of the action manager itself when the next frame is due.
+    scheduler_.scheduleUpdate(&actionManager_, Callback<void(float)>([this](float dt) {
+        actionManager_.update(dt);
+        scheduler_.quietFor(std::numeric_limits<double>::infinity());
+    }),
                               Scheduler::kSystemPriority, false);
 }
 
@@ -81,6 +85,12 @@ void Director::mainLoop(float dt) {
     if (needsRedraw()) drawScene();
     KeyValueStore::endFrame();
     ReleasePool::shared().drain();
+}
+
+double Director::secondsUntilNextFrame() const {
+    const bool busy = !input_.empty() || nextScene_ || needsRedraw() || actionManager_.hasRunningActions() ||
+                      MainThreadQueue::shared().pendingCount() > 0;
+    return busy ? 0 : scheduler_.secondsUntilDue();
 }
 
 void Director::drawScene() {

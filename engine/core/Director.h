@@ -61,6 +61,12 @@ public:
     // Runs one frame: input, completions, scheduler and actions, scene change, drawing (only when
     // needsRedraw()), the key-value store's commit, release pool.
     void mainLoop(float dt);
+    // Seconds until a frame would have something to do: 0 while anything moves or waits (input,
+    // completions, running actions, a scene change, a picture to draw, a per-frame call-back
+    // that is not quiet), else until the next scheduled call-back; infinity when only input or a
+    // completion can change anything. A platform that sleeps between frames asks after each one
+    // (the headless runner steps every frame regardless).
+    double secondsUntilNextFrame() const;
     // Draws the running scene now, changed or not (used by screenshots between frames).
     void drawScene();
     unsigned long getFrameCount() const { return frames_; }

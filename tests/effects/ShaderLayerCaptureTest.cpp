@@ -92,11 +92,19 @@ TEST_F(ShaderLayerCaptureTest, EveryChangeOfWhatTheContentDrawsCapturesItAgain) 
     } changes[] = {
         {"a move", [this] { content_->setPositionX(5); }},
         {"an opacity", [this] { content_->setOpacity(90); }},
-        {"a colour", [this] { content_->setColor({1, 2, 3}); }},
-        {"a new child", [this] { layer_->addChild(engine::LayerColor::create({0, 0, 0, 255}, 3, 3)); }},
-        {"new texels", [this] { picture_->getTexture()->fill({9, 9, 9, 255}); }},
-        {"another texture",
-         [this] { picture_->setTexture(engine::Texture2D::createTransparent(8, 8)); }},
+        {"a colour",
+         [this] {
+             content_->setColor({1, 2, 3});
+         }},
+        {"a new child",
+         [this] {
+             layer_->addChild(engine::LayerColor::create({0, 0, 0, 255}, 3, 3));
+         }},
+        {"new texels",
+         [this] {
+             picture_->getTexture()->fill({9, 9, 9, 255});
+         }},
+        {"another texture", [this] { picture_->setTexture(engine::Texture2D::createTransparent(8, 8)); }},
         {"a uniform of the content's program",
          [this] {
              picture_->setShaderProgramName(kGrayscaleProgram);
