@@ -10,9 +10,10 @@ bool sameTransform(const AffineTransform& x, const AffineTransform& y) {
 }
 
 bool sameQuads(const std::vector<TexturedQuad>& x, const std::vector<TexturedQuad>& y) {
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const TexturedQuad& p, const TexturedQuad& q) {
-        return p.destination == q.destination && p.source == q.source;
-    });
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const TexturedQuad& p, const TexturedQuad& q) {
+                          return p.destination == q.destination && p.source == q.source;
+                      });
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/ShaderProgram.h"
-#include "engine/gfx/TexturedQuad.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/gfx/TexturedQuad.h"
 
 namespace engine {
 
