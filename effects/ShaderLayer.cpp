@@ -32,6 +32,13 @@ bool ShaderLayer::init(const char* programName) {
     display_->setFlipY(true);
     display_->setShaderProgramName(name);
     addChild(display_);
+
+    // Not children: the machinery of the drawing, not part of the layer's tree.
+    shaded_ = engine::RenderTexture::create(width, height, engine::ImageDensity::windowDensity());
+    shown_ = engine::Sprite::createWithTexture(shaded_->getTexture());
+    shown_->setTextureRect(display_->getTextureRect());
+    shown_->setAnchorPoint({0, 0});
+    shown_->setFlipY(true);
     enabled_ = false;
     return true;
 }
@@ -54,12 +61,22 @@ void ShaderLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
     const auto content = [this](engine::Renderer& r) {
         visitContent(r, engine::AffineTransform::identity());
     };
-    if (captured_.changed(renderer, content)) {
+    const bool recapture = captured_.changed(renderer, content);
+    if (recapture) {
         capture_->beginWithClear(renderer, {0, 0, 0, 0});
         content(renderer);
         capture_->end(renderer);
     }
-    display_->visit(renderer, toWorld);
+    // The program runs over the capture texel for texel once; frames that change only what lies
+    // above the layer show its picture as it is.
+    const unsigned long stamp = program_ ? program_->getStamp() : 0;
+    if (recapture || stamp != shadedStamp_) {
+        shaded_->beginWithClear(renderer, {0, 0, 0, 0});
+        display_->visit(renderer, engine::AffineTransform::identity());
+        shaded_->end(renderer);
+        shadedStamp_ = stamp;
+    }
+    shown_->visit(renderer, toWorld);
 }
 
 void ShaderLayer::visitContent(engine::Renderer& renderer, const engine::AffineTransform& layerToWorld) {

@@ -17,24 +17,28 @@
 
 namespace {
 
-// Visits every frame like a real renderer and counts the captures drawn.
+// Visits every frame like a real renderer and counts what is drawn into `watched`.
 class CapturingRenderer : public engine::NullRenderer {
 public:
+    explicit CapturingRenderer(const engine::RenderTexture* watched) : watched_(watched) {}
     void drawFrame(engine::Node* scene) override {
         if (scene) scene->visit(*this, engine::AffineTransform::identity());
     }
     void beginRenderTexture(engine::RenderTexture& target, const engine::Color4B& clear) override {
-        ++captures;
+        if (&target == watched_) ++captures;
         NullRenderer::beginRenderTexture(target, clear);
     }
     int captures = 0;
+
+private:
+    const engine::RenderTexture* watched_;
 };
 
 class CapturingView : public engine::View {
 public:
     engine::Size getFrameSize() const override { return engine::Size(1280, 800); }
     engine::Renderer& getRenderer() override { return *renderer; }
-    std::unique_ptr<CapturingRenderer> renderer = std::make_unique<CapturingRenderer>();
+    std::unique_ptr<CapturingRenderer> renderer = std::make_unique<CapturingRenderer>(nullptr);
 };
 
 class ShaderLayerCaptureTest : public testing_support::DirectorFixture {
@@ -48,6 +52,7 @@ protected:
         ASSERT_TRUE(compileGameShaderPrograms());
         layer_ = ShaderLayer::create(nullptr);
         ASSERT_NE(layer_, nullptr);
+        view_.renderer = std::make_unique<CapturingRenderer>(layer_->getCaptureTexture());
         content_ = engine::LayerColor::create({200, 40, 40, 255}, 100, 100);
         picture_ = engine::Sprite::createWithTexture(engine::Texture2D::createTransparent(8, 8));
         layer_->addChild(content_);
@@ -129,7 +134,7 @@ TEST_F(ShaderLayerCaptureTest, SwitchingOffAndOnOrANewRendererCapturesAgain) {
     EXPECT_EQ(capturesOver(3), 1);
 
     // A renderer made after a lost GL context has none of the old one's pixels.
-    view_.renderer = std::make_unique<CapturingRenderer>();
+    view_.renderer = std::make_unique<CapturingRenderer>(layer_->getCaptureTexture());
     EXPECT_EQ(capturesOver(3), 1);
 }
 
