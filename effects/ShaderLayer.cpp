@@ -34,11 +34,13 @@ bool ShaderLayer::init(const char* programName) {
     addChild(display_);
 
     // Not children: the machinery of the drawing, not part of the layer's tree.
-    shaded_ = engine::RenderTexture::create(width, height, engine::ImageDensity::windowDensity());
-    shown_ = engine::Sprite::createWithTexture(shaded_->getTexture());
-    shown_->setTextureRect(display_->getTextureRect());
-    shown_->setAnchorPoint({0, 0});
-    shown_->setFlipY(true);
+    if (name == kGrayscaleProgram) {
+        shaded_ = engine::RenderTexture::create(width, height, engine::ImageDensity::windowDensity());
+        shown_ = engine::Sprite::createWithTexture(shaded_->getTexture());
+        shown_->setTextureRect(display_->getTextureRect());
+        shown_->setAnchorPoint({0, 0});
+        shown_->setFlipY(true);
+    }
     enabled_ = false;
     return true;
 }
@@ -66,6 +68,10 @@ void ShaderLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
         capture_->beginWithClear(renderer, {0, 0, 0, 0});
         content(renderer);
         capture_->end(renderer);
+    }
+    if (!shaded_) {
+        display_->visit(renderer, toWorld);
+        return;
     }
     // The program runs over the capture texel for texel once; frames that change only what lies
     // above the layer show its picture as it is.
