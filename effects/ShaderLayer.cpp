@@ -36,6 +36,7 @@ bool ShaderLayer::init(const char* programName) {
     // Not children: the machinery of the drawing, not part of the layer's tree.
     if (name == kGrayscaleProgram) {
         shaded_ = engine::RenderTexture::create(width, height, engine::ImageDensity::windowDensity());
+        if (!shaded_) return false;
         shown_ = engine::Sprite::createWithTexture(shaded_->getTexture());
         shown_->setTextureRect(display_->getTextureRect());
         shown_->setAnchorPoint({0, 0});
