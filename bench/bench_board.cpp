@@ -2,7 +2,9 @@
 // - one accepted touch (a mark placed or removed, then the recount over 144 holes), against a
 //   baseline that recounts a plain 144-byte array;
 // - building the board with its textures already loaded;
-// - one frame during the explosion, every ball running its burst, drawn off screen.
+// - one frame during the explosion, every ball running its burst, drawn as the window draws it:
+//   by the software renderer, only where the picture changed (what the game picks where GL would
+//   be a software rasteriser); and, for comparison, through GL on Mesa's llvmpipe off screen.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +13,8 @@
 #include "app/SceneWithLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/soft/MemorySurface.h"
+#include "engine/gfx/soft/SoftwareRenderer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/egl/OffscreenRenderer.h"
@@ -119,12 +123,7 @@ void BM_BoardSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardSetUp)->Unit(benchmark::kMillisecond);
 
-void BM_BoardExplosionFrame(benchmark::State& state) {
-    std::unique_ptr<engine::Renderer> renderer = engine::createOffscreenRenderer(1280, 800);
-    if (!renderer) {
-        state.SkipWithError("no GL context can be made here");
-        return;
-    }
+void explosionFrames(benchmark::State& state, std::unique_ptr<engine::Renderer> renderer) {
     Stage stage(std::move(renderer));
     // Every filled hole gets its ball: the last one completes the board and starts the explosion.
     auto complete = [&stage]() {
@@ -145,6 +144,21 @@ void BM_BoardExplosionFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(board);
 }
+
+void BM_BoardExplosionFrame(benchmark::State& state) {
+    explosionFrames(state, std::make_unique<engine::SoftwareRenderer>(
+                               std::make_unique<engine::MemorySurface>(1280, 800)));
+}
 BENCHMARK(BM_BoardExplosionFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BoardExplosionFrameGl(benchmark::State& state) {
+    std::unique_ptr<engine::Renderer> renderer = engine::createOffscreenRenderer(1280, 800);
+    if (!renderer) {
+        state.SkipWithError("no GL context can be made here");
+        return;
+    }
+    explosionFrames(state, std::move(renderer));
+}
+BENCHMARK(BM_BoardExplosionFrameGl)->Unit(benchmark::kMillisecond);
 
 }  // namespace

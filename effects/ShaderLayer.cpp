@@ -32,6 +32,16 @@ bool ShaderLayer::init(const char* programName) {
     display_->setFlipY(true);
     display_->setShaderProgramName(name);
     addChild(display_);
+
+    // Not children: the machinery of the drawing, not part of the layer's tree.
+    if (name == kGrayscaleProgram) {
+        shaded_ = engine::RenderTexture::create(width, height, engine::ImageDensity::windowDensity());
+        if (!shaded_) return false;
+        shown_ = engine::Sprite::createWithTexture(shaded_->getTexture());
+        shown_->setTextureRect(display_->getTextureRect());
+        shown_->setAnchorPoint({0, 0});
+        shown_->setFlipY(true);
+    }
     enabled_ = false;
     return true;
 }
@@ -46,14 +56,34 @@ void ShaderLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
     if (!isVisible()) return;
     const engine::AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
     if (!enabled_) {
+        captured_.forget();
         visitContent(renderer, toWorld);
         return;
     }
-    // Redrawn with every frame drawn, so animated content stays live under the effect.
-    capture_->beginWithClear(renderer, {0, 0, 0, 0});
-    visitContent(renderer, engine::AffineTransform::identity());
-    capture_->end(renderer);
-    display_->visit(renderer, toWorld);
+    // Animated content stays live under the effect; still content keeps its capture.
+    const auto content = [this](engine::Renderer& r) {
+        visitContent(r, engine::AffineTransform::identity());
+    };
+    const bool recapture = captured_.changed(renderer, content);
+    if (recapture) {
+        capture_->beginWithClear(renderer, {0, 0, 0, 0});
+        content(renderer);
+        capture_->end(renderer);
+    }
+    if (!shaded_) {
+        display_->visit(renderer, toWorld);
+        return;
+    }
+    // The program runs over the capture texel for texel once; frames that change only what lies
+    // above the layer show its picture as it is.
+    const unsigned long stamp = program_ ? program_->getStamp() : 0;
+    if (recapture || stamp != shadedStamp_) {
+        shaded_->beginWithClear(renderer, {0, 0, 0, 0});
+        display_->visit(renderer, engine::AffineTransform::identity());
+        shaded_->end(renderer);
+        shadedStamp_ = stamp;
+    }
+    shown_->visit(renderer, toWorld);
 }
 
 void ShaderLayer::visitContent(engine::Renderer& renderer, const engine::AffineTransform& layerToWorld) {

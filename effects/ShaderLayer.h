@@ -1,11 +1,15 @@
 // ShaderLayer: a layer that, while switched on, draws everything it contains through one shader
-// program: in every frame drawn its content is drawn into a capture texture as large as the
-// visible area, then a sprite shows that texture with the program; a change to the content is a
-// change of the picture like any other. Switched off, the content draws as usual.
+// program: its content is drawn into a capture texture as large as the visible area, then a
+// sprite shows that texture with the program; a change to the content is a change of the picture
+// like any other. The capture is drawn again only in frames where the content would draw
+// something else, and so is the grey picture of it that the default program keeps: a popup's
+// animation over a still, greyed board costs only itself. Switched off, the content draws as
+// usual.
 #pragma once
 
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
+#include "engine/gfx/CaptureRecord.h"
 #include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/ShaderProgram.h"
 #include "engine/gfx/Sprite.h"
@@ -36,5 +40,12 @@ private:
     engine::RefPtr<engine::ShaderProgram> program_;
     engine::RenderTexture* capture_ = nullptr;  // a child
     engine::Sprite* display_ = nullptr;         // a child
+    engine::CaptureRecord captured_;            // what the capture holds
+    // The display sprite's picture, made when the capture is, and the sprite that shows it; only
+    // for grey, a weighted sum, which gives the same pixels (within rounding) whether it is taken
+    // before or after the picture is scaled to the window. Other programs draw the display.
+    engine::RefPtr<engine::RenderTexture> shaded_;
+    engine::RefPtr<engine::Sprite> shown_;
+    unsigned long shadedStamp_ = 0;  // the program's uniforms the picture was made with
     bool enabled_ = false;
 };

@@ -1,6 +1,8 @@
 #include "gameplay/MainGame.h"
 
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include "app/Common.h"
@@ -12,6 +14,7 @@
 #include "engine/anim/Animate.h"
 #include "engine/anim/AnimationCache.h"
 #include "engine/core/Application.h"
+#include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/gfx/LabelAtlas.h"
 #include "engine/gfx/Sprite.h"
@@ -687,11 +690,21 @@ void MainGame::revealHint(engine::Sprite* pin, int col, int row) {
 
 void MainGame::tick(float dt) {
     GameData& data = game();
-    if (data.isPaused || data.isFinished) return;
+    engine::Scheduler& scheduler = engine::Director::shared().getScheduler();
+    if (data.isPaused || data.isFinished) {
+        // Nothing to count until a touch resumes the game or leaves the board.
+        scheduler.quietFor(std::numeric_limits<double>::infinity());
+        return;
+    }
     data.elapsedTime += dt;
     engine::Node* root = rootLayer();
     if (auto* timer = root ? dynamic_cast<engine::LabelAtlas*>(root->getChildByTag(kTimerTag)) : nullptr)
         timer->setString(Common::createTime(data.elapsedTime));
+    // The time shows whole seconds rounded up, so it next changes just past the next whole second;
+    // the frames between need not come (the window's loop sleeps through them).
+    constexpr double kPastTheSecond = 0.001;
+    const double elapsed = data.elapsedTime;
+    scheduler.quietFor(std::floor(elapsed) + 1 - elapsed + kPastTheSecond);
 }
 
 void MainGame::setPause(bool paused) {

@@ -92,6 +92,13 @@ size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
                                              [](const RefPtr<Action>& a) { return bool(a); }));
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
+        return !entry.paused && std::any_of(entry.actions.begin(), entry.actions.end(),
+                                            [](const RefPtr<Action>& action) { return action != nullptr; });
+    });
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Entry* entry = find(target)) entry->paused = true;
 }

@@ -1,6 +1,8 @@
 #include "engine/core/Director.h"
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/MainThreadQueue.h"
@@ -19,8 +21,11 @@ Director& Director::shared() {
 }
 
 Director::Director() {
-    scheduler_.scheduleUpdate(&actionManager_,
-                              Callback<void(float)>([this](float dt) { actionManager_.update(dt); }),
+    // Whether actions still run is asked of the action manager itself when the next frame is due.
+    scheduler_.scheduleUpdate(&actionManager_, Callback<void(float)>([this](float dt) {
+        actionManager_.update(dt);
+        scheduler_.quietFor(std::numeric_limits<double>::infinity());
+    }),
                               Scheduler::kSystemPriority, false);
 }
 
@@ -68,6 +73,7 @@ Renderer& Director::getRenderer() {
 
 void Director::mainLoop(float dt) {
     if (ended_) return;
+    if (logFrameStats_) frameStart_ = std::chrono::steady_clock::now();
     ++frames_;
     totalTime_ += dt;
     deltaTime_ = dt;
@@ -81,13 +87,22 @@ void Director::mainLoop(float dt) {
     ReleasePool::shared().drain();
 }
 
+double Director::secondsUntilNextFrame() const {
+    const bool busy = !input_.empty() || nextScene_ || needsRedraw() || actionManager_.hasRunningActions() ||
+                      MainThreadQueue::shared().pendingCount() > 0;
+    return busy ? 0 : scheduler_.secondsUntilDue();
+}
+
 void Director::drawScene() {
     if (runningScene_) {
         getRenderer().drawFrame(runningScene_.get());
         if (logFrameStats_) {
             const FrameStats stats = getFrameStats();
-            log("frame %lu: %u draw calls, %u quads, %u textures, %.1f%% of the screen redrawn", frames_,
-                stats.drawCalls, stats.quads, stats.texturesBound, stats.redrawnShare * 100);
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - frameStart_;
+            log("frame %lu: %u draw calls, %u quads, %u textures, %.1f%% of the screen redrawn, %.2f ms",
+                frames_, stats.drawCalls, stats.quads, stats.texturesBound, stats.redrawnShare * 100,
+                took.count());
         }
     }
     // Cleared after drawing: what the drawing itself changed (render textures) is in the picture.

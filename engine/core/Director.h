@@ -2,6 +2,7 @@
 // and the per-frame services (scheduler, actions, touch and back-key dispatch).
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -61,6 +62,12 @@ public:
     // Runs one frame: input, completions, scheduler and actions, scene change, drawing (only when
     // needsRedraw()), the key-value store's commit, release pool.
     void mainLoop(float dt);
+    // Seconds until a frame would have something to do: 0 while anything moves or waits (input,
+    // completions, running actions, a scene change, a picture to draw, a per-frame call-back
+    // that is not quiet), else until the next scheduled call-back; infinity when only input or a
+    // completion can change anything. A platform that sleeps between frames asks after each one
+    // (the headless runner steps every frame regardless).
+    double secondsUntilNextFrame() const;
     // Draws the running scene now, changed or not (used by screenshots between frames).
     void drawScene();
     unsigned long getFrameCount() const { return frames_; }
@@ -85,7 +92,8 @@ public:
     bool isDrawEveryFrame() const { return drawEveryFrame_; }
     // The renderer's figures of the last drawn frame or picture (all 0 without a view).
     FrameStats getFrameStats() const;
-    // Logs every drawn frame's figures, one line each (a debug setting).
+    // Logs every drawn frame's figures, one line each, with the time the frame took from its
+    // input to its picture (a debug setting).
     void setLogFrameStats(bool log) { logFrameStats_ = log; }
 
     // --- scenes -----------------------------------------------------------------------------
@@ -152,6 +160,7 @@ private:
     bool needsRedraw_ = true;
     bool drawEveryFrame_ = false;
     bool logFrameStats_ = false;
+    std::chrono::steady_clock::time_point frameStart_;
 
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;

@@ -10,6 +10,13 @@ MainThreadQueue& MainThreadQueue::shared() {
 void MainThreadQueue::post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mutex_);
     tasks_.push_back(std::move(task));
+    // Under the lock, so a wake-up being taken away is never called afterwards.
+    if (wakeUp_) wakeUp_();
+}
+
+void MainThreadQueue::setWakeUp(std::function<void()> wakeUp) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wakeUp_ = std::move(wakeUp);
 }
 
 size_t MainThreadQueue::runPending() {

@@ -1,5 +1,6 @@
 // MainThreadQueue: how background workers (HTTP, texture decoding) hand results to the main
-// thread. Workers post from any thread; the director runs everything posted once per frame.
+// thread. Workers post from any thread; the director runs everything posted once per frame. A
+// platform whose main thread sleeps between frames gives a wake-up, called after each post.
 #pragma once
 
 #include <functional>
@@ -18,11 +19,14 @@ public:
     // wait for the next call. Returns how many ran.
     size_t runPending();
     size_t pendingCount() const;
+    // Runs on the posting thread after every post; must be safe from any thread (nullptr: none).
+    void setWakeUp(std::function<void()> wakeUp);
 
 private:
     friend class EngineContext;
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
+    std::function<void()> wakeUp_;
 };
 
 }  // namespace engine

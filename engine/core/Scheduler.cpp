@@ -1,6 +1,8 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -95,12 +97,16 @@ void Scheduler::add(EntryPtr entry) {
 
 void Scheduler::fire(Entry& entry, float dt) {
     if (entry.isUpdate) {
-        entry.callback(dt);
+        callPerFrame(entry, dt);
         return;
     }
     entry.untilNext -= dt;
     while (!entry.dead && entry.untilNext <= 0) {
-        entry.callback(entry.interval > 0 ? entry.interval : dt);
+        if (entry.interval > 0) {
+            entry.callback(entry.interval);
+        } else {
+            callPerFrame(entry, dt);
+        }
         ++entry.fired;
         if (entry.repeat != kRepeatForever && entry.fired > entry.repeat) {
             entry.dead = true;
@@ -113,7 +119,34 @@ void Scheduler::fire(Entry& entry, float dt) {
     }
 }
 
+void Scheduler::callPerFrame(Entry& entry, float dt) {
+    entry.quietUntil = 0;
+    Entry* outer = std::exchange(firing_, &entry);
+    entry.callback(dt);
+    firing_ = outer;
+}
+
+void Scheduler::quietFor(double seconds) {
+    if (firing_ && seconds > 0) firing_->quietUntil = time_ + seconds;
+}
+
+double Scheduler::secondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto* list : {&updates_, &timers_, &added_}) {
+        for (const EntryPtr& entry : *list) {
+            if (entry->dead || isTargetPaused(entry->target)) continue;
+            if (!entry->isUpdate && (entry->interval > 0 || entry->untilNext > 0)) {
+                due = std::min(due, std::max(0.0, static_cast<double>(entry->untilNext)));
+            } else {
+                due = std::min(due, std::max(0.0, entry->quietUntil - time_));
+            }
+        }
+    }
+    return due;
+}
+
 void Scheduler::update(float dt) {
+    time_ += dt;
     updating_ = true;
     // Entries are shared so one that unschedules itself (or others) mid-frame stays valid.
     for (size_t i = 0; i < updates_.size(); ++i) {

@@ -38,6 +38,15 @@ public:
 
     void update(float dt);
 
+    // From inside a per-frame call-back (an update, or one of interval 0): what it drives looks
+    // the same for the next `seconds` of game time, so a platform may let frames come that far
+    // apart. The call-back still runs with every frame there is, given the time that passed; the
+    // word holds until its next call. Elsewhere it does nothing.
+    void quietFor(double seconds);
+    // Seconds of game time until a call-back of a running target is due: 0 while a per-frame
+    // one runs and is not quiet, infinity when none is scheduled.
+    double secondsUntilDue() const;
+
 private:
     struct Entry {
         const void* target = nullptr;
@@ -49,17 +58,21 @@ private:
         unsigned repeat = kRepeatForever;
         unsigned fired = 0;
         bool dead = false;
+        double quietUntil = 0;  // scheduler time; per-frame call-backs only
     };
     using EntryPtr = std::shared_ptr<Entry>;
 
     void add(EntryPtr entry);
     void fire(Entry& entry, float dt);
+    void callPerFrame(Entry& entry, float dt);
 
     std::vector<EntryPtr> updates_;  // sorted by priority, stable
     std::vector<EntryPtr> timers_;
     std::vector<EntryPtr> added_;  // scheduled during update(): joins after it
     std::unordered_map<const void*, bool> paused_;
     bool updating_ = false;
+    double time_ = 0;          // game time stepped so far
+    Entry* firing_ = nullptr;  // the per-frame call-back running now
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/gfx/Renderer.h"
 
+#include <atomic>
+
 #include "engine/core/TransitionScene.h"
 #include "engine/gfx/RenderTexture.h"
 
@@ -25,6 +27,11 @@ void Renderer::drawQuads(const QuadDraw&) {}
 void Renderer::drawTransition(TransitionScene& transition, const AffineTransform& parentToWorld) {
     if (Scene* out = transition.outScene()) out->visit(*this, parentToWorld);
     transition.inScene()->visit(*this, parentToWorld);
+}
+
+unsigned long Renderer::nextSerial() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
 }
 
 bool Renderer::linkProgram(ShaderProgram&, std::string&) {

@@ -46,6 +46,10 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // Tells renderers apart over the program's life, where a new one may take a gone one's
+    // address (what one drew into a render texture is not there for the next); never 0.
+    unsigned long getSerial() const { return serial_; }
+
     // ---- figures ----
     // The last frame's figures; the null renderer draws nothing, so all are 0.
     virtual FrameStats getFrameStats() const { return {}; }
@@ -78,6 +82,11 @@ public:
     // Compiles and links `program` now; false with the driver's message when that fails. Without
     // a GPU there is nothing to compile, so every program is accepted.
     virtual bool linkProgram(ShaderProgram& program, std::string& error);
+
+private:
+    static unsigned long nextSerial();
+
+    unsigned long serial_ = nextSerial();
 };
 
 class NullRenderer : public Renderer {

@@ -4,13 +4,17 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/gfx/gl/GlRenderer.h"
@@ -93,6 +97,46 @@ private:
     Clicks* layer_ = nullptr;
 };
 
+// A still screen with a timer every 0.2 s; after its third firing a worker thread posts the
+// game's end, which must wake the loop (nothing else is due then).
+class StillApp : public engine::Application {
+public:
+    int frames = 0;
+    int fired = 0;
+
+    bool applicationDidFinishLaunching() override {
+        engine::Director& director = engine::Director::shared();
+        director.setView(engine::View::current());
+        director.setDesignResolutionSize(512, 320, engine::ResolutionPolicy::FixedHeight);
+        engine::Scene* scene = engine::Scene::create();
+        director.getScheduler().scheduleUpdate(
+            scene, engine::Callback<void(float)>([this](float) {
+                ++frames;
+                engine::Director::shared().getScheduler().quietFor(std::numeric_limits<double>::infinity());
+            }),
+            0, false);
+        director.getScheduler().schedule(engine::Callback<void(float)>([this](float) { timer(); }), scene,
+                                         0.2f, 2, 0, false);
+        director.runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    ~StillApp() override {
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    void timer() {
+        if (++fired < 3) return;
+        worker_ = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            engine::MainThreadQueue::shared().post([] { engine::Director::shared().end(); });
+        });
+    }
+    std::thread worker_;
+};
+
 // The window of the run (there is one at a time); SDL numbers windows from 1, one more per window.
 SDL_Window* theWindow() {
     for (Uint32 id = 1; id < 1000; ++id) {
@@ -118,7 +162,7 @@ protected:
         engine::FileUtils::shared().setWritablePath(data_.path);
     }
 
-    int run(ScriptedApp& app, int width = 320, int height = 200, bool sizeGiven = true) {
+    int run(engine::Application& app, int width = 320, int height = 200, bool sizeGiven = true) {
         engine::DesktopWindow::Settings settings;
         settings.title = "test";
         settings.width = width;
@@ -150,6 +194,18 @@ TEST_P(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds)
               (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
     EXPECT_EQ(engine::View::current(), nullptr);
     EXPECT_EQ(engine::Director::shared().getRunningScene(), nullptr);
+}
+
+TEST_P(DesktopRunnerTest, AStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt) {
+    StillApp app;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run(app), engine::DesktopRunner::kExitOk) << errors_.str();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(app.fired, 3);
+    // 0.7 s of a 60 Hz loop would be about 42 frames; sleeping, it is the first, one per firing,
+    // the completion's, and a few for the window's own events.
+    EXPECT_LE(app.frames, 12);
+    EXPECT_LT(took.count(), 5) << "the completion woke the loop";
 }
 
 TEST_P(DesktopRunnerTest, ALaunchThatFailsEndsTheRunWithExitCode1) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/gfx/ShaderCache.h"
 #include "engine/io/FileUtils.h"
 #include "tests/engine/gfx/GfxFixtures.h"
@@ -77,4 +79,32 @@ TEST(GamePixelShaders, DoWhatTheFragmentStagesDoOnPremultipliedColours) {
         program->getPixelShader()(c.texel, c.color, out);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[i], c.out[i], 1) << "channel " << i;
     }
+}
+
+// Under white the grey comes from a table; it must give the very bytes of the general sum (a
+// greyed screen looks the same whichever way it was shaded).
+TEST_F(ShaderProgramsTest, GreyUnderWhiteIsExactlyTheWeightedSumOfTheTexel) {
+    engine::FileUtils::shared().setAssetRoots({PEGLOOM_SOURCE_DIR "/assets"});
+    ASSERT_TRUE(compileGameShaderPrograms());
+    const engine::PixelShader grey = engine::ShaderCache::shared().getProgram("grayscale")->getPixelShader();
+    ASSERT_NE(grey, nullptr);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    int differ = 0;
+    for (int r = 0; r < 256; r += 3) {
+        for (int g = 0; g < 256; g += 5) {
+            for (int b = 0; b < 256; b += 7) {
+                const uint8_t texel[4] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                          static_cast<uint8_t>(b), static_cast<uint8_t>(std::max({r, g, b}))};
+                float colour[4];
+                for (int c = 0; c < 4; ++c) colour[c] = static_cast<float>(texel[c]) * 255.0f / 255.0f;
+                const float sum = 0.3f * colour[0] + 0.59f * colour[1] + 0.11f * colour[2];
+                const auto expected = static_cast<uint8_t>(std::clamp(sum, 0.0f, 255.0f) + 0.5f);
+                uint8_t out[4] = {};
+                grey(texel, white, out);
+                if (out[0] != expected || out[1] != expected || out[2] != expected || out[3] != texel[3])
+                    ++differ;
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }

@@ -1,11 +1,14 @@
 // The hint tool, the timer, and pausing with the grey root layer and the pause popup.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "effects/ShaderLayer.h"
+#include "engine/core/Director.h"
 #include "engine/gfx/LabelAtlas.h"
 #include "gameplay/PauseLayer.h"
 #include "menus/RadioMenu.h"
@@ -172,6 +175,27 @@ TEST_F(Timer, WithoutItsLabelTimeStillCountsAndWithoutTheRootPauseStillPauses) {
     EXPECT_TRUE(data().isPaused);
     board_->setPause(false);
     EXPECT_FALSE(data().isPaused);
+}
+
+// A board waiting for a touch changes only when its time shows another second: a frame loop that
+// sleeps until the director's next due frame wakes once a second, and the time it then steps by
+// still shows the right second.
+TEST_F(Timer, AWaitingBoardIsDueJustPastEachWholeSecondAndQuietWhilePaused) {
+    open(board_testing::kFirst5x5);
+    step(board_testing::kCountdown + 1.3f);  // the intro's actions have ended
+    engine::Director& director = engine::Director::shared();
+    for (int second = 0; second < 3; ++second) {
+        const std::string before = shown();
+        const double due = director.secondsUntilNextFrame();
+        const float next = std::floor(data().elapsedTime) + 1;
+        ASSERT_GT(due, 0) << "at " << data().elapsedTime << " s";
+        EXPECT_NEAR(data().elapsedTime + due, next, 0.01);
+        step(static_cast<float>(due), static_cast<float>(due));
+        EXPECT_NE(shown(), before) << "woken for nothing at " << data().elapsedTime << " s";
+    }
+    board_->setPause(true);
+    step();
+    EXPECT_EQ(director.secondsUntilNextFrame(), std::numeric_limits<double>::infinity());
 }
 
 class Pause : public BoardFixture {

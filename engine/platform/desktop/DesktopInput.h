@@ -38,6 +38,8 @@ public:
     // Whether F11 or Alt+Enter was pressed, or the window's size changed, since the last take.
     bool takeFullScreenToggle() { return take(fullScreenToggle_); }
     bool takeResized() { return take(resized_); }
+    // Whether either is waiting to be taken.
+    bool hasWindowWork() const { return fullScreenToggle_ || resized_; }
 
 private:
     void mouse(TouchPhase phase, int x, int y, const Window& window);

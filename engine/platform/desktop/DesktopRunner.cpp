@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/View.h"
 #include "engine/gfx/gl/GlView.h"
 #include "engine/gfx/soft/SoftwareRenderer.h"
@@ -53,6 +55,13 @@ DesktopInput::Window metricsOf(SDL_Window* window) {
     metrics.pixelWidth = static_cast<int>(pixels.width);
     metrics.pixelHeight = static_cast<int>(pixels.height);
     return metrics;
+}
+
+// Wakes the frame loop from its wait, from any thread (a background completion, the sound device).
+void wakeLoop() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 // Opening the sound device (finding a sound server, or finding there is none) takes a good
@@ -103,6 +112,7 @@ private:
         // Nothing will play, and the audio subsystem would keep watching for devices.
         if (!audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         opened_ = true;
+        wakeLoop();  // a still screen would not look again until its next change
     }
 
     std::unique_ptr<SdlMixerAudioBackend> audio_;
@@ -126,56 +136,75 @@ void limitSoftwareRasteriserThreads() {
     setenv("LP_NUM_THREADS", "1", 0);
 }
 
-// Sleeps until `deadline` (a performance counter value), handling each event as it arrives;
-// returns early when the window is closed.
-void waitUntil(Uint64 deadline, SDL_Window* window, DesktopInput& input) {
-    const double ticksPerMillisecond = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+// A still screen may sleep for good; SDL's wait counts in an int of milliseconds.
+constexpr double kLongestWait = 3600;
+
+// Sleeps until the next frame is due: the animation interval after the frame that began at
+// `lastStart`, or later while the director has nothing to do before then (a still screen sleeps
+// until its next scheduled change or until input arrives). Each event is handled as it arrives
+// and may bring the frame forward; returns early when the window closes or the game stops. The
+// answer is how long after `lastStart` the frame was planned. `now` only handles what is queued.
+double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopInput& input) {
+    Director& director = Director::shared();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double interval = director.getAnimationInterval();
+    double planned = now ? 0 : interval;
     SDL_Event event;
-    while (!input.quitRequested()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now >= deadline) break;
-        // Within half a millisecond of the tick is on time.
-        const double left = static_cast<double>(deadline - now) / ticksPerMillisecond;
-        const auto milliseconds = static_cast<int>(left + 0.5);
+    while (!now && !input.quitRequested() && director.isAnimating()) {
+        const double due = input.hasWindowWork() ? 0 : director.secondsUntilNextFrame();
+        planned = std::min(kLongestWait, std::max(interval, due));
+        const Uint64 deadline = lastStart + static_cast<Uint64>(planned * ticksPerSecond);
+        const Uint64 ticks = SDL_GetPerformanceCounter();
+        if (ticks >= deadline) break;
+        const double left = static_cast<double>(deadline - ticks) / ticksPerSecond * 1000;
+        // Paced frames are on time within half a millisecond; a scheduled change must not be
+        // woken for just before it happens.
+        const auto milliseconds = static_cast<int>(due > interval ? std::ceil(left) : left + 0.5);
         if (milliseconds == 0) break;
-        // Timed out: the wait looked at the queue last, and found it empty.
-        if (!SDL_WaitEventTimeout(&event, milliseconds)) return;
-        input.handle(event, metricsOf(window));
+        if (SDL_WaitEventTimeout(&event, milliseconds)) input.handle(event, metricsOf(window));
     }
     while (SDL_PollEvent(&event)) input.handle(event, metricsOf(window));
+    return planned;
 }
 
-// The frame loop; returns when the window closes or the game ends. Frames run at the animation
-// interval, and between them the loop sleeps: a frame that changed nothing on screen draws
-// nothing, so a still screen costs only the ticks. Vertical sync, where the driver has it, may
+// The frame loop; returns when the window closes or the game ends. Frames run at most at the
+// animation interval, and only while something moves or waits to be handled; in between the
+// loop sleeps (a frame that changed nothing on screen draws nothing, and a still screen runs no
+// frames until its next scheduled change or input). Vertical sync, where the driver has it, may
 // spend the interval in the swap instead.
 void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio) {
     SDL_Window* window = desktopWindow.get();
     Director& director = Director::shared();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    MainThreadQueue::shared().setWakeUp(&wakeLoop);
     Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 next = last;
+    bool waitForNothing = true;  // the first frame, and the first one back from the background
     while (!input.quitRequested() && !director.hasEnded()) {
         audio.installWhenOpened();
         if (!director.isAnimating()) {
             // Stopped (in the background): wait for events instead of spinning.
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 100)) input.handle(event, metricsOf(window));
-            last = next = SDL_GetPerformanceCounter();
+            last = SDL_GetPerformanceCounter();
+            waitForNothing = true;
             continue;
         }
-        waitUntil(next, window, input);
+        const double planned = waitForNextFrame(last, waitForNothing, window, input);
+        waitForNothing = false;
         if (input.quitRequested()) break;
+        if (!director.isAnimating()) continue;
         if (input.takeFullScreenToggle()) desktopWindow.toggleFullScreen();
         if (input.takeResized()) desktopWindow.resized();
         input.syncTextInput();
 
         const Uint64 start = SDL_GetPerformanceCounter();
-        const double dt = std::min(kLongestStep, static_cast<double>(start - last) / ticksPerSecond);
+        // A planned sleep is game time like any other; only a stall beyond it is cut short.
+        const double dt =
+            std::min(kLongestStep + planned, static_cast<double>(start - last) / ticksPerSecond);
         last = start;
         director.mainLoop(static_cast<float>(dt));
-        next = start + static_cast<Uint64>(director.getAnimationInterval() * ticksPerSecond);
     }
+    MainThreadQueue::shared().setWakeUp(nullptr);
 }
 
 // A window GL draws in, and its view; nullptr with the reason in `error` (the window, if one

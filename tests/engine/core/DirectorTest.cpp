@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/core/Layer.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/TransitionScene.h"
 #include "tests/support/DirectorFixture.h"
 
@@ -138,6 +142,41 @@ TEST_F(DirectorTest, FramePixelsConvertToDesignUnitsWithTheOriginBottomLeft) {
     engine::Vec2 p = director().convertFrameToDesign({640, 0});
     EXPECT_NEAR(p.x, 819.2f, 1e-3);
     EXPECT_NEAR(p.y, 1024, 1e-3);
+}
+
+// What keeps the next frame due at once, and what lets a platform sleep until the next timer.
+TEST_F(DirectorTest, TheNextFrameIsDueAtOnceOnlyWhileSomethingMovesOrWaits) {
+    engine::Layer* layer = engine::Layer::create();
+    first->addChild(layer);
+    step();
+    ASSERT_FALSE(director().needsRedraw());
+    EXPECT_EQ(director().secondsUntilNextFrame(), std::numeric_limits<double>::infinity())
+        << "a still screen";
+
+    int fired = 0;
+    director().getScheduler().schedule(engine::Callback<void(float)>([&](float) { ++fired; }), layer, 2.0f,
+                                       engine::Scheduler::kRepeatForever, 0, false);
+    EXPECT_DOUBLE_EQ(director().secondsUntilNextFrame(), 2.0);
+
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } busy[] = {
+        {"a running action", [&] { layer->runAction(engine::DelayTime::create(1)); }},
+        {"a queued touch",
+         [&] {
+             director().queueTouch(TouchPhase::Began, 0, {1, 1});
+         }},
+        {"a queued back key", [&] { director().queueBackKey(); }},
+        {"a change to draw", [&] { layer->setPositionX(3); }},
+        {"a completion from a worker", [] { engine::MainThreadQueue::shared().post([] {}); }},
+        {"a scene change", [&] { director().replaceScene(NamedScene::create("b")); }},
+    };
+    for (const auto& cause : busy) {
+        cause.make();
+        EXPECT_EQ(director().secondsUntilNextFrame(), 0) << cause.what;
+        step(1.5f);  // the action ends, the input and the completion are handled, the scene changes
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -64,6 +65,48 @@ TEST(Scheduler, UnschedulingInsideACallbackStopsItAndLeavesOthers) {
     EXPECT_FALSE(scheduler.isScheduled({&target, &Target::onTick}));
     EXPECT_FALSE(scheduler.isScheduled({&target, &Target::other}));
     EXPECT_EQ(frames, 4);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// When a frame is next due: per-frame call-backs every frame unless they say they are quiet,
+// interval call-backs at their time, paused targets and an empty scheduler never.
+TEST(SchedulerDue, PerFrameCallbacksAreDueEveryFrameUnlessQuietAndTimersAtTheirTime) {
+    engine::Scheduler scheduler;
+    EXPECT_EQ(scheduler.secondsUntilDue(), kNever);
+    scheduler.quietFor(5);  // outside a call-back: nothing to apply it to
+
+    Target timer;
+    scheduler.schedule({&timer, &Target::onTick}, &timer, 1.0f, engine::Scheduler::kRepeatForever, 0, false);
+    EXPECT_DOUBLE_EQ(scheduler.secondsUntilDue(), 1.0);
+    scheduler.update(0.25f);
+    EXPECT_DOUBLE_EQ(scheduler.secondsUntilDue(), 0.75);
+
+    double quiet = 0.5;
+    int target = 0;
+    int calls = 0;
+    scheduler.scheduleUpdate(&target, engine::Callback<void(float)>([&](float) {
+        ++calls;
+        if (quiet > 0) scheduler.quietFor(quiet);
+    }),
+                             0, false);
+    EXPECT_EQ(scheduler.secondsUntilDue(), 0) << "not yet run, so not yet quiet";
+    scheduler.update(0.25f);
+    EXPECT_NEAR(scheduler.secondsUntilDue(), 0.5, 1e-6);
+    scheduler.update(0.125f);  // it still runs with every frame there is
+    EXPECT_EQ(calls, 2);
+    EXPECT_NEAR(scheduler.secondsUntilDue(), 0.375, 1e-6) << "the timer is due first";
+    quiet = 0;
+    scheduler.update(0.125f);
+    EXPECT_EQ(scheduler.secondsUntilDue(), 0) << "a quiet word holds only until the next call";
+
+    scheduler.pauseTarget(&target);
+    scheduler.pauseTarget(&timer);
+    EXPECT_EQ(scheduler.secondsUntilDue(), kNever);
 }
 
 }  // namespace
