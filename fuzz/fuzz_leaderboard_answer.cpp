@@ -11,6 +11,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "fuzz/FuzzAnswer.h"
 #include "fuzz/FuzzInput.h"
+#include "leaderboard/DisplayNameRule.h"
 #include "leaderboard/EventProgress.h"
 #include "leaderboard/LeaderboardHelper.h"
 #include "leaderboard/Rank.h"
@@ -77,10 +78,13 @@ Names stored() {
             store.getString("leaderboard_displayname")};
 }
 
+// A display name is cut by characters (a Thai name is three bytes a letter), the other names by bytes.
 bool fits(const Names& names) {
     const size_t limit = LeaderboardHelper::kMaxFieldLength;
+    size_t characters = 0;
+    for (const char c : names.displayName) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return names.game.size() <= limit && names.deviceName.size() <= limit &&
-           names.displayName.size() <= limit;
+           characters <= Corvane::DisplayNameRule::kMaxCharacters;
 }
 
 bool rankedInOrder(engine::Ref* data) {
