@@ -66,12 +66,17 @@ bool PLSelectionMenu::init(int pack) {
 void PLSelectionMenu::addPageLabels() {
     // With one page there is nowhere else to go, and nothing to say.
     if (getPageCount() < 2) return;
+    const float spacing = gridSpacing(Common::getVisibleSize());
     for (int page = 1; page <= getPageCount(); ++page) {
         engine::LabelTTF* label = Common::createNormalLabel(
             engine::formatString("%d / %d", page, getPageCount()), kPageLabelSize, kPageLabelColour);
         if (!label) continue;
         label->setTag(kPageLabelTag + page);
         setPageLabel(page, label);
+        // The grid hangs a label from its first column; this one is centred under the middle
+        // column, with the go button, so it does not look pushed aside.
+        label->setPositionX(label->getPositionX() - label->getContentSize().width / 2 +
+                            static_cast<float>(kColumns - 1) / 2 * spacing);
     }
 }
 

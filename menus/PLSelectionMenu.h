@@ -19,7 +19,8 @@ public:
     // The boxes fade in one after another.
     static constexpr float kFadeStagger = 0.125f;
     static constexpr float kFadeDuration = 7.0f / 24;
-    // "2 / 3" under each page's last row when there are several; tag kPageLabelTag + the page.
+    // "2 / 3" centred under each page's last row when there are several; tag kPageLabelTag + the
+    // page.
     static constexpr int kPageLabelTag = 2000;
     static constexpr float kPageLabelSize = 44;
     static constexpr engine::Color3B kPageLabelColour{30, 120, 130};

@@ -370,10 +370,10 @@ TEST_F(SelectionScreen, EveryPageSaysWhichOfHowManyItIsAndKeptBoardsAreMarked) {
             dynamic_cast<engine::LabelTTF*>(chapters()->getChildByTag(PLSelectionMenu::kPageLabelTag + page));
         ASSERT_TRUE(label) << page;
         EXPECT_EQ(label->getString(), std::to_string(page) + " / 3");
-        // Under its own page, starting below the first column: one window width further per page.
-        const float left = label->getPositionX() - label->getContentSize().width / 2;
-        EXPECT_NEAR(left - static_cast<float>(page - 1) * director().getWinSize().width,
-                    PLSelectionMenu::gridOrigin(director().getWinSize()).x, 1e-3);
+        // Centred under its own page's middle column, one window width further per page.
+        const engine::Size window = director().getWinSize();
+        const float middle = PLSelectionMenu::gridOrigin(window).x + PLSelectionMenu::gridSpacing(window);
+        EXPECT_NEAR(label->getPositionX() - static_cast<float>(page - 1) * window.width, middle, 1e-3);
     }
     for (int chapter = 0; chapter < static_cast<int>(chapters()->getItemCount()); ++chapter) {
         const bool kept = chapter == 2 || chapter == fourPart;
