@@ -24,7 +24,7 @@ if(NOT PEGLOOM_JAVAC)
 endif()
 
 # The engine and the game go into a shared library.
-set_target_properties(pegloom_engine pegloom_game PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(pegloom_engine pegloom_font_freetype pegloom_game PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 file(GLOB PEGLOOM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/platform/android/*.cpp)
 # The bridge is compiled in whole, so every bridge function the test calls is in the library; the

@@ -1,6 +1,6 @@
 #include "engine/gfx/FontCache.h"
 
-#include <SDL_ttf.h>
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -9,25 +9,27 @@ FontCache& FontCache::shared() {
     return cache;
 }
 
-FontCache::FontCache() : libraryReady_(TTF_Init() == 0) {
-    if (!libraryReady_) libraryError_ = TTF_GetError();
-}
+FontCache::FontCache() : loader_(makeFontLoader(loaderError_)) {}
 
 FontCache::~FontCache() {
-    // Fonts close before the library they belong to.
+    // Fonts close before the backend they belong to.
     fonts_.clear();
-    if (libraryReady_) TTF_Quit();
 }
 
 TrueTypeFont* FontCache::font(const std::string& path, int pixelSize, std::string& error) {
     const auto key = std::make_pair(path, pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    if (!libraryReady_) {
-        error = libraryError_;
+    if (!loader_) {
+        error = loaderError_;
         return nullptr;
     }
-    std::unique_ptr<TrueTypeFont> opened = TrueTypeFont::open(path, pixelSize, error);
+    std::vector<unsigned char> bytes;
+    if (!FileUtils::shared().readFile(path, bytes) || bytes.empty()) {
+        error = "file not found or unreadable";
+        return nullptr;
+    }
+    std::unique_ptr<TrueTypeFont> opened = loader_->open(std::move(bytes), pixelSize, error);
     if (!opened) return nullptr;
     return (fonts_[key] = std::move(opened)).get();
 }

@@ -1,11 +1,12 @@
 // FontCache: open fonts by file and pixel size, shared by every label that uses them. It runs the
-// font library for as long as it lives.
+// font backend for as long as it lives.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/gfx/FontLoader.h"
 #include "engine/gfx/TrueTypeFont.h"
 
 namespace engine {
@@ -25,8 +26,8 @@ public:
 private:
     FontCache();
 
-    bool libraryReady_ = false;
-    std::string libraryError_;
+    std::unique_ptr<FontLoader> loader_;
+    std::string loaderError_;
     std::map<std::pair<std::string, int>, std::unique_ptr<TrueTypeFont>> fonts_;
 };
 

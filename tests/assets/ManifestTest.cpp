@@ -1,7 +1,6 @@
 // Loads every asset of assets/manifest.txt through the engine, the way the game will.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,11 +184,9 @@ TEST_F(ManifestTest, FontsOpenAndTheHandwrittenFaceWritesThai) {
         EXPECT_GT(opened->measure("Pegloom 123"), 0);
     }
     // The Thai texts are set in this face; a face without Thai would show empty boxes.
-    TTF_Font* hand = TTF_OpenFont(FileUtils::shared().fullPath("fonts/DreamOfMe.ttf").c_str(), 30);
-    ASSERT_NE(hand, nullptr);
-    for (Uint32 thai : {0x0E01u, 0x0E48u, 0x0E32u, 0x0E44u})
-        EXPECT_TRUE(TTF_GlyphIsProvided32(hand, thai)) << thai;
-    TTF_CloseFont(hand);
+    engine::TrueTypeFont* hand = engine::FontCache::shared().font("fonts/DreamOfMe.ttf", 30, error);
+    ASSERT_NE(hand, nullptr) << error;
+    for (uint32_t thai : {0x0E01u, 0x0E48u, 0x0E32u, 0x0E44u}) EXPECT_TRUE(hand->hasGlyph(thai)) << thai;
 }
 
 class SoundTest : public ManifestTest {
