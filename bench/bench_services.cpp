@@ -74,8 +74,9 @@ struct Backend {
         }
         std::fprintf(stderr, "%s: %d entries filled in %.1f s\n", name, kEntries,
                      std::chrono::duration<double>(Clock::now() - started).count());
-        server = std::make_unique<services::ServiceServer>(
-            services::ServiceServer::Config{2 * kClients, 16 * 1024, {}});
+        services::ServiceServer::Config config;
+        config.threads = 2 * kClients;
+        server = std::make_unique<services::ServiceServer>(config);
         server->add(*service);
         port = server->bind("127.0.0.1", 0);
         serving = std::thread([this] { server->run(); });

@@ -1,11 +1,10 @@
 // pegloom-services' request handling: the leaderboard, analytics and events routes as the server
 // registers them, answered in process through its router over a SQLite store holding the same
 // few rows at the start of every input.
-// Each input line is one request, "METHOD TARGET BODY", filled in as cpp-httplib fills it (path
+// Each input line is one request, "METHOD TARGET BODY", filled in as the server fills it (path
 // decoded, query and form body as fields). Every answer has a documented status and a JSON body
 // (a short {"error":...} for a refusal); a refusal, and any request that only reads, leaves the
 // store as it was.
-#include <httplib.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
+#include "services/HttpMessage.h"
 #include "services/LeaderboardService.h"
 #include "services/Router.h"
 #include "services/ServiceCatalog.h"
@@ -89,6 +89,8 @@ struct Server {
         services::ServerOptions options;
         options.events = folder().path + "events.json";
         options.banners = folder().path + "banners";
+        options.rateLimits =
+            services::RateLimits::none();  // a count kept across inputs would make them differ
         all = services::makeServices(store, options);
         for (const auto& service : all) {
             store.prepareSchema(service->schema());
@@ -103,8 +105,8 @@ bool knownMethod(const std::string& method) {
     return false;
 }
 
-// The line as cpp-httplib hands a request to its handler; false for a method it never routes.
-bool requestFrom(const std::string& line, httplib::Request& request) {
+// The line as the server hands a request to its router; false for a method it never routes.
+bool requestFrom(const std::string& line, services::HttpRequest& request) {
     std::istringstream words(line);
     std::string target;
     if (!std::getline(words, request.method, ' ') || !knownMethod(request.method)) return false;
@@ -112,45 +114,46 @@ bool requestFrom(const std::string& line, httplib::Request& request) {
     std::getline(words, request.body, '\0');
     request.target = target;
     const size_t query = target.find('?');
-    request.path = httplib::detail::decode_url(target.substr(0, query), false);
-    if (query != std::string::npos)
-        httplib::detail::parse_query_text(target.substr(query + 1), request.params);
+    request.path = services::percentDecoded(target.substr(0, query), false);
+    if (query != std::string::npos) services::parseUrlEncoded(target.substr(query + 1), request.params);
     if (!request.body.empty()) {
-        request.set_header("Content-Type", "application/x-www-form-urlencoded");
-        httplib::detail::parse_query_text(request.body, request.params);
+        request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+        services::parseUrlEncoded(request.body, request.params);
     }
+    request.clientAddress = "127.0.0.1";
     return true;
 }
 
 bool documented(int status) {
-    for (int known : {200, 400, 403, 404, 405, 501})
+    for (int known : {200, 206, 400, 403, 404, 405, 416, 501})
         if (status == known) return true;
     return false;
 }
 
-bool writes(const httplib::Request& request) {
+bool writes(const services::HttpRequest& request) {
     return request.method == "POST" &&
            (request.path == "/leaderboard/score2.php" || request.path == "/analytics");
 }
 
-[[noreturn]] void finding(const char* what, const httplib::Response& response, const std::string& failure) {
-    std::fprintf(stderr, "%s: status %d, body %s, failure %s\n", what, response.status, response.body.c_str(),
-                 failure.c_str());
+[[noreturn]] void finding(const char* what, const services::HttpResponse& response,
+                          const std::string& failure) {
+    std::fprintf(stderr, "%s: status %d, body %s, failure %s\n", what, response.status,
+                 response.content().c_str(), failure.c_str());
     std::abort();
 }
 
-void check(const httplib::Request& request, const httplib::Response& response, const std::string& failure,
-           bool changed) {
+void check(const services::HttpRequest& request, const services::HttpResponse& response,
+           const std::string& failure, bool changed) {
     if (!documented(response.status)) finding("undocumented status", response, failure);
     const bool refused = response.status != 200;
     if (changed && (refused || !writes(request))) finding("store changed", response, failure);
-    if (!refused && request.path.rfind("/banners/", 0) == 0) return;  // a picture, read only
+    if (response.status < 300 && request.path.rfind("/banners/", 0) == 0) return;  // a picture, read only
     rapidjson::Document body;
-    body.Parse<rapidjson::kParseValidateEncodingFlag>(response.body.c_str(), response.body.size());
+    body.Parse<rapidjson::kParseValidateEncodingFlag>(response.content().c_str(), response.content().size());
     if (body.HasParseError()) finding("answer is not UTF-8 JSON", response, failure);
     if (refused && (!body.IsObject() || !body.HasMember("error") || !body["error"].IsString()))
         finding("refusal without an error", response, failure);
-    if (response.status == 405 && !response.has_header("Allow"))
+    if (response.status == 405 && response.header("Allow").empty())
         finding("405 without Allow", response, failure);
 }
 
@@ -174,13 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the store held before a request is what it held after the one before.
     std::string before = contents(server.store);
     for (size_t n = 0; n < kMaxRequests && std::getline(lines, line); ++n) {
-        httplib::Request request;
+        services::HttpRequest request;
         if (!requestFrom(line, request)) continue;
-        httplib::Response response;
+        services::HttpResponse response;
         std::string failure;
         server.router.dispatch(request, response, failure);
-        // As the server does for a handler that set a body and no status.
-        if (response.status == -1) response.status = 200;
         std::string after = contents(server.store);
         check(request, response, failure, after != before);
         before = std::move(after);

@@ -1,12 +1,15 @@
 #include "services/AnalyticsService.h"
 
-#include <httplib.h>
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <set>
 
 #include "services/Clock.h"
@@ -67,17 +70,21 @@ std::vector<std::string> AnalyticsService::schema() const {
 // ---- routes ----
 
 void AnalyticsService::addRoutes(Router& router) {
-    router.add("POST", "/analytics", [this](const httplib::Request& request, httplib::Response& response) {
-        std::string error;
-        const std::optional<Document> document = check(request.body, error);
-        if (!document) throw RequestError(400, error);
-        keep(*document, nowMicroseconds());
-        replyJson(response, 200, [](JsonWriter& json) {
-            json.StartObject();
-            json.Key("stored");
-            json.Bool(true);
-            json.EndObject();
-        });
+    using namespace std::placeholders;
+    router.add("POST", "/analytics", std::bind(&AnalyticsService::onDocument, this, _1, _2));
+}
+
+void AnalyticsService::onDocument(const HttpRequest& request, HttpResponse& response) {
+    std::string error;
+    const std::optional<Document> document = check(request.body, error);
+    if (!document) throw RequestError(400, error);
+    limits_->admit(RateKind::analytics, request.clientAddress, document->device);
+    keep(*document, nowMicroseconds());
+    replyJson(response, 200, [](JsonWriter& json) {
+        json.StartObject();
+        json.Key("stored");
+        json.Bool(true);
+        json.EndObject();
     });
 }
 
@@ -89,10 +96,21 @@ std::optional<AnalyticsService::Document> AnalyticsService::check(const std::str
         error = "the document is larger than 4 KiB";
         return std::nullopt;
     }
+    // The parser takes a NUL for the end of its input, so a NUL would cut what is kept.
+    if (std::memchr(text.data(), '\0', text.size())) {
+        error = "the document holds a NUL byte";
+        return std::nullopt;
+    }
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
+    parsed.ParseStream<rapidjson::kParseStopWhenDoneFlag>(in);
     if (parsed.HasParseError()) {
         error = std::string("not JSON: ") + rapidjson::GetParseError_En(parsed.GetParseError());
+        return std::nullopt;
+    }
+    if (in.Tell() != text.size()) {
+        error = "bytes after the document";
         return std::nullopt;
     }
     if (!parsed.IsObject()) {

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "services/HttpMessage.h"
+#include "services/RateLimiter.h"
 #include "services/Service.h"
 #include "services/Store.h"
 
@@ -37,13 +40,16 @@ public:
         int64_t devices = 0;
     };
 
-    explicit AnalyticsService(Store& store) : store_(store) {}
+    // `limits` counts documents per client address and device; none: no limits.
+    explicit AnalyticsService(Store& store, std::shared_ptr<RateLimiter> limits = nullptr)
+        : store_(store), limits_(limits ? std::move(limits) : std::make_shared<RateLimiter>()) {}
 
     std::vector<std::string> schema() const override;
     void addRoutes(Router& router) override;
 
     // ---- operations ----
-    // The document when `text` has the client's shape; otherwise none, with `error` saying why.
+    // The document when `text` is exactly one JSON document (nothing after it, no NUL) of the client's shape;
+    // otherwise none, with `error` saying why.
     static std::optional<Document> check(const std::string& text, std::string& error);
     // Keeps the document with its arrival time (microseconds since 1970, UTC).
     void keep(const Document& document, int64_t arrivedUs);
@@ -51,7 +57,10 @@ public:
     std::vector<DaySummary> summary();
 
 private:
+    void onDocument(const HttpRequest& request, HttpResponse& response);
+
     Store& store_;
+    std::shared_ptr<RateLimiter> limits_;
 };
 
 }  // namespace services

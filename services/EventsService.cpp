@@ -1,6 +1,5 @@
 #include "services/EventsService.h"
 
-#include <httplib.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -9,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -98,6 +98,43 @@ const char* pictureType(const std::string& name) {
     return "application/octet-stream";
 }
 
+// One range of the simple forms "bytes=FIRST-LAST", "bytes=FIRST-" or "bytes=-SUFFIX" answers 206
+// with that part (416 when it lies past the end); anything else (several ranges, other units)
+// is ignored and the whole file sent.
+void sendRange(const std::string& range, std::shared_ptr<const std::string> bytes, HttpResponse& response) {
+    const size_t size = bytes->size();
+    const auto whole = [&] {
+        response.status = 200;
+        response.sharedBody = std::move(bytes);
+    };
+    if (range.rfind("bytes=", 0) != 0) return whole();
+    const std::string spec = range.substr(6);
+    const size_t dash = spec.find('-');
+    if (dash == std::string::npos || spec.find_first_not_of("0123456789-") != std::string::npos ||
+        spec.find('-', dash + 1) != std::string::npos)
+        return whole();
+    const std::string first = spec.substr(0, dash), last = spec.substr(dash + 1);
+    if ((first.empty() && last.empty()) || first.size() > 18 || last.size() > 18) return whole();
+    uint64_t from = 0, to = size == 0 ? 0 : size - 1;
+    if (first.empty()) {
+        const uint64_t suffix = std::stoull(last);
+        if (suffix == 0) return whole();
+        from = suffix >= size ? 0 : size - suffix;
+    } else {
+        from = std::stoull(first);
+        if (!last.empty()) to = std::min<uint64_t>(std::stoull(last), to);
+        if (!last.empty() && std::stoull(last) < from) return whole();
+    }
+    if (from >= size) {
+        throw RequestError(416, "range not satisfiable",
+                           {{"Content-Range", "bytes */" + std::to_string(size)}});
+    }
+    response.status = 206;
+    response.setHeader("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" +
+                                            std::to_string(size));
+    response.body = bytes->substr(from, to - from + 1);
+}
+
 }  // namespace
 
 EventsService::EventsService(const std::string& eventsFile, const std::string& bannerDir)
@@ -145,36 +182,41 @@ std::vector<EventsService::Entry> EventsService::entriesFor(const std::string& a
 }
 
 void EventsService::addRoutes(Router& router) {
-    router.add("GET", "/corvanegames/events.php",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   const FormFields fields(request);
-                   const std::string app = fields.text("id", kMaxAppBytes);
-                   fields.text("platform", 40, false);
-                   const int64_t version = fields.has("v") ? fields.integer("v", INT32_MIN, INT32_MAX) : 0;
-                   const std::vector<Entry> entries = entriesFor(app, version);
-                   replyJson(response, 200, [&](JsonWriter& json) {
-                       json.StartArray();
-                       for (const Entry& entry : entries) {
-                           json.StartObject();
-                           writeText(json, "image", entry.image);
-                           writeText(json, "param", entry.param);
-                           writeText(json, "timeleft", entry.timeleft);
-                           json.EndObject();
-                       }
-                       json.EndArray();
-                   });
-               });
+    using namespace std::placeholders;
+    router.add("GET", "/corvanegames/events.php", std::bind(&EventsService::onEvents, this, _1, _2),
+               Router::Runs::atOnce);
     for (const std::string& name : banners_) {
         const std::string path = (std::filesystem::path(bannerDir_) / name).string();
         router.add(
-            "GET", "/banners/" + name, [path, name](const httplib::Request&, httplib::Response& response) {
-                std::ifstream file(path, std::ios::binary);
-                if (!file) throw RequestError(404, "not found");
-                std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-                if (file.bad()) throw RequestError(404, "not found");
-                response.set_content(bytes, pictureType(name));
-            });
+            "GET", "/banners/" + name,
+            [this, path, name](const HttpRequest& request, HttpResponse& response) {
+                std::shared_ptr<const std::string> bytes = files_.load(path);
+                if (!bytes) throw RequestError(404, "not found");
+                response.setHeader("Content-Type", pictureType(name));
+                response.setHeader("Accept-Ranges", "bytes");
+                sendRange(request.header("Range"), std::move(bytes), response);
+            },
+            Router::Runs::atOnce);
     }
+}
+
+void EventsService::onEvents(const HttpRequest& request, HttpResponse& response) const {
+    const FormFields fields(request);
+    const std::string app = fields.text("id", kMaxAppBytes);
+    fields.text("platform", 40, false);
+    const int64_t version = fields.has("v") ? fields.integer("v", INT32_MIN, INT32_MAX) : 0;
+    const std::vector<Entry> entries = entriesFor(app, version);
+    replyJson(response, 200, [&](JsonWriter& json) {
+        json.StartArray();
+        for (const Entry& entry : entries) {
+            json.StartObject();
+            writeText(json, "image", entry.image);
+            writeText(json, "param", entry.param);
+            writeText(json, "timeleft", entry.timeleft);
+            json.EndObject();
+        }
+        json.EndArray();
+    });
 }
 
 }  // namespace services

@@ -9,7 +9,8 @@
 // Every entry member is optional: "image", "param" and "timeleft" are texts (a whole number is
 // taken for "timeleft" too), "minVersion" and "maxVersion" bound the versions it is sent to.
 // The banner folder (`--banners DIR`) is listed once at start; only its regular files whose names
-// are letters, digits, ".", "-" and "_" are served, so no request can name another file.
+// are letters, digits, ".", "-" and "_" are served, so no request can name another file. A
+// banner answers one simple Range ("bytes=0-99") with 206 and ignores any other.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "services/FileCache.h"
+#include "services/HttpMessage.h"
 #include "services/Service.h"
 
 namespace services {
@@ -48,9 +51,12 @@ public:
     std::vector<Entry> entriesFor(const std::string& app, int64_t version) const;
 
 private:
+    void onEvents(const HttpRequest& request, HttpResponse& response) const;
+
     Catalog catalog_;
     std::string bannerDir_;
     std::vector<std::string> banners_;
+    FileCache files_;
 };
 
 }  // namespace services

@@ -1,7 +1,5 @@
 #include "services/FormFields.h"
 
-#include <httplib.h>
-
 #include <rapidjson/encodings.h>
 #include <rapidjson/stream.h>
 #include <rapidjson/stringbuffer.h>
@@ -21,17 +19,17 @@ std::string quoted(const char* name) {
 }  // namespace
 
 bool FormFields::has(const char* name) const {
-    return request_.has_param(name);
+    return request_.params.count(name) > 0;
 }
 
 std::string FormFields::text(const char* name, size_t maxBytes, bool required) const {
-    const size_t count = request_.get_param_value_count(name);
+    const size_t count = request_.params.count(name);
     if (count == 0) {
         if (required) throw RequestError(400, "missing field " + quoted(name));
         return "";
     }
     if (count > 1) throw RequestError(400, "field " + quoted(name) + " given twice");
-    std::string value = request_.get_param_value(name);
+    std::string value = request_.params.find(name)->second;
     if (value.size() > maxBytes)
         throw RequestError(400,
                            "field " + quoted(name) + " longer than " + std::to_string(maxBytes) + " bytes");

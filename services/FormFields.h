@@ -6,15 +6,13 @@
 #include <cstdint>
 #include <string>
 
-namespace httplib {
-struct Request;
-}
+#include "services/HttpMessage.h"
 
 namespace services {
 
 class FormFields {
 public:
-    explicit FormFields(const httplib::Request& request) : request_(request) {}
+    explicit FormFields(const HttpRequest& request) : request_(request) {}
 
     bool has(const char* name) const;
     // The field's text: present (unless `required` is false, then "" when absent), given once, at
@@ -24,7 +22,7 @@ public:
     int64_t integer(const char* name, int64_t min, int64_t max) const;
 
 private:
-    const httplib::Request& request_;
+    const HttpRequest& request_;
 };
 
 // True when `text` is valid UTF-8 holding no ASCII control character.

@@ -1,7 +1,5 @@
 #include "services/JsonReply.h"
 
-#include <httplib.h>
-
 namespace services {
 
 std::string jsonText(const std::function<void(JsonWriter&)>& write) {
@@ -11,9 +9,18 @@ std::string jsonText(const std::function<void(JsonWriter&)>& write) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void replyJson(httplib::Response& response, int status, const std::function<void(JsonWriter&)>& write) {
+void replyJson(HttpResponse& response, int status, const std::function<void(JsonWriter&)>& write) {
     response.status = status;
-    response.set_content(jsonText(write), "application/json");
+    response.setContent(jsonText(write), "application/json");
+}
+
+void replyData(HttpResponse& response, const std::function<void(JsonWriter&)>& writeData) {
+    replyJson(response, 200, [&](JsonWriter& json) {
+        json.StartObject();
+        json.Key("data");
+        writeData(json);
+        json.EndObject();
+    });
 }
 
 void writeText(JsonWriter& json, const char* key, const std::string& value) {
@@ -21,7 +28,7 @@ void writeText(JsonWriter& json, const char* key, const std::string& value) {
     json.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-void replyError(httplib::Response& response, int status, const std::string& message) {
+void replyError(HttpResponse& response, int status, const std::string& message) {
     replyJson(response, status, [&](JsonWriter& json) {
         json.StartObject();
         json.Key("error");

@@ -1,11 +1,11 @@
 #include "services/LeaderboardService.h"
 
-#include <httplib.h>
 #include <sys/random.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <map>
 
 #include "services/Clock.h"
@@ -122,107 +122,104 @@ std::vector<std::string> LeaderboardService::schema() const {
 // ---- routes ----
 
 void LeaderboardService::addRoutes(Router& router) {
+    using namespace std::placeholders;
     router.add("POST", "/leaderboard/score2.php",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   const FormFields fields(request);
-                   refuseAccessTokens(fields);
-                   const Board board = boardFields(fields);
-                   const Score score = scoreFields(fields);
-                   const std::string platform = fields.text("platform", kMaxNameBytes, false);
-                   const std::string pushDevice = fields.text("device", 199, false);
-                   Registration registration;
-                   if (fields.has("user")) {
-                       const std::string user = fields.text("user", kMaxNameBytes);
-                       std::optional<Registration> known = submit(board, score, user, platform, pushDevice);
-                       if (!known) throw RequestError(403, "unknown player");
-                       registration = *known;
-                   } else {
-                       NewPlayer player{fields.text("displayname", kMaxNameBytes),
-                                        fields.text("email", 254, false), platform, pushDevice};
-                       if (!isDisplayName(player.displayName))
-                           throw RequestError(
-                               400, "field \"displayname\" may hold only ASCII letters, digits and spaces");
-                       registration = registerAndSubmit(board, score, player);
-                   }
-                   replyJson(response, 200, [&](JsonWriter& json) {
-                       json.StartObject();
-                       json.Key("data");
-                       json.StartObject();
-                       writeText(json, "game", registration.game);
-                       writeText(json, "displayname", registration.displayName);
-                       writeText(json, "devicename", registration.deviceName);
-                       json.EndObject();
-                       json.EndObject();
-                   });
-               });
-
-    const Router::Handler leaderboard = [this](const httplib::Request& request, httplib::Response& response) {
-        const FormFields fields(request);
-        const std::string func = fields.text("func", 32);
-        if (func == "rank") {
-            if (request.method == "POST") {
-                response.set_header("Allow", "GET");
-                throw RequestError(405, "func \"rank\" is asked with GET");
-            }
-            const Board board = boardFields(fields);
-            const Score score = scoreFields(fields);
-            fields.text("deviceID", kMaxNameBytes, false);  // accepted; a rank does not depend on the asker
-            const int64_t position = rank(board, score);
-            replyJson(response, 200, [&](JsonWriter& json) {
-                json.StartObject();
-                json.Key("data");
-                json.StartObject();
-                writeText(json, "rank", std::to_string(position));
-                writeText(json, "score", std::to_string(score.value));
-                json.EndObject();
-                json.EndObject();
-            });
-        } else if (func == "bestHighScore") {
-            if (request.method != "POST") {
-                response.set_header("Allow", "POST");
-                throw RequestError(405, "func \"bestHighScore\" is asked with POST");
-            }
-            refuseAccessTokens(fields);
-            const Board board = boardFields(fields);
-            const int count = static_cast<int>(fields.integer("numOfRecords", 0, INT32_MAX));
-            const bool highToLow = fields.integer("highToLow", 0, 1) == 1;
-            const std::vector<Entry> entries = best(board, count, highToLow);
-            replyJson(response, 200, [&](JsonWriter& json) {
-                json.StartObject();
-                json.Key("data");
-                json.StartArray();
-                for (const Entry& entry : entries) {
-                    json.StartObject();
-                    writeText(json, "displayname", entry.displayName);
-                    writeText(json, "score", std::to_string(entry.score));
-                    json.EndObject();
-                }
-                json.EndArray();
-                json.EndObject();
-            });
-        } else {
-            throw RequestError(400, "unknown func");
-        }
-    };
+               std::bind(&LeaderboardService::onSubmitScore, this, _1, _2));
+    const Router::Handler leaderboard = std::bind(&LeaderboardService::onLeaderboard, this, _1, _2);
     router.add("GET", "/leaderboard/leaderboard.php", leaderboard);
     router.add("POST", "/leaderboard/leaderboard.php", leaderboard);
-
     router.add("GET", "/leaderboard/score_board.php",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   const FormFields fields(request);
-                   const Progress sums = progress(boardFields(fields));
-                   replyJson(response, 200, [&](JsonWriter& json) {
-                       json.StartObject();
-                       json.Key("data");
-                       json.StartObject();
-                       json.Key("total");
-                       json.Int64(sums.total);
-                       json.Key("sum");
-                       json.Int64(sums.sum);
-                       json.EndObject();
-                       json.EndObject();
-                   });
-               });
+               std::bind(&LeaderboardService::onEventProgress, this, _1, _2));
+}
+
+void LeaderboardService::onSubmitScore(const HttpRequest& request, HttpResponse& response) {
+    const FormFields fields(request);
+    refuseAccessTokens(fields);
+    const Board board = boardFields(fields);
+    const Score score = scoreFields(fields);
+    const std::string platform = fields.text("platform", kMaxNameBytes, false);
+    const std::string pushDevice = fields.text("device", 199, false);
+    Registration registration;
+    if (fields.has("user")) {
+        const std::string user = fields.text("user", kMaxNameBytes);
+        limits_->admit(RateKind::submission, request.clientAddress, user);
+        std::optional<Registration> known = submit(board, score, user, platform, pushDevice);
+        if (!known) throw RequestError(403, "unknown player");
+        registration = *known;
+    } else {
+        NewPlayer player{fields.text("displayname", kMaxNameBytes), fields.text("email", 254, false),
+                         platform, pushDevice};
+        if (!isDisplayName(player.displayName))
+            throw RequestError(400, "field \"displayname\" may hold only ASCII letters, digits and spaces");
+        limits_->admit(RateKind::registration, request.clientAddress, pushDevice);
+        registration = registerAndSubmit(board, score, player);
+    }
+    replyData(response, [&](JsonWriter& json) {
+        json.StartObject();
+        writeText(json, "game", registration.game);
+        writeText(json, "displayname", registration.displayName);
+        writeText(json, "devicename", registration.deviceName);
+        json.EndObject();
+    });
+}
+
+void LeaderboardService::onLeaderboard(const HttpRequest& request, HttpResponse& response) {
+    const FormFields fields(request);
+    const std::string func = fields.text("func", 32);
+    const char* wanted = func == "rank" ? "GET" : func == "bestHighScore" ? "POST" : nullptr;
+    if (!wanted) throw RequestError(400, "unknown func");
+    if ((request.method == "POST") != (std::string(wanted) == "POST")) {
+        response.setHeader("Allow", wanted);
+        throw RequestError(405, "func \"" + func + "\" is asked with " + wanted);
+    }
+    if (func == "rank")
+        onRank(fields, response);
+    else
+        onBestScores(fields, response);
+}
+
+void LeaderboardService::onRank(const FormFields& fields, HttpResponse& response) {
+    const Board board = boardFields(fields);
+    const Score score = scoreFields(fields);
+    fields.text("deviceID", kMaxNameBytes, false);  // accepted; a rank does not depend on the asker
+    const int64_t position = rank(board, score);
+    replyData(response, [&](JsonWriter& json) {
+        json.StartObject();
+        writeText(json, "rank", std::to_string(position));
+        writeText(json, "score", std::to_string(score.value));
+        json.EndObject();
+    });
+}
+
+void LeaderboardService::onBestScores(const FormFields& fields, HttpResponse& response) {
+    refuseAccessTokens(fields);
+    const Board board = boardFields(fields);
+    const int count = static_cast<int>(fields.integer("numOfRecords", 0, INT32_MAX));
+    const bool highToLow = fields.integer("highToLow", 0, 1) == 1;
+    const std::vector<Entry> entries = best(board, count, highToLow);
+    replyData(response, [&](JsonWriter& json) {
+        json.StartArray();
+        for (const Entry& entry : entries) {
+            json.StartObject();
+            writeText(json, "displayname", entry.displayName);
+            writeText(json, "score", std::to_string(entry.score));
+            json.EndObject();
+        }
+        json.EndArray();
+    });
+}
+
+void LeaderboardService::onEventProgress(const HttpRequest& request, HttpResponse& response) {
+    const FormFields fields(request);
+    const Progress sums = progress(boardFields(fields));
+    replyData(response, [&](JsonWriter& json) {
+        json.StartObject();
+        json.Key("total");
+        json.Int64(sums.total);
+        json.Key("sum");
+        json.Int64(sums.sum);
+        json.EndObject();
+    });
 }
 
 // ---- operations ----

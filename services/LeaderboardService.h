@@ -15,12 +15,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "services/FormFields.h"
+#include "services/HttpMessage.h"
+#include "services/RateLimiter.h"
 #include "services/Service.h"
 #include "services/Store.h"
 
@@ -68,7 +72,9 @@ public:
     // A score imported in bulk (benchmarks, tests) is a board entry.
     using ImportedScore = Entry;
 
-    explicit LeaderboardService(Store& store) : store_(store) {}
+    // `limits` counts registrations and submissions per client address and device; none: no limits.
+    explicit LeaderboardService(Store& store, std::shared_ptr<RateLimiter> limits = nullptr)
+        : store_(store), limits_(limits ? std::move(limits) : std::make_shared<RateLimiter>()) {}
 
     std::vector<std::string> schema() const override;
     void addRoutes(Router& router) override;
@@ -91,6 +97,14 @@ public:
     void importScores(const Board& board, const std::vector<ImportedScore>& scores);
 
 private:
+    // ---- routes ----
+    void onSubmitScore(const HttpRequest& request, HttpResponse& response);
+    // func=rank (GET) or func=bestHighScore (POST).
+    void onLeaderboard(const HttpRequest& request, HttpResponse& response);
+    void onRank(const FormFields& fields, HttpResponse& response);
+    void onBestScores(const FormFields& fields, HttpResponse& response);
+    void onEventProgress(const HttpRequest& request, HttpResponse& response);
+
     // ---- store ----
     // A board's id: one seen committed before, else from the store. A board's row never changes
     // once committed, so every process may keep its id.
@@ -107,6 +121,7 @@ private:
                              const NewPlayer& player);
 
     Store& store_;
+    std::shared_ptr<RateLimiter> limits_;
     std::mutex boardsLock_;
     std::map<std::tuple<std::string, std::string, std::string>, int64_t> boardIds_;
 };

@@ -1,43 +1,32 @@
 #include "services/ServiceServer.h"
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "services/CorsPolicy.h"
+#include "services/HttpConnection.h"
 #include "services/JsonReply.h"
 
 namespace services {
 
+namespace net = boost::asio;
+using boost::system::error_code;
+using net::ip::tcp;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// A request is handled on one thread from routing to its log line.
-thread_local Clock::time_point requestStart;
-thread_local bool requestStarted = false;
-thread_local std::string requestFailure;
-
-const char* refusal(int status) {
-    switch (status) {
-        case 400:
-            return "bad request";
-        case 404:
-            return "not found";
-        case 405:
-            return "method not allowed";
-        case 413:
-            return "request too large";
-        case 414:
-            return "request line too long";
-        default:
-            return "request refused";
-    }
-}
-
-std::string loggable(const std::string& text) {
-    return printableAscii(text, 200);
-}
 
 std::string utcNow() {
     const auto now = std::chrono::system_clock::now();
@@ -52,75 +41,211 @@ std::string utcNow() {
     return text;
 }
 
-}  // namespace
-
-ServiceServer::ServiceServer(Config config) : config_(std::move(config)) {
-    const size_t threads = config_.threads == 0 ? 1 : config_.threads;
-    http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_.set_payload_max_length(config_.maxBodyBytes);
-    http_.set_keep_alive_max_count(1000);
-    // Answers are small: sent at once instead of waiting on the peer's delayed acknowledgement.
-    http_.set_tcp_nodelay(true);
-
-    http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        requestStart = Clock::now();
-        requestStarted = true;
-        requestFailure.clear();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    const auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
-        router_.dispatch(request, response, requestFailure);
-    };
-    http_.Get(".*", dispatch);
-    http_.Post(".*", dispatch);
-    http_.Put(".*", dispatch);
-    http_.Patch(".*", dispatch);
-    http_.Delete(".*", dispatch);
-    http_.Options(".*", dispatch);
-    // Refusals made by the HTTP layer itself (413, a malformed request) get the same JSON shape.
-    const httplib::Server::HandlerWithResponse refuse = [](const httplib::Request&,
-                                                           httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        replyError(response, response.status, refusal(response.status));
-        return httplib::Server::HandlerResponse::Handled;
-    };
-    http_.set_error_handler(refuse);
-    http_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        logRequest(request, response);
-    });
+std::string addressOf(const tcp::socket& socket) {
+    error_code error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    if (error) return "";
+    const net::ip::address address = peer.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        return net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()).to_string();
+    return address.to_string();
 }
 
+}  // namespace
+
+class ServiceServer::Impl : public ConnectionHost {
+public:
+    Impl(Config config, Router& router)
+        : config_(std::move(config)),
+          router_(router),
+          cors_(config_.allowOrigin),
+          workers_(config_.threads == 0 ? 1 : config_.threads),
+          maxQueued_((config_.threads == 0 ? 1 : config_.threads) * kQueuedPerWorker) {}
+
+    int bind(const std::string& host, int port) {
+        error_code error;
+        tcp::resolver resolver(io_);
+        const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, error);
+        if (error || found.empty()) return -1;
+        const tcp::endpoint endpoint = *found.begin();
+        acceptor_.open(endpoint.protocol(), error);
+        if (!error) acceptor_.set_option(net::socket_base::reuse_address(true), error);
+        if (!error) acceptor_.bind(endpoint, error);
+        if (!error) acceptor_.listen(net::socket_base::max_listen_connections, error);
+        if (error) {
+            acceptor_.close(error);
+            return -1;
+        }
+        return acceptor_.local_endpoint().port();
+    }
+
+    void run() {
+        if (stopping_) return;
+        accept();
+        io_.run();
+        workers_.join();
+    }
+
+    void stop() {
+        stopping_ = true;
+        net::post(io_, [this] {
+            error_code ignored;
+            acceptor_.close(ignored);
+            retry_.cancel();
+            // The requests being answered finish; every other connection closes now.
+            std::vector<HttpConnection*> idle;
+            for (HttpConnection* connection : all_)
+                if (!connection->isAnswering()) idle.push_back(connection);
+            for (HttpConnection* connection : idle) connection->close();
+        });
+    }
+
+    // ---- ConnectionHost ----
+    const ConnectionLimits& limits() const override { return config_.connections; }
+    size_t maxBodyBytes() const override { return config_.maxBodyBytes; }
+    bool stopping() const override { return stopping_; }
+
+    void answer(HttpRequest request, std::function<void(HttpResponse, std::string)> done) override {
+        HttpResponse response;
+        if (cors_.answerPreflight(request, response)) return done(std::move(response), "");
+        if (router_.runsFor(request) == Router::Runs::atOnce) {
+            std::string failure;
+            router_.dispatch(request, response, failure);
+            cors_.decorate(request, response);
+            return done(std::move(response), failure);
+        }
+        if (queued_ >= maxQueued_) {
+            response.setHeader("Retry-After", "1");
+            replyError(response, 503, "busy, try again");
+            cors_.decorate(request, response);
+            return done(std::move(response), "");
+        }
+        ++queued_;
+        net::post(workers_, [this, request = std::move(request), done = std::move(done),
+                             busy = net::make_work_guard(io_)]() mutable {
+            HttpResponse response;
+            std::string failure;
+            router_.dispatch(request, response, failure);
+            cors_.decorate(request, response);
+            net::post(io_, [this, response = std::move(response), failure = std::move(failure),
+                            done = std::move(done)]() mutable {
+                --queued_;
+                done(std::move(response), failure);
+            });
+        });
+    }
+
+    void waiting(HttpConnection& connection, bool waiting) override {
+        if (waiting) {
+            waiting_.push_back(&connection);
+            connection.waitingAt = std::prev(waiting_.end());
+        } else if (connection.waitingAt) {
+            waiting_.erase(*connection.waitingAt);
+            connection.waitingAt.reset();
+        }
+    }
+
+    void closed(HttpConnection& connection) override {
+        if (all_.erase(&connection) == 0) return;
+        const auto count = perClient_.find(connection.clientAddress());
+        if (count != perClient_.end() && --count->second == 0) perClient_.erase(count);
+    }
+
+    void logAnswer(const std::string& method, const std::string& path, int status, double ms,
+                   const std::string& failure) override {
+        if (!config_.log) return;
+        char duration[32];
+        std::snprintf(duration, sizeof duration, "%.3f", ms);
+        std::string line =
+            utcNow() + " " + method + " " + path + " " + std::to_string(status) + " " + duration + " ms";
+        if (!failure.empty()) line += " (" + printableAscii(failure, 200) + ")";
+        config_.log(line);
+    }
+
+private:
+    void accept() {
+        acceptor_.async_accept([this](error_code error, tcp::socket socket) {
+            if (stopping_ || !acceptor_.is_open()) return;
+            if (error) {
+                // Out of file descriptors: try again shortly instead of spinning.
+                retry_.expires_after(std::chrono::milliseconds(50));
+                retry_.async_wait([this](error_code cancelled) {
+                    if (!cancelled) accept();
+                });
+                return;
+            }
+            admit(std::move(socket));
+            accept();
+        });
+    }
+
+    void admit(tcp::socket socket) {
+        const std::string address = addressOf(socket);
+        if (address.empty()) return;
+        if (all_.size() >= config_.connections.maxConnections && !waiting_.empty())
+            waiting_.front()->close();  // the connection idle the longest makes room
+        if (all_.size() >= config_.connections.maxConnections)
+            return refuse(std::move(socket), "the server is at its capacity, try again");
+        size_t& fromClient = perClient_[address];
+        if (fromClient >= config_.connections.maxPerClient)
+            return refuse(std::move(socket), "too many connections from one address");
+        ++fromClient;
+        auto connection = std::make_shared<HttpConnection>(std::move(socket), address, *this);
+        all_.insert(connection.get());
+        connection->start();
+    }
+
+    // A connection the server cannot take: 503 at once, without waiting on the client.
+    void refuse(tcp::socket socket, const std::string& why) {
+        const std::string body = jsonText([&](JsonWriter& json) {
+            json.StartObject();
+            writeText(json, "error", why);
+            json.EndObject();
+        });
+        const std::string answer =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nRetry-After: 1\r\n"
+            "Connection: close\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body;
+        error_code ignored;
+        socket.non_blocking(true, ignored);
+        char drop[4096];
+        // What the client sent already is read, so closing sends the answer and not a reset.
+        for (int i = 0; i < 16 && socket.read_some(net::buffer(drop), ignored) > 0;) ++i;
+        socket.write_some(net::buffer(answer), ignored);
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+        logAnswer("-", "-", 503, 0, why);
+    }
+
+    Config config_;
+    Router& router_;
+    CorsPolicy cors_;
+    net::io_context io_{1};
+    tcp::acceptor acceptor_{io_};
+    net::steady_timer retry_{io_};
+    net::thread_pool workers_;
+    const size_t maxQueued_;
+    size_t queued_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::unordered_set<HttpConnection*> all_;
+    std::unordered_map<std::string, size_t> perClient_;
+    std::list<HttpConnection*> waiting_;  // the longest waiting first
+};
+
+ServiceServer::ServiceServer(Config config) : impl_(std::make_unique<Impl>(std::move(config), router_)) {}
+
+ServiceServer::~ServiceServer() = default;
+
 int ServiceServer::bind(const std::string& host, int port) {
-    if (port == 0) return http_.bind_to_any_port(host);
-    return http_.bind_to_port(host, port) ? port : -1;
+    return impl_->bind(host, port);
 }
 
 void ServiceServer::run() {
-    runStarted_ = true;
-    if (!stopRequested_) http_.listen_after_bind();
-    runFinished_ = true;
+    impl_->run();
 }
 
 void ServiceServer::stop() {
-    stopRequested_ = true;
-    // httplib ignores a stop until its accept loop runs: wait for that when run() is on its way.
-    while (runStarted_ && !runFinished_ && !http_.is_running()) std::this_thread::yield();
-    http_.stop();
-}
-
-void ServiceServer::logRequest(const httplib::Request& request, const httplib::Response& response) {
-    if (!config_.log) return;
-    char duration[32] = "-";
-    if (requestStarted) {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - requestStart).count();
-        std::snprintf(duration, sizeof duration, "%.3f", ms);
-    }
-    std::string line = utcNow() + " " + loggable(request.method) + " " + loggable(request.path) + " " +
-                       std::to_string(response.status) + " " + duration + " ms";
-    if (!requestFailure.empty()) line += " (" + loggable(requestFailure) + ")";
-    requestStarted = false;
-    requestFailure.clear();
-    config_.log(line);
+    impl_->stop();
 }
 
 }  // namespace services

@@ -1,16 +1,19 @@
-// ServiceServer: the HTTP server the services run in: cpp-httplib with its thread pool, a body
-// limit (413 beyond it), every answer routed through one Router, short JSON errors for every
-// refusal, and one log line per request (UTC time, method, path, status, milliseconds; never the
-// query or the body, which carry player keys, e-mail addresses and tokens).
+// ServiceServer: the HTTP server the services run in, built for many clients and hostile ones:
+// one connection thread waits on every socket at once (Boost.Asio, HTTP framing by Boost.Beast),
+// so idle or slow connections cost a socket and a small buffer, never a thread; each connection
+// keeps the deadlines and size limits of ConnectionLimits and HttpConnection. Requests that use
+// the store run on a pool of worker threads (past a queue of kQueuedPerWorker per worker: 503),
+// so a waiting database holds up neither the connections nor the routes that need none. Every
+// answer goes through one Router, refusals are short JSON errors, and one log line is written per
+// answer (UTC time, method, path, status, milliseconds; never the query or the body, which carry
+// player keys, e-mail addresses and tokens).
 #pragma once
 
-#include <httplib.h>
-
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "services/ConnectionLimits.h"
 #include "services/Router.h"
 #include "services/Service.h"
 
@@ -18,13 +21,18 @@ namespace services {
 
 class ServiceServer {
 public:
+    static constexpr size_t kQueuedPerWorker = 8;
+
     struct Config {
-        size_t threads = 64;  // a keep-alive connection holds a thread while it is open
+        size_t threads = 32;  // workers for the requests that use the store
         size_t maxBodyBytes = 16 * 1024;
         std::function<void(const std::string&)> log;  // one line, no newline; none logs nothing
+        ConnectionLimits connections;
+        std::string allowOrigin;  // see CorsPolicy; "" allows no other origin
     };
 
     explicit ServiceServer(Config config);
+    ~ServiceServer();
     ServiceServer(const ServiceServer&) = delete;
     ServiceServer& operator=(const ServiceServer&) = delete;
 
@@ -39,14 +47,10 @@ public:
     void stop();
 
 private:
-    void logRequest(const httplib::Request& request, const httplib::Response& response);
+    class Impl;
 
-    Config config_;
     Router router_;
-    httplib::Server http_;
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> runStarted_{false};
-    std::atomic<bool> runFinished_{false};
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace services

@@ -1,7 +1,9 @@
 // pegloom-services: the game's online services in one HTTP server (see ServiceCatalog.h).
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -25,6 +27,17 @@ void logLine(const std::string& line) {
 std::unique_ptr<services::Store> openStore(const services::ServerOptions& options) {
     if (!options.postgres.empty()) return std::make_unique<services::PostgresStore>(options.postgres);
     return std::make_unique<services::SqliteStore>(options.sqlitePath);
+}
+
+// The connections the process may hold: its file limit raised as far as it goes, less a margin for
+// the store and the log.
+size_t openableConnections() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return 1000;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    return files.rlim_cur > 128 ? static_cast<size_t>(files.rlim_cur) - 100 : 28;
 }
 
 // `analytics-summary`: one line per app and day with its documents and devices.
@@ -87,7 +100,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    services::ServiceServer server(services::ServiceServer::Config{64, 16 * 1024, logLine});
+    services::ServiceServer::Config config{options->workers, 16 * 1024, logLine, options->connections,
+                                           options->allowOrigin};
+    config.connections.maxConnections = std::min(config.connections.maxConnections, openableConnections());
+    services::ServiceServer server(std::move(config));
     for (const auto& service : all) server.add(*service);
     const int port = server.bind(options->host, options->port);
     if (port < 0) {

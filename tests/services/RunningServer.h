@@ -1,7 +1,8 @@
 // RunningServer: the services over a fresh SQLite store, served on a free loopback port from a
-// thread for one test, with the log lines collected; stopped by the destructor. Services set up
-// from the command line (events, banners) take `options`; a test that must name the port before
-// the services start (an events file pointing at its banners) picks it with freePort().
+// thread for one test, with the log lines collected; stopped by the destructor. Services and
+// limits set up from the command line (events, banners, web, timeouts, rate limits) take `options`; a test
+// that must name the port before the services start (an events file pointing at its banners) picks it with
+// freePort().
 #pragma once
 
 #include <arpa/inet.h>
@@ -30,10 +31,7 @@ public:
                            int listenPort = 0)
         : store(makeSqliteStore()),
           all_(services::makeServices(*store, options)),
-          server_(services::ServiceServer::Config{8, 16 * 1024, [this](const std::string& line) {
-                                                      std::lock_guard<std::mutex> lock(logLock_);
-                                                      log_.push_back(line);
-                                                  }}) {
+          server_(configFor(options)) {
         for (const auto& service : all_) {
             store->prepareSchema(service->schema());
             server_.add(*service);
@@ -44,6 +42,19 @@ public:
     ~RunningServer() {
         server_.stop();
         thread_.join();
+    }
+
+    // The server as `pegloom-services` sets it up from `options`, with 8 workers and the log kept.
+    services::ServiceServer::Config configFor(const services::ServerOptions& options) {
+        services::ServiceServer::Config config;
+        config.threads = 8;
+        config.log = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logLock_);
+            log_.push_back(line);
+        };
+        config.connections = options.connections;
+        config.allowOrigin = options.allowOrigin;
+        return config;
     }
 
     // A loopback port nothing listens on right now.
