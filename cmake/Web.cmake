@@ -31,7 +31,7 @@ endfunction()
 pegloom_sources(ENGINE_SOURCES engine)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX
      "/engine/platform/(desktop|android|egl|headless)/|/engine/net/CurlSession\\.cpp$|/engine/host/UrlOpener\\.cpp$")
-add_library(pegloom_engine STATIC ${ENGINE_SOURCES})
+add_library(pegloom_engine STATIC ${ENGINE_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/engine/platform/web/StbImplementation.c)
 target_include_directories(pegloom_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_include_directories(pegloom_engine SYSTEM PUBLIC
   ${PEGLOOM_WEB_DEPS}/include ${PEGLOOM_WEB_DEPS}/include/freetype2 ${PEGLOOM_WEB_DEPS}/include/harfbuzz

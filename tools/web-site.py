@@ -15,7 +15,7 @@ from pathlib import Path
 
 # The build's outputs the page loads; the worker file exists in a build with threads.
 BUILT = ["pegloom.js", "pegloom.wasm", "pegloom.worker.js", "pegloom-data.js", "pegloom-data.data"]
-COMPRESSED = {".js", ".wasm", ".data", ".html", ".png"}
+COMPRESSED = {".js", ".wasm", ".data", ".html"}
 
 
 def hashed_name(path: Path) -> str:
@@ -25,12 +25,16 @@ def hashed_name(path: Path) -> str:
 
 
 def compress(path: Path) -> None:
+    """Writes path.gz (and path.br), each kept only when smaller than the file itself."""
     data = path.read_bytes()
-    with gzip.open(f"{path}.gz", "wb", compresslevel=9) as out:
-        out.write(data)
+    packed = Path(f"{path}.gz")
+    packed.write_bytes(gzip.compress(data, compresslevel=9, mtime=0))
     brotli = shutil.which("brotli")
     if brotli:
         subprocess.run([brotli, "-f", "-q", "11", "-o", f"{path}.br", str(path)], check=True)
+    for sibling in (packed, Path(f"{path}.br")):
+        if sibling.exists() and sibling.stat().st_size >= len(data):
+            sibling.unlink()
 
 
 def main() -> int:

@@ -73,7 +73,9 @@
       }
     },
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    // Emscripten's one warning when the page's thread waits for a loading thread (the engine's
+    // waits are short) is a warning; everything else on this stream is an error.
+    printErr: (text) => (/^Blocking on the main thread/.test(text) ? console.warn : console.error)(text),
     onAbort: (what) => fail("Pegloom stopped: " + what),
     pegloomFailed: (text) => fail(text),
     pegloomFirstFrame: () => {

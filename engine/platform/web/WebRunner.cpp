@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/debug/SceneDump.h"
 #include "engine/gfx/gl/GlView.h"
 #include "engine/gfx/soft/SoftwareRenderer.h"
 #include "engine/gfx/soft/SoftwareView.h"
@@ -105,3 +106,12 @@ int WebRunner::run(Application& app, const std::string& canvas, std::ostream& er
 }
 
 }  // namespace engine
+
+// The director's state and the running scene as JSON (as the headless runner's `dump`), for the
+// tests that drive the page and for a look from the browser's console:
+// Module.ccall("pegloom_scene_dump", "string").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pegloom_scene_dump() {
+    static std::string json;
+    json = engine::SceneDump::toJson(engine::Director::shared());
+    return json.c_str();
+}

@@ -2,6 +2,8 @@
 // engine calls these through Module (WebStorage, WebAudioBackend); the page never does.
 "use strict";
 
+// The game's threads load this script too; only the page's own thread keeps the store and plays.
+if (typeof window === "object") {
 Module.preRun = Module.preRun || [];
 
 // ---- storage ---------------------------------------------------------------------------------
@@ -160,3 +162,4 @@ Module.pegloomAudio = (function () {
     },
   };
 })();
+}
