@@ -13,7 +13,7 @@ import { Chromium } from "./chromium.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
 import { find, has } from "./scene.mjs";
 
-const [site, build, only] = process.argv.slice(2);
+const [site, build, only] = process.argv.slice(2).map((a, i) => (i < 2 ? path.resolve(a) : a));
 const checkout = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const step = (text) => console.log(`  - ${text}`);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -231,12 +231,13 @@ const tests = {
       if (frame[0] !== 1170 || frame[1] !== 2532) throw new Error(`frame ${frame} at ratio 3`);
       const selection = await toSelection(game, true);
       await sleep(700);
-      const pieces = /\/PLSelectionMenu\/PieceMenu$/;
+      const pieces = /\/Selection\/PLSelectionMenu$/;  // the sliding grid of pages
       const before = find(selection, pieces)[0].node.position[0];
       const [w, h] = [390, 844];
-      await page.swipe([w * 0.85, h * 0.5], [w * 0.15, h * 0.5]);
+      // Below the boxes: a press on a box does not drag the page.
+      await page.swipe([w * 0.85, h * 0.95], [w * 0.15, h * 0.95]);
       await game.until((d) => find(d, pieces)[0].node.position[0] < before - 100, "the next selection page");
-      await page.swipe([w * 0.15, h * 0.5], [w * 0.85, h * 0.5]);
+      await page.swipe([w * 0.15, h * 0.95], [w * 0.85, h * 0.95]);
       await game.until((d) => Math.abs(find(d, pieces)[0].node.position[0] - before) < 1, "the first page again");
       if (!(await openChapter(game, 0, true))) throw new Error("a tap did not open chapter 0");
       await sleep(1500);
