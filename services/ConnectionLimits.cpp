@@ -13,9 +13,9 @@ bool ConnectionLimits::parseTimeouts(const std::string& text, std::string& error
         start = end + 1;
         const size_t equals = item.find('=');
         const std::string name = item.substr(0, equals);
-        Seconds* target = name == "header" ? &headerDeadline
-                          : name == "body" ? &bodyDeadline
-                          : name == "idle" ? &idle
+        Seconds* target = name == "header"  ? &headerDeadline
+                          : name == "body"  ? &bodyDeadline
+                          : name == "idle"  ? &idle
                           : name == "write" ? &writeDeadline
                                             : nullptr;
         if (!target || equals == std::string::npos) {

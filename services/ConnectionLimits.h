@@ -14,7 +14,7 @@ struct ConnectionLimits {
     using Seconds = std::chrono::duration<double>;
 
     size_t maxConnections = 10000;
-    size_t maxPerClient = 256;  // players behind one carrier NAT share an address
+    size_t maxPerClient = 256;   // players behind one carrier NAT share an address
     Seconds headerDeadline{10};  // from the first byte of a request to the end of its header
     Seconds bodyDeadline{10};    // from the end of the header to the end of the body
     Seconds idle{1};             // a kept-alive (or fresh) connection waiting for a request

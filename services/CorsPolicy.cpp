@@ -26,13 +26,15 @@ bool CorsPolicy::answerPreflight(const HttpRequest& request, HttpResponse& respo
 
 void CorsPolicy::decorate(const HttpRequest& request, HttpResponse& response) const {
     if (origin_.empty()) return;
-    response.setHeader("Vary", response.header("Vary").empty() ? "Origin" : response.header("Vary") + ", Origin");
+    response.setHeader("Vary",
+                       response.header("Vary").empty() ? "Origin" : response.header("Vary") + ", Origin");
     if (allows(request)) response.setHeader("Access-Control-Allow-Origin", origin_);
 }
 
 std::string CorsPolicy::check(const std::string& origin) {
     const size_t scheme = origin.find("://");
-    if (scheme == std::string::npos || (origin.compare(0, scheme, "http") != 0 && origin.compare(0, scheme, "https") != 0))
+    if (scheme == std::string::npos ||
+        (origin.compare(0, scheme, "http") != 0 && origin.compare(0, scheme, "https") != 0))
         return "--allow-origin wants http://HOST[:PORT] or https://HOST[:PORT]";
     const std::string authority = origin.substr(scheme + 3);
     if (authority.empty() || authority.find_first_of("/?#@ *") != std::string::npos)

@@ -83,9 +83,10 @@ void HttpConnection::readHeader() {
     parser_->header_limit(kMaxHeaderBytes);
     parser_->body_limit(host_.maxBodyBytes());
     arm(host_.limits().headerDeadline);
-    http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](error_code error, size_t) {
-        if (self->phase_ == Phase::header) self->onHeader(error);
-    });
+    http::async_read_header(socket_, buffer_, *parser_,
+                            [self = shared_from_this()](error_code error, size_t) {
+                                if (self->phase_ == Phase::header) self->onHeader(error);
+                            });
 }
 
 void HttpConnection::onHeader(error_code error) {
@@ -132,11 +133,12 @@ void HttpConnection::readBody() {
     };
     if (!wantsContinue || buffer_.size() > 0) return read();
     continue_ = "HTTP/1.1 100 Continue\r\n\r\n";
-    net::async_write(socket_, net::buffer(continue_), [self = shared_from_this(), read](error_code error, size_t) {
-        if (self->phase_ != Phase::body) return;
-        if (error) return self->close();
-        read();
-    });
+    net::async_write(socket_, net::buffer(continue_),
+                     [self = shared_from_this(), read](error_code error, size_t) {
+                         if (self->phase_ != Phase::body) return;
+                         if (error) return self->close();
+                         read();
+                     });
 }
 
 void HttpConnection::onBody(error_code error) {

@@ -116,8 +116,9 @@ bool WebGameService::isContentHashed(const std::string& name) {
         size_t end = stem.find_first_of(".-_", start);
         if (end == std::string::npos) end = stem.size();
         const bool hex = std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(start),
-                                     stem.begin() + static_cast<std::ptrdiff_t>(end),
-                                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+                                     stem.begin() + static_cast<std::ptrdiff_t>(end), [](char c) {
+                                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                                     });
         if (hex && end - start >= 8) return true;
         start = end + 1;
     }
@@ -136,8 +137,8 @@ std::string WebGameService::resolve(const std::string& path) const {
 }
 
 void WebGameService::onFile(const HttpRequest& request, HttpResponse& response) {
-    const std::string path = request.path.empty() || request.path.back() == '/' ? request.path + "index.html"
-                                                                                : request.path;
+    const std::string path =
+        request.path.empty() || request.path.back() == '/' ? request.path + "index.html" : request.path;
     const std::string file = resolve(path);
     if (file.empty()) throw RequestError(404, "not found");
     const std::string name = std::filesystem::path(file).filename().string();

@@ -79,7 +79,8 @@ TEST(WebGameService, ServesTheGameWithTypesCachingAndPrecompressedSiblings) {
          }) {
         SCOPED_TRACE(c.target + " / " + c.acceptEncoding);
         const std::string answer =
-            get(server.port, c.target, c.acceptEncoding.empty() ? "" : "Accept-Encoding: " + c.acceptEncoding + "\r\n");
+            get(server.port, c.target,
+                c.acceptEncoding.empty() ? "" : "Accept-Encoding: " + c.acceptEncoding + "\r\n");
         EXPECT_EQ(RawHttp::status(answer), 200);
         EXPECT_EQ(RawHttp::body(answer), c.body);
         EXPECT_EQ(RawHttp::header(answer, "Content-Type"), c.type);
@@ -88,7 +89,8 @@ TEST(WebGameService, ServesTheGameWithTypesCachingAndPrecompressedSiblings) {
         EXPECT_EQ(RawHttp::header(answer, "Cross-Origin-Opener-Policy"), "same-origin");
         EXPECT_EQ(RawHttp::header(answer, "Cross-Origin-Embedder-Policy"), "require-corp");
     }
-    const std::string head = ask(server.port, "HEAD /game.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string head =
+        ask(server.port, "HEAD /game.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(RawHttp::status(head), 200);
     EXPECT_EQ(RawHttp::header(head, "Content-Length"), "2");
     EXPECT_EQ(RawHttp::body(head), "");
@@ -102,15 +104,16 @@ TEST(WebGameService, NoPathLeavesTheFolder) {
     options.web = folder.web;
     servicestest::RunningServer server(options);
     for (const std::string target :
-         {"/../outside.txt", "/%2e%2e/outside.txt", "/assets/..%2f..%2foutside.txt", "/escape.txt", "/up/outside.txt",
-          "/.env", "/assets/%2eenv", "/missing.js", "/game.js%00.png", "/assets", "//etc/passwd",
-          "/..\\outside.txt"}) {
+         {"/../outside.txt", "/%2e%2e/outside.txt", "/assets/..%2f..%2foutside.txt", "/escape.txt",
+          "/up/outside.txt", "/.env", "/assets/%2eenv", "/missing.js", "/game.js%00.png", "/assets",
+          "//etc/passwd", "/..\\outside.txt"}) {
         const std::string answer = get(server.port, target);
         EXPECT_EQ(RawHttp::status(answer), 404) << target;
         EXPECT_EQ(RawHttp::body(answer).find("outside"), std::string::npos) << target;
     }
-    EXPECT_EQ(RawHttp::status(ask(server.port, "POST /game.js HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n")),
-              404);
+    EXPECT_EQ(
+        RawHttp::status(ask(server.port, "POST /game.js HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n")),
+        404);
 }
 
 TEST(WebGameService, HashedNamesAndTypes) {
@@ -128,9 +131,10 @@ TEST(CorsPolicy, AnswersTheAllowedOriginOnly) {
     services::ServerOptions options;
     options.allowOrigin = "https://play.example.org";
     servicestest::RunningServer server(options);
-    const std::string preflight = "OPTIONS /analytics HTTP/1.1\r\nHost: x\r\nOrigin: %s\r\n"
-                                  "Access-Control-Request-Method: POST\r\n"
-                                  "Access-Control-Request-Headers: content-type\r\n\r\n";
+    const std::string preflight =
+        "OPTIONS /analytics HTTP/1.1\r\nHost: x\r\nOrigin: %s\r\n"
+        "Access-Control-Request-Method: POST\r\n"
+        "Access-Control-Request-Headers: content-type\r\n\r\n";
     const auto withOrigin = [&](const std::string& origin) {
         std::string request = preflight;
         request.replace(request.find("%s"), 2, origin);
@@ -154,9 +158,10 @@ TEST(CorsPolicy, AnswersTheAllowedOriginOnly) {
                               "Access-Control-Allow-Origin"),
               "");
     // A request to the store's routes, answered on a worker, carries it too.
-    const std::string stored = ask(server.port,
-                                   "POST /analytics HTTP/1.1\r\nHost: x\r\nOrigin: https://play.example.org\r\n"
-                                   "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+    const std::string stored =
+        ask(server.port,
+            "POST /analytics HTTP/1.1\r\nHost: x\r\nOrigin: https://play.example.org\r\n"
+            "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
     EXPECT_EQ(RawHttp::status(stored), 400);
     EXPECT_EQ(RawHttp::header(stored, "Access-Control-Allow-Origin"), "https://play.example.org");
 }
@@ -164,8 +169,8 @@ TEST(CorsPolicy, AnswersTheAllowedOriginOnly) {
 TEST(CorsPolicy, ChecksTheOriginOption) {
     for (const char* good : {"https://play.example.org", "http://127.0.0.1:8000"})
         EXPECT_EQ(services::CorsPolicy::check(good), "") << good;
-    for (const char* bad : {"*", "play.example.org", "https://play.example.org/", "ftp://x", "https://Play.org",
-                            "https://a.org/path"})
+    for (const char* bad : {"*", "play.example.org", "https://play.example.org/", "ftp://x",
+                            "https://Play.org", "https://a.org/path"})
         EXPECT_NE(services::CorsPolicy::check(bad), "") << bad;
 }
 

@@ -62,8 +62,8 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::open(FT_LibraryRec_* library, std::v
                                                  int pixelSize, std::string& error) {
     std::unique_ptr<FreeTypeFont> font(new FreeTypeFont());
     font->bytes_ = std::move(bytes);
-    FT_Error status = FT_New_Memory_Face(library, font->bytes_.data(), static_cast<FT_Long>(font->bytes_.size()),
-                                         0, &font->face_);
+    FT_Error status = FT_New_Memory_Face(library, font->bytes_.data(),
+                                         static_cast<FT_Long>(font->bytes_.size()), 0, &font->face_);
     if (status) {
         font->face_ = nullptr;
         error = describe("not a font", status);
@@ -169,7 +169,8 @@ bool FreeTypeFont::render(const std::string& utf8, std::vector<uint8_t>& coverag
     if (utf8.empty() || !shape(utf8, line) || line.width == 0) return false;
     std::vector<uint8_t> box(static_cast<size_t>(line.width) * static_cast<size_t>(line.rows), 0);
     for (const PlacedGlyph& glyph : line.glyphs) {
-        if (FT_Load_Glyph(face_, glyph.index, kLoadFlags) || FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL))
+        if (FT_Load_Glyph(face_, glyph.index, kLoadFlags) ||
+            FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL))
             return false;
         const FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;

@@ -15,7 +15,8 @@ public:
     FreeTypeFontLoader(const FreeTypeFontLoader&) = delete;
     FreeTypeFontLoader& operator=(const FreeTypeFontLoader&) = delete;
 
-    std::unique_ptr<TrueTypeFont> open(std::vector<unsigned char> bytes, int pixelSize, std::string& error) override;
+    std::unique_ptr<TrueTypeFont> open(std::vector<unsigned char> bytes, int pixelSize,
+                                       std::string& error) override;
 
 private:
     explicit FreeTypeFontLoader(FT_LibraryRec_* library) : library_(library) {}

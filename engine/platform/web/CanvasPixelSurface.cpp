@@ -44,7 +44,8 @@ void CanvasPixelSurface::present(const PixelImage& picture, const std::vector<Pi
         // The picture's rows run from the bottom, the canvas's from the top.
         for (int y = 0; y < height; ++y) {
             const uint8_t* from = picture.row(part.top - 1 - y) + static_cast<size_t>(part.left) * 4;
-            std::memcpy(rows_.data() + static_cast<size_t>(y) * width * 4, from, static_cast<size_t>(width) * 4);
+            std::memcpy(rows_.data() + static_cast<size_t>(y) * width * 4, from,
+                        static_cast<size_t>(width) * 4);
         }
         putCanvasPixels(canvas_.c_str(), rows_.data(), part.left, picture.height - part.top, width, height);
     }

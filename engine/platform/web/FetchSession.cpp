@@ -28,7 +28,8 @@ struct FetchCloser {
 };
 
 // "Name: value" lines as the fetch's name, value, ..., null list (pointing into `storage`).
-std::vector<const char*> headerList(const std::vector<std::string>& headers, std::vector<std::string>& storage) {
+std::vector<const char*> headerList(const std::vector<std::string>& headers,
+                                    std::vector<std::string>& storage) {
     for (const std::string& header : headers) {
         const size_t colon = header.find(':');
         if (colon == std::string::npos || colon == 0) continue;
@@ -58,7 +59,8 @@ HttpOutcome CurlSession::perform(const HttpJob& job, const std::atomic<bool>& ca
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, job.method == HttpRequest::Method::Post ? "POST" : "GET");
-    attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_SYNCHRONOUS | EMSCRIPTEN_FETCH_REPLACE;
+    attributes.attributes =
+        EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_SYNCHRONOUS | EMSCRIPTEN_FETCH_REPLACE;
     attributes.timeoutMSecs = static_cast<unsigned long>((job.connectTimeout + job.readTimeout) * 1000);
     std::vector<std::string> storage;
     std::vector<const char*> headers = headerList(job.headers, storage);
@@ -73,7 +75,8 @@ HttpOutcome CurlSession::perform(const HttpJob& job, const std::atomic<bool>& ca
     const long status = fetch->status;
     // The browser tells a page nothing more of a failed connection than that it failed (status
     // 0): a time-out shows as the time running out, anything else as no connection.
-    if (status == 0) return curlFailure(fetch->readyState == 4 ? CURLE_COULDNT_CONNECT : CURLE_OPERATION_TIMEDOUT);
+    if (status == 0)
+        return curlFailure(fetch->readyState == 4 ? CURLE_COULDNT_CONNECT : CURLE_OPERATION_TIMEDOUT);
     if (fetch->numBytes > job.maxBodySize) {
         return {-static_cast<long>(CURLE_WRITE_ERROR), "",
                 "answer larger than " + std::to_string(job.maxBodySize) + " bytes"};

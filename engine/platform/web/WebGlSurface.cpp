@@ -19,7 +19,8 @@ std::unique_ptr<WebGlSurface> WebGlSurface::create(const std::string& canvas, st
     attributes.minorVersion = 0;
     // Not on a software fallback that would be slower than the game's own rasteriser.
     attributes.failIfMajorPerformanceCaveat = false;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas.c_str(), &attributes);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(canvas.c_str(), &attributes);
     if (context <= 0) {
         error = "the browser gives this page no WebGL context (error " + std::to_string(context) + ")";
         return nullptr;

@@ -54,7 +54,8 @@ WebInput::WebInput(Application& app, std::string canvas) : app_(app), canvas_(st
     emscripten_set_visibilitychange_callback(this, true, &WebInput::onVisibility);
     emscripten_set_resize_callback(kWindow, this, true, &WebInput::onResize);
     EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        hidden_ = visibility.hidden;
 }
 
 bool WebInput::fitCanvas() {

@@ -91,7 +91,8 @@ TEST_F(FreeTypeFontTest, AThaiMarkStacksOnItsConsonantWithoutErasingIt) {
     ASSERT_TRUE(font->render("กี่", marked, markedWidth));
     ASSERT_EQ(markedWidth, consonantWidth) << "the marks take no width of their own";
     for (size_t i = 0; i < consonant.size(); ++i)
-        ASSERT_GE(marked[i], consonant[i]) << "pixel " << i << ": a mark's clear pixels overwrote the consonant";
+        ASSERT_GE(marked[i], consonant[i])
+            << "pixel " << i << ": a mark's clear pixels overwrote the consonant";
     EXPECT_NE(marked, consonant) << "the marks are drawn";
 }
 
@@ -107,7 +108,8 @@ TEST_F(FreeTypeFontTest, GlyphsAreKnownPerFont) {
 
 TEST_F(FreeTypeFontTest, BytesThatAreNoFontAreRefusedWithAReason) {
     for (const std::vector<unsigned char>& bytes :
-         {std::vector<unsigned char>{}, std::vector<unsigned char>{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}}) {
+         {std::vector<unsigned char>{},
+          std::vector<unsigned char>{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}}) {
         std::string error;
         EXPECT_EQ(loader->open(bytes, 30, error), nullptr);
         EXPECT_FALSE(error.empty());
