@@ -1,6 +1,7 @@
 #include "app/SceneManager.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/io/Log.h"
@@ -25,8 +26,7 @@ constexpr TransitionInfo kTransitions[] = {
 }  // namespace
 
 SceneManager* SceneManager::sharedSceneManager() {
-    static SceneManager* manager = new SceneManager();
-    return manager;
+    return &engine::EngineContext::current().get<SceneManager>(engine::EngineContext::AtExit::Kept);
 }
 
 void SceneManager::registerScene(SceneHandlerBase* handler) {

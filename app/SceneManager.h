@@ -7,8 +7,9 @@
 #include <memory>
 
 namespace engine {
+class EngineContext;
 class Scene;
-}
+}  // namespace engine
 
 // A scene factory for one scene number; the base builds nothing.
 class SceneHandlerBase {
@@ -68,6 +69,7 @@ public:
     void changeScene(int id, int transit);
 
 private:
+    friend class engine::EngineContext;
     SceneManager() = default;
     std::map<int, std::unique_ptr<SceneHandlerBase>> handlers_;
 };

@@ -1,6 +1,7 @@
 #include "app/Sound.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/EngineContext.h"
 #include "engine/io/Log.h"
 
 namespace {
@@ -12,8 +13,7 @@ engine::Audio& audio() {
 }  // namespace
 
 Sound* Sound::sharedSound() {
-    static Sound sound;
-    return &sound;
+    return &engine::EngineContext::current().get<Sound>();
 }
 
 Sound::Sound() {

@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+namespace engine {
+class EngineContext;
+}
+
 class Sound {
 public:
     // Created on first use (logging "create sound") with music and effects on; lives until exit.
@@ -42,6 +46,7 @@ public:
     static void setSoundVolume(float) {}
 
 private:
+    friend class engine::EngineContext;
     static constexpr float kInitialMusicVolume = 0.1f;
 
     Sound();

@@ -112,7 +112,7 @@ void BM_HandWrittenBaseline(benchmark::State& state) {
     engine::RefPtr<engine::Scene> one = engine::Scene::create();
     one->addChild(engine::Sprite::createWithTexture(sheet.get()));
     bench->gl().drawFrame(one.get());
-    const GLuint texture = sheet->gpuCopy().name;
+    const GLuint texture = bench->gl().getTextures().nameFor(*sheet);
     engine::ShaderProgram* program =
         engine::ShaderCache::shared().getProgram(engine::ShaderCache::kPositionTextureColor);
 
@@ -144,9 +144,9 @@ void BM_HandWrittenBaseline(benchmark::State& state) {
             q[2] = {p.x, p.y + kCell, 255, 255, 255, 255, u0, v0};
             q[3] = {p.x + kCell, p.y + kCell, 255, 255, 255, 255, u1, v0};
         }
-        glUseProgram(program->getGpuName());
-        glUniformMatrix4fv(glGetUniformLocation(program->getGpuName(), "u_mvpMatrix"), 1, GL_FALSE,
-                           projection);
+        const GLuint name = bench->gl().getPrograms().nameOf(*program);
+        glUseProgram(name);
+        glUniformMatrix4fv(glGetUniformLocation(name, "u_mvpMatrix"), 1, GL_FALSE, projection);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),

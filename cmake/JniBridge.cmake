@@ -24,17 +24,24 @@ if(NOT PEGLOOM_JAVAC)
 endif()
 
 # The engine and the game go into a shared library.
-set_target_properties(pegloom_engine pegloom_font_freetype pegloom_game PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(pegloom_engine pegloom_font_freetype pegloom_gfx_gl pegloom_platform_headless pegloom_game
+                      PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
+# The Android platform: JNI and the GL backend. Its objects go into the library whole, so every
+# exported entry point is kept.
 file(GLOB PEGLOOM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/engine/platform/android/*.cpp)
+add_library(pegloom_platform_android OBJECT ${PEGLOOM_JNI_SOURCES})
+set_target_properties(pegloom_platform_android PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_include_directories(pegloom_platform_android PUBLIC ${JNI_INCLUDE_DIRS})
+target_link_libraries(pegloom_platform_android PUBLIC pegloom_gfx_gl)
 # The bridge is compiled in whole, so every bridge function the test calls is in the library; the
 # rest of the game comes from pegloom_game as far as the frame loop's application needs it.
 set(PEGLOOM_BRIDGE_SOURCES CorvaneBridge.cpp FacebookHelper.cpp AdMobHelperEnv.cpp AdBannerView.cpp)
 list(TRANSFORM PEGLOOM_BRIDGE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/publisher/)
 list(APPEND PEGLOOM_BRIDGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/Settings.cpp)
-add_library(pegloom_jni_test SHARED ${PEGLOOM_JNI_SOURCES} ${PEGLOOM_BRIDGE_SOURCES})
+add_library(pegloom_jni_test SHARED $<TARGET_OBJECTS:pegloom_platform_android> ${PEGLOOM_BRIDGE_SOURCES})
 target_include_directories(pegloom_jni_test PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
-target_link_libraries(pegloom_jni_test PRIVATE pegloom_game pegloom_engine)
+target_link_libraries(pegloom_jni_test PRIVATE pegloom_platform_android pegloom_game pegloom_engine)
 
 file(GLOB_RECURSE PEGLOOM_JNI_JAVA CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/jni/java/*.java)
 set(PEGLOOM_JNI_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/tests/jni/classes)

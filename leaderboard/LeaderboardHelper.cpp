@@ -1,6 +1,7 @@
 #include "leaderboard/LeaderboardHelper.h"
 
 #include "app/Settings.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/StringFormat.h"
@@ -87,12 +88,13 @@ std::string escaped(const std::string& value, size_t limit) {
 
 LeaderboardHelper* LeaderboardHelper::sharedHelper(const char* gameId) {
     // Lives until the process ends.
-    static LeaderboardHelper* instance = nullptr;
-    if (!instance) {
-        instance = new LeaderboardHelper();
-        instance->init(gameId);
-    }
-    return instance;
+    return &engine::EngineContext::current().get<LeaderboardHelper>(
+        [gameId] {
+            auto* helper = new LeaderboardHelper();
+            helper->init(gameId);
+            return helper;
+        },
+        engine::EngineContext::AtExit::Kept);
 }
 
 LeaderboardHelper::LeaderboardHelper() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -25,8 +26,7 @@ constexpr int kPacksOpenFromStart = 3;
 }  // namespace
 
 GameData* GameData::sharedGameData() {
-    static GameData* instance = new GameData();
-    return instance;
+    return &engine::EngineContext::current().get<GameData>(engine::EngineContext::AtExit::Kept);
 }
 
 GameData::GameData() {

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "app/Settings.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/StringFormat.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
@@ -39,12 +40,13 @@ bool sendableCountry(const std::string& code) {
 }  // namespace
 
 Analytics* Analytics::sharedInstance() {
-    static Analytics* instance = [] {
-        auto* analytics = new Analytics();
-        analytics->init();
-        return analytics;
-    }();
-    return instance;
+    return &engine::EngineContext::current().get<Analytics>(
+        [] {
+            auto* analytics = new Analytics();
+            analytics->init();
+            return analytics;
+        },
+        engine::EngineContext::AtExit::Kept);
 }
 
 std::string Analytics::filePath() const {

@@ -1,10 +1,10 @@
 #include "publisher/FacebookHelper.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/host/HostCalls.h"
 
 FacebookHelper* FacebookHelper::sharedHelper() {
-    static FacebookHelper helper;
-    return &helper;
+    return &engine::EngineContext::current().get<FacebookHelper>();
 }
 
 void FacebookHelper::openFBSession(bool flag) {

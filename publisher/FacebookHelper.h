@@ -2,6 +2,10 @@
 // The host keeps the session itself; the game only asks it to open one.
 #pragma once
 
+namespace engine {
+class EngineContext;
+}
+
 class FacebookHelper {
 public:
     // Created on first use; lives until the process ends.
@@ -17,5 +21,6 @@ public:
     void handleURL(const char*, const char*) {}
 
 private:
+    friend class engine::EngineContext;
     FacebookHelper() = default;
 };

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
 
 namespace {
@@ -39,12 +40,13 @@ bool gridFiles(const char* directory, const char* id, PLGridFiles& files) {
 }  // namespace
 
 PLMapData* PLMapData::sharedInstance() {
-    static PLMapData* instance = [] {
-        auto* data = new PLMapData();
-        data->init();
-        return data;
-    }();
-    return instance;
+    return &engine::EngineContext::current().get<PLMapData>(
+        [] {
+            auto* data = new PLMapData();
+            data->init();
+            return data;
+        },
+        engine::EngineContext::AtExit::Kept);
 }
 
 const char* PLMapData::getDirectory(int pack) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/io/Log.h"
 #include "engine/io/PropertyList.h"
@@ -41,8 +42,7 @@ RefPtr<Animation> readAnimation(const Value& entry, std::string& why) {
 }  // namespace
 
 AnimationCache& AnimationCache::shared() {
-    static AnimationCache cache;
-    return cache;
+    return EngineContext::current().get<AnimationCache>();
 }
 
 bool AnimationCache::addAnimationsWithFile(const std::string& plistPath) {

@@ -53,6 +53,7 @@ public:
     AnimationCache& operator=(const AnimationCache&) = delete;
 
 private:
+    friend class EngineContext;
     AnimationCache() = default;
 
     std::map<std::string, RefPtr<Animation>> animations_;

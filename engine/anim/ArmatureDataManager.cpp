@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/ArmatureFileParser.h"
+#include "engine/core/EngineContext.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/io/FileUtils.h"
@@ -35,8 +36,7 @@ std::string missingFrame(const std::vector<ArmatureData>& armatures) {
 }  // namespace
 
 ArmatureDataManager& ArmatureDataManager::shared() {
-    static ArmatureDataManager manager;
-    return manager;
+    return EngineContext::current().get<ArmatureDataManager>();
 }
 
 bool ArmatureDataManager::addArmatureFile(const std::string& jsonPath, const std::string& atlasPng,

@@ -33,6 +33,7 @@ public:
     ArmatureDataManager& operator=(const ArmatureDataManager&) = delete;
 
 private:
+    friend class EngineContext;
     ArmatureDataManager() = default;
 
     std::map<std::string, std::shared_ptr<const ArmatureData>> armatures_;

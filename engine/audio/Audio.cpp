@@ -1,14 +1,14 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
 namespace engine {
 
 Audio& Audio::shared() {
-    static Audio audio;
-    return audio;
+    return EngineContext::current().get<Audio>();
 }
 
 Audio::Audio() : backend_(std::make_unique<SilentAudioBackend>()) {}

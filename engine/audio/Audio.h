@@ -35,6 +35,7 @@ public:
     void playEffect(const std::string& path);
 
 private:
+    friend class EngineContext;
     Audio();
     // The file to open for `path`, or "" (with one log line) when there is none.
     std::string resolve(const std::string& path) const;

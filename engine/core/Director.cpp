@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
@@ -13,9 +14,8 @@
 namespace engine {
 
 Director& Director::shared() {
-    // Never destroyed: nodes released during process exit still reach the scheduler.
-    static Director* director = new Director();
-    return *director;
+    // Kept at exit: nodes released during process exit still reach the scheduler.
+    return EngineContext::current().get<Director>(EngineContext::AtExit::Kept);
 }
 
 Director::Director() {

@@ -116,6 +116,7 @@ public:
     void reset();
 
 private:
+    friend class EngineContext;
     Director();
     void dispatchInput();
     void applyNextScene();

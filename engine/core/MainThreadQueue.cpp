@@ -1,10 +1,10 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/core/EngineContext.h"
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::shared() {
-    static MainThreadQueue queue;
-    return queue;
+    return EngineContext::current().get<MainThreadQueue>();
 }
 
 void MainThreadQueue::post(std::function<void()> task) {

@@ -20,6 +20,7 @@ public:
     size_t pendingCount() const;
 
 private:
+    friend class EngineContext;
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
 };

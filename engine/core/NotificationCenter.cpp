@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
 NotificationCenter& NotificationCenter::shared() {
-    static NotificationCenter* center = new NotificationCenter();
-    return *center;
+    return EngineContext::current().get<NotificationCenter>(EngineContext::AtExit::Kept);
 }
 
 void NotificationCenter::addObserver(const std::string& name, const Callback<void(Ref*)>& callback) {

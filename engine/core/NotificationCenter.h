@@ -29,6 +29,7 @@ public:
     void postNotification(const std::string& name, Ref* object = nullptr);
 
 private:
+    friend class EngineContext;
     struct Observer {
         std::string name;
         Callback<void(Ref*)> callback;

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 void Ref::retain() {
@@ -20,9 +22,8 @@ Ref* Ref::autorelease() {
 }
 
 ReleasePool& ReleasePool::shared() {
-    // Never destroyed, like the director: objects still pooled at exit stay reachable.
-    static ReleasePool* pool = new ReleasePool();
-    return *pool;
+    // Kept at exit, like the director: objects still pooled then stay reachable.
+    return EngineContext::current().get<ReleasePool>(EngineContext::AtExit::Kept);
 }
 
 void ReleasePool::drain() {

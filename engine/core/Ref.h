@@ -33,6 +33,8 @@ public:
     void add(Ref* object) { objects_.push_back(object); }
     void drain();
     size_t size() const { return objects_.size(); }
+    // Ended by a reset of the context: what is still pooled is released.
+    ~ReleasePool() { drain(); }
 
 private:
     std::vector<Ref*> objects_;

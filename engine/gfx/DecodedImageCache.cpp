@@ -1,5 +1,6 @@
 #include "engine/gfx/DecodedImageCache.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/Log.h"
 
@@ -103,8 +104,7 @@ bool writeEntry(std::FILE* file, const Header& header, const std::vector<uint8_t
 }  // namespace
 
 DecodedImageCache& DecodedImageCache::shared() {
-    static DecodedImageCache cache;
-    return cache;
+    return EngineContext::current().get<DecodedImageCache>();
 }
 
 // ---- folder ----------------------------------------------------------------------------------

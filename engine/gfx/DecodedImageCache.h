@@ -38,6 +38,7 @@ public:
     void store(const Source& source, int width, int height, const std::vector<uint8_t>& rgba) const;
 
 private:
+    friend class EngineContext;
     DecodedImageCache() = default;
     std::string folder() const;
     mutable std::mutex lock_;

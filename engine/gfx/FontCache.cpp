@@ -1,12 +1,12 @@
 #include "engine/gfx/FontCache.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
 
 FontCache& FontCache::shared() {
-    static FontCache cache;
-    return cache;
+    return EngineContext::current().get<FontCache>();
 }
 
 FontCache::FontCache() : loader_(makeFontLoader(loaderError_)) {}

@@ -24,6 +24,7 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
 private:
+    friend class EngineContext;
     FontCache();
 
     std::unique_ptr<FontLoader> loader_;

@@ -1,13 +1,13 @@
 #include "engine/gfx/ShaderCache.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/EngineContext.h"
 #include "engine/gfx/StandardShaders.h"
 
 namespace engine {
 
 ShaderCache& ShaderCache::shared() {
-    static ShaderCache cache;
-    return cache;
+    return EngineContext::current().get<ShaderCache>();
 }
 
 ShaderCache::ShaderCache() {

@@ -25,6 +25,7 @@ public:
     ShaderCache& operator=(const ShaderCache&) = delete;
 
 private:
+    friend class EngineContext;
     ShaderCache();
 
     std::map<std::string, RefPtr<ShaderProgram>> programs_;

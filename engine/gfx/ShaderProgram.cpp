@@ -1,18 +1,13 @@
 #include "engine/gfx/ShaderProgram.h"
 
 #include "engine/core/Director.h"
+#include "engine/gfx/BackendCopies.h"
 #include "engine/gfx/CreateWith.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
 namespace engine {
-namespace {
-
-void (*gpuReleaser)(unsigned) = nullptr;
-
-}  // namespace
-
 // ---- creation --------------------------------------------------------------------------------
 
 ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource,
@@ -49,11 +44,7 @@ bool ShaderProgram::initWithFiles(const std::string& vertexFile, const std::stri
 }
 
 ShaderProgram::~ShaderProgram() {
-    if (gpuName_ != 0 && gpuReleaser) gpuReleaser(gpuName_);
-}
-
-void ShaderProgram::setGpuReleaser(void (*releaser)(unsigned)) {
-    gpuReleaser = releaser;
+    BackendCopies::announceGone(*this);
 }
 
 // ---- linking ---------------------------------------------------------------------------------

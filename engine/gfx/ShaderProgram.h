@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/gfx/soft/Rasterizer.h"
+#include "engine/gfx/PixelShader.h"
 
 namespace engine {
 
@@ -82,13 +82,7 @@ public:
     void setPixelShader(PixelShader shader) { pixelShader_ = shader; }
     PixelShader getPixelShader() const { return pixelShader_; }
 
-    // ---- GPU side (owned by the renderer) ----
-    // The renderer's program name, 0 before it is linked.
-    unsigned getGpuName() const { return gpuName_; }
-    void setGpuName(unsigned name) { gpuName_ = name; }
-    // Called with the GPU name when a linked program is destroyed, so the renderer can free it.
-    static void setGpuReleaser(void (*releaser)(unsigned name));
-
+    // The renderers' compiled copies are theirs (see BackendCopies): they are told when it goes.
     ~ShaderProgram() override;
 
 private:
@@ -99,7 +93,6 @@ private:
     std::string fragmentSource_;
     std::map<std::string, int> attributes_;
     std::map<std::string, Uniform> uniforms_;
-    unsigned gpuName_ = 0;
     PixelShader pixelShader_ = nullptr;
     unsigned long stamp_ = nextStamp();
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/gfx/ImageDensity.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/io/FileUtils.h"
@@ -43,8 +44,7 @@ bool readRect(const Value& entry, const Texture2D& sheet, Rect& rect, std::strin
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() {
-    static SpriteFrameCache cache;
-    return cache;
+    return EngineContext::current().get<SpriteFrameCache>();
 }
 
 // ---- adding ----------------------------------------------------------------------------------

@@ -66,6 +66,7 @@ public:
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
 private:
+    friend class EngineContext;
     SpriteFrameCache() = default;
     // One atlas file (a resolved path) and the sheet it names.
     bool addAtlasFile(const std::string& file);

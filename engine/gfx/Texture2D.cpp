@@ -1,6 +1,7 @@
 #include "engine/gfx/Texture2D.h"
 
 #include "engine/core/Director.h"
+#include "engine/gfx/BackendCopies.h"
 #include "engine/gfx/CreateWith.h"
 #include "engine/gfx/DecodedImageCache.h"
 #include "engine/io/FileUtils.h"
@@ -17,8 +18,6 @@
 
 namespace engine {
 namespace {
-
-void (*gpuReleaser)(unsigned) = nullptr;
 
 bool sizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= Texture2D::kMaxSide && height <= Texture2D::kMaxSide;
@@ -246,11 +245,7 @@ void Texture2D::defer(int width, int height, Pending pending) {
 }
 
 Texture2D::~Texture2D() {
-    if (gpu_.name != 0 && gpuReleaser) gpuReleaser(gpu_.name);
-}
-
-void Texture2D::setGpuReleaser(void (*releaser)(unsigned)) {
-    gpuReleaser = releaser;
+    BackendCopies::announceGone(*this);
 }
 
 // ---- pixels ----------------------------------------------------------------------------------

@@ -99,17 +99,7 @@ public:
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
 
-    // ---- GPU side (owned by the renderer) ----
-    // The renderer's name for the uploaded copy (0: none) and the pixel version it holds.
-    struct GpuCopy {
-        unsigned name = 0;
-        unsigned version = 0;
-    };
-    GpuCopy& gpuCopy() { return gpu_; }
-    // Called with the copy's name when a texture that has one is destroyed, so the renderer can
-    // free it.
-    static void setGpuReleaser(void (*releaser)(unsigned name));
-
+    // The renderers' copies are theirs (see BackendCopies): they are told when it goes.
     ~Texture2D() override;
 
 private:
@@ -135,7 +125,6 @@ private:
     unsigned version_ = 1;
     int density_ = 1;
     std::string path_;
-    GpuCopy gpu_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/gfx/TextureCache.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/gfx/DecodedImageCache.h"
 #include "engine/gfx/ImageDensity.h"
@@ -34,8 +35,7 @@ RefPtr<Texture2D> load(const std::string& key, bool decode, std::string& error) 
 }  // namespace
 
 TextureCache& TextureCache::shared() {
-    static TextureCache cache;
-    return cache;
+    return EngineContext::current().get<TextureCache>();
 }
 
 TextureCache::TextureCache() {

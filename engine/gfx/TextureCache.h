@@ -73,6 +73,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
 private:
+    friend class EngineContext;
     TextureCache();
     struct Job {
         std::string key;        // resolved path, "" when the file was not found

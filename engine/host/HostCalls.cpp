@@ -1,10 +1,10 @@
 #include "engine/host/HostCalls.h"
 
+#include "engine/core/EngineContext.h"
 namespace engine {
 
 HostCalls& HostCalls::shared() {
-    static HostCalls calls;
-    return calls;
+    return EngineContext::current().get<HostCalls>();
 }
 
 HostMethod HostCalls::find(const std::string& classPath, const std::string& name,

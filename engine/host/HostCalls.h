@@ -26,6 +26,7 @@ public:
                    const std::vector<HostValue>& args = {});
 
 private:
+    friend class EngineContext;
     HostCalls() = default;
 
     std::unique_ptr<HostBackend> backend_;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/EngineContext.h"
 #include "engine/io/Log.h"
 #include "engine/io/PropertyList.h"
 
@@ -51,8 +52,7 @@ std::string absolute(const std::string& dir) {
 }  // namespace
 
 FileUtils& FileUtils::shared() {
-    static FileUtils instance;
-    return instance;
+    return EngineContext::current().get<FileUtils>();
 }
 
 // ---- assets ----

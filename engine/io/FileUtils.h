@@ -53,6 +53,7 @@ public:
     bool writeDictionary(const ValueMap& dict, const std::string& path) const;
 
 private:
+    friend class EngineContext;
     FileUtils() = default;
 
     std::vector<std::string> roots_;

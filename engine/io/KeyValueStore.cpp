@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "engine/core/EngineContext.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/io/StorePageReader.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr int kLockWaitMilliseconds = 5000;
 constexpr std::chrono::seconds kLongestOpenWait(30);
 constexpr std::chrono::milliseconds kOpenRetryPause(25);
-
-// Set by shared() and cleared by closeShared(); at exit nothing depends on the order of static
-// destruction, since the store is either closed on purpose or left to the process's end.
-KeyValueStore* sharedStore = nullptr;
 
 bool pathExists(const std::string& path) {
     std::error_code error;
@@ -60,24 +57,27 @@ std::string fileUri(const std::string& path, const char* query) {
 }  // namespace
 
 KeyValueStore& KeyValueStore::shared() {
-    if (!sharedStore) sharedStore = new KeyValueStore(FileUtils::shared().writablePath() + "pegloom.sqlite");
-    return *sharedStore;
+    // Kept at exit: the game closes it itself (closeShared) where it can.
+    return EngineContext::current().get<KeyValueStore>(
+        [] { return new KeyValueStore(FileUtils::shared().writablePath() + "pegloom.sqlite"); },
+        EngineContext::AtExit::Kept);
 }
 
 void KeyValueStore::endFrame() {
-    if (sharedStore && sharedStore->hasPendingWrites()) sharedStore->flush();
+    KeyValueStore* store = EngineContext::current().find<KeyValueStore>();
+    if (store && store->hasPendingWrites()) store->flush();
 }
 
 void KeyValueStore::checkpointShared() {
-    if (!sharedStore) return;
-    sharedStore->flush();
-    if (!sharedStore->readOnly_)
-        sqlite3_wal_checkpoint_v2(sharedStore->db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    KeyValueStore* store = EngineContext::current().find<KeyValueStore>();
+    if (!store) return;
+    store->flush();
+    if (!store->readOnly_)
+        sqlite3_wal_checkpoint_v2(store->db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void KeyValueStore::closeShared() {
-    delete sharedStore;
-    sharedStore = nullptr;
+    EngineContext::current().end<KeyValueStore>();
 }
 
 void KeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpResponse.h"
 
 namespace engine {
 
 HttpClient& HttpClient::shared() {
-    static HttpClient client;
-    return client;
+    return EngineContext::current().get<HttpClient>();
 }
 
 HttpClient::HttpClient() {

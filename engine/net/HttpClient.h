@@ -44,6 +44,7 @@ public:
     static std::string escape(const std::string& text);
 
 private:
+    friend class EngineContext;
     struct Queued {
         uint64_t id = 0;
         HttpJob job;

@@ -1,5 +1,6 @@
 #include "engine/ui/TextInput.h"
 
+#include "engine/core/EngineContext.h"
 namespace engine {
 
 TextInputReceiver::~TextInputReceiver() {
@@ -8,8 +9,7 @@ TextInputReceiver::~TextInputReceiver() {
 }
 
 TextInput& TextInput::shared() {
-    static TextInput input;
-    return input;
+    return EngineContext::current().get<TextInput>();
 }
 
 void TextInput::attach(TextInputReceiver* receiver) {

@@ -29,6 +29,7 @@ public:
     TextInput& operator=(const TextInput&) = delete;
 
 private:
+    friend class EngineContext;
     TextInput() = default;
 
     TextInputReceiver* receiver_ = nullptr;

@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -36,20 +37,26 @@ ServicesProcess::ServicesProcess() {
     for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_.path + "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_.path + "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    const int spawned = posix_spawn(&pid_, binary, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << binary;
-    if (spawned != 0) {
-        pid_ = -1;
-        return;
+    const std::string out = dir_.path + "out";
+    const std::string err = dir_.path + "err";
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The child ends with this process, even when a crash skips the destructor's SIGTERM. Only
+        // async-signal-safe calls until exec: the test process may have other threads.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int in = open("/dev/null", O_RDONLY);
+        const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || outFile < 0 || errFile < 0 || dup2(in, 0) < 0 || dup2(outFile, 1) < 0 ||
+            dup2(errFile, 2) < 0)
+            _exit(127);
+        execve(binary, pointers.data(), environ);
+        _exit(127);
     }
+    EXPECT_GT(pid_, 0) << "cannot start " << binary;
+    if (pid_ < 0) return;
     for (int i = 0; i < kPollLimit && root_.empty(); ++i) {
         std::string out = readWholeFile(dir_.path + "out");
         size_t at = out.find(kListening);

@@ -1,6 +1,6 @@
 // ServicesProcess: runs the game's own services (`pegloom-services` of this build) as a child on a free
 // loopback port with a fresh SQLite file, for end-to-end tests of the game's clients. Stopped with SIGTERM
-// when it goes out of scope.
+// when it goes out of scope, and killed by the kernel when the test process dies without that.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +24,7 @@ public:
     ServicesProcess& operator=(const ServicesProcess&) = delete;
 
     bool running() const { return pid_ > 0 && !root_.empty(); }
+    pid_t pid() const { return pid_; }
     // "http://HOST:PORT" as the service printed it; empty when it did not start.
     const std::string& root() const { return root_; }
     // SIGTERM, then the exit code once it has stopped (-1 when it crashed or had to be killed).

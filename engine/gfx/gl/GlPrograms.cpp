@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-GlPrograms* live = nullptr;
-
 // GLSL 1.20 has no precision qualifiers: they become empty words and precision statements go.
 std::string desktopSource(const std::string& source) {
     std::string out = "#version 120\n#define lowp\n#define mediump\n#define highp\n";
@@ -44,30 +42,30 @@ std::string infoLog(GLuint object, bool isProgram) {
 
 }  // namespace
 
-GlPrograms::GlPrograms(bool desktopGl) : desktopGl_(desktopGl) {
-    live = this;
-    ShaderProgram::setGpuReleaser(&GlPrograms::release);
-}
+GlPrograms::GlPrograms(bool desktopGl) : desktopGl_(desktopGl) {}
 
 GlPrograms::~GlPrograms() {
-    ShaderProgram::setGpuReleaser(nullptr);
-    live = nullptr;
     glUseProgram(0);
-    for (auto& [name, entry] : entries_) {
-        entry.owner->setGpuName(0);
-        glDeleteProgram(name);
-    }
+    for (auto& [program, entry] : entries_) glDeleteProgram(entry.name);
 }
 
-void GlPrograms::release(unsigned name) {
-    if (!live || live->entries_.erase(name) == 0) return;
-    if (live->current_ == name) live->current_ = 0;
+void GlPrograms::programGone(const ShaderProgram& program) {
+    auto it = entries_.find(&program);
+    if (it == entries_.end()) return;
+    const GLuint name = it->second.name;
+    entries_.erase(it);
+    if (current_ == name) current_ = 0;
     glDeleteProgram(name);
 }
 
+GLuint GlPrograms::nameOf(const ShaderProgram& program) const {
+    const Entry* entry = entryOf(program);
+    return entry ? entry->name : 0;
+}
+
 const GlPrograms::Entry* GlPrograms::entryOf(const ShaderProgram& program) const {
-    auto it = entries_.find(program.getGpuName());
-    return it != entries_.end() && it->second.owner == &program ? &it->second : nullptr;
+    auto it = entries_.find(&program);
+    return it == entries_.end() ? nullptr : &it->second;
 }
 
 GlPrograms::Entry* GlPrograms::entryOf(const ShaderProgram& program) {
@@ -103,9 +101,8 @@ bool GlPrograms::link(ShaderProgram& program, std::string& error) {
         return known->linked;
     }
     const GLuint name = glCreateProgram();
-    program.setGpuName(name);
-    Entry& entry = entries_[name];
-    entry.owner = &program;
+    Entry& entry = entries_[&program];
+    entry.name = name;
 
     const GLuint vertex = compile(GL_VERTEX_SHADER, program.getVertexSource(), error);
     const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, program.getFragmentSource(), error) : 0;
@@ -141,7 +138,7 @@ bool GlPrograms::link(ShaderProgram& program, std::string& error) {
 void GlPrograms::use(ShaderProgram& program, const float* projection, unsigned projectionSerial) {
     Entry* entry = entryOf(program);
     if (!entry || !entry->linked) return;
-    const GLuint name = program.getGpuName();
+    const GLuint name = entry->name;
     if (current_ != name) {
         glUseProgram(name);
         current_ = name;

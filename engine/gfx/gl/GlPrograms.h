@@ -1,7 +1,6 @@
 // GlPrograms: ShaderProgram pairs compiled and linked on the GPU, with the uniform locations the
 // renderer sets. A pair that fails to compile or link keeps its GL name, marked failed with the
-// driver's message, so it is tried only once. When this store goes, every program forgets its GL
-// name.
+// driver's message, so it is tried only once. One instance lives with each GL context.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -10,17 +9,17 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/gfx/BackendCopies.h"
+
 namespace engine {
 
 class ShaderProgram;
 
-class GlPrograms {
+class GlPrograms final : public BackendCopies {
 public:
     // A desktop OpenGL context gets GLSL ES 1.00 sources translated to GLSL 1.20.
     explicit GlPrograms(bool desktopGl);
-    ~GlPrograms();
-    GlPrograms(const GlPrograms&) = delete;
-    GlPrograms& operator=(const GlPrograms&) = delete;
+    ~GlPrograms() override;
 
     enum class State { Unlinked, Linked, Failed };
     State stateOf(const ShaderProgram& program) const;
@@ -29,10 +28,15 @@ public:
     // Makes a linked program current with `projection` (column-major 4 x 4) as "u_mvpMatrix",
     // texture unit 0 as "u_texture" and the program's own uniform values.
     void use(ShaderProgram& program, const float* projection, unsigned projectionSerial);
+    // The program's GL name; 0 before it is tried.
+    GLuint nameOf(const ShaderProgram& program) const;
+
+    // Frees the program's GL name.
+    void programGone(const ShaderProgram& program) override;
 
 private:
     struct Entry {
-        ShaderProgram* owner = nullptr;
+        GLuint name = 0;
         bool linked = false;
         std::string error;
         GLint mvp = -1;
@@ -41,13 +45,12 @@ private:
         std::map<std::string, GLint> uniforms;
     };
 
-    static void release(unsigned name);
     Entry* entryOf(const ShaderProgram& program);
     const Entry* entryOf(const ShaderProgram& program) const;
     GLuint compile(GLenum stage, const std::string& source, std::string& error) const;
 
     bool desktopGl_;
-    std::unordered_map<GLuint, Entry> entries_;
+    std::unordered_map<const ShaderProgram*, Entry> entries_;
     GLuint current_ = 0;
 };
 

@@ -7,11 +7,6 @@
 #include "engine/gfx/gl/FramebufferBinding.h"
 
 namespace engine {
-namespace {
-
-GlTextures* live = nullptr;
-
-}  // namespace
 
 GLuint GlTextures::createTexture() {
     GLuint name = 0;
@@ -25,53 +20,51 @@ GLuint GlTextures::createTexture() {
 }
 
 GlTextures::GlTextures() {
-    live = this;
-    Texture2D::setGpuReleaser(&GlTextures::release);
     white_ = createTexture();
     const uint8_t texel[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
 }
 
 GlTextures::~GlTextures() {
-    Texture2D::setGpuReleaser(nullptr);
-    live = nullptr;
     for (auto& [name, entry] : entries_) {
-        entry.owner->gpuCopy() = Texture2D::GpuCopy();
         if (entry.framebuffer) glDeleteFramebuffers(1, &entry.framebuffer);
         glDeleteTextures(1, &name);
     }
     glDeleteTextures(1, &white_);
 }
 
-void GlTextures::release(unsigned name) {
-    if (!live) return;
-    auto it = live->entries_.find(name);
-    if (it == live->entries_.end()) return;
+void GlTextures::textureGone(const Texture2D& texture) {
+    auto named = names_.find(&texture);
+    if (named == names_.end()) return;
+    GLuint name = named->second;
+    names_.erase(named);
+    auto it = entries_.find(name);
     if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
-    live->entries_.erase(it);
-    const GLuint texture = name;
-    glDeleteTextures(1, &texture);
+    entries_.erase(it);
+    glDeleteTextures(1, &name);
 }
 
 GLuint GlTextures::nameFor(Texture2D& texture) {
     if (texture.getPixelsWide() == 0 || texture.getPixelsHigh() == 0) return 0;
-    Texture2D::GpuCopy& copy = texture.gpuCopy();
-    auto it = entries_.find(copy.name);
-    const bool known = it != entries_.end() && it->second.owner == &texture;
-    if (known && copy.version == texture.getVersion()) return copy.name;
+    auto named = names_.find(&texture);
+    Entry* known = named == names_.end() ? nullptr : &entries_[named->second];
+    if (known && known->version == texture.getVersion()) return named->second;
     if (texture.getPixels().empty() && !texture.reloadPixels()) return 0;
+    GLuint name = 0;
     if (known) {
-        glBindTexture(GL_TEXTURE_2D, copy.name);
+        name = named->second;
+        glBindTexture(GL_TEXTURE_2D, name);
     } else {
-        copy.name = createTexture();
-        entries_[copy.name] = Entry{&texture, 0, 0};
+        name = createTexture();
+        names_[&texture] = name;
+        known = &(entries_[name] = Entry{});
     }
-    entries_[copy.name].stamp = ++uploads_;
+    known->stamp = ++uploads_;
     const std::vector<uint8_t> texels = premultipliedTexelsOf(texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.getPixelsWide(), texture.getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texels.data());
-    copy.version = texture.getVersion();
-    return copy.name;
+    known->version = texture.getVersion();
+    return name;
 }
 
 unsigned long GlTextures::stampOf(GLuint name) const {

@@ -1,21 +1,22 @@
 // GlTextures: the GPU copies of Texture2D pixels. Uploads premultiplied texels when a texture is
 // new or its pixels changed, keeps the framebuffers of textures drawn into, and frees both when
-// the texture goes. One instance lives with the GL context; when it goes, every texture forgets its
-// copy so a later context uploads afresh.
+// the texture goes. One instance lives with each GL context; a later context uploads afresh.
 #pragma once
 
 #include <GLES2/gl2.h>
 
 #include <unordered_map>
 
+#include "engine/gfx/BackendCopies.h"
+
 namespace engine {
 
 class Texture2D;
 
-class GlTextures {
+class GlTextures final : public BackendCopies {
 public:
     GlTextures();
-    ~GlTextures();
+    ~GlTextures() override;
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
 
@@ -33,15 +34,17 @@ public:
     // A new texture, bound, filtering linearly and clamped at its edges.
     static GLuint createTexture();
 
+    // Frees the texture's copy; the next nameFor uploads it again.
+    void textureGone(const Texture2D& texture) override;
+
 private:
     struct Entry {
-        Texture2D* owner = nullptr;
+        unsigned version = 0;  // of the texture's pixels the copy holds
         GLuint framebuffer = 0;
         unsigned long stamp = 0;
     };
 
-    static void release(unsigned name);
-
+    std::unordered_map<const Texture2D*, GLuint> names_;
     std::unordered_map<GLuint, Entry> entries_;
     GLuint white_ = 0;
     unsigned long uploads_ = 0;

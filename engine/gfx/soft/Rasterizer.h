@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/gfx/PixelShader.h"
 #include "engine/gfx/soft/PixelImage.h"
 
 namespace engine {
@@ -16,10 +17,6 @@ struct RasterVertex {
     uint8_t r, g, b, a;
     float u, v;
 };
-
-// A program's fragment stage on the CPU: the sampled texel and the interpolated colour in (both
-// premultiplied RGBA), the colour to blend out. nullptr means the standard one: texel x colour.
-using PixelShader = void (*)(const uint8_t texel[4], const uint8_t color[4], uint8_t out[4]);
 
 namespace raster {
 

@@ -6,46 +6,31 @@
 #include "engine/gfx/Texture2D.h"
 
 namespace engine {
-namespace {
 
-SoftwareTextures* live = nullptr;
-
-}  // namespace
-
-SoftwareTextures::SoftwareTextures() {
-    live = this;
-    Texture2D::setGpuReleaser(&SoftwareTextures::release);
-}
-
-SoftwareTextures::~SoftwareTextures() {
-    Texture2D::setGpuReleaser(nullptr);
-    live = nullptr;
-    for (auto& [name, entry] : entries_) entry.owner->gpuCopy() = Texture2D::GpuCopy();
-}
-
-void SoftwareTextures::release(unsigned name) {
-    if (live) live->entries_.erase(name);
+void SoftwareTextures::textureGone(const Texture2D& texture) {
+    auto named = names_.find(&texture);
+    if (named == names_.end()) return;
+    entries_.erase(named->second);
+    names_.erase(named);
 }
 
 unsigned SoftwareTextures::nameFor(Texture2D& texture) {
     const int width = texture.getPixelsWide();
     const int height = texture.getPixelsHigh();
     if (width == 0 || height == 0) return 0;
-    Texture2D::GpuCopy& copy = texture.gpuCopy();
-    auto it = entries_.find(copy.name);
-    const bool known = it != entries_.end() && it->second.owner == &texture;
-    if (known && copy.version == texture.getVersion()) return copy.name;
+    auto named = names_.find(&texture);
+    if (named != names_.end() && entries_[named->second].version == texture.getVersion())
+        return named->second;
     if (texture.getPixels().empty() && !texture.reloadPixels()) return 0;
-    if (!known) copy.name = reserveName();
-    Entry& entry = entries_[copy.name];
-    entry.owner = &texture;
+    const unsigned name = named != names_.end() ? named->second : (names_[&texture] = reserveName());
+    Entry& entry = entries_[name];
     entry.stamp = ++copies_;
     // Both run from the image's first row: as uploaded, v = 0 samples it.
     entry.image.width = width;
     entry.image.height = height;
     entry.image.pixels = premultipliedTexelsOf(texture);
-    copy.version = texture.getVersion();
-    return copy.name;
+    entry.version = texture.getVersion();
+    return name;
 }
 
 const PixelImage* SoftwareTextures::imageOf(unsigned name) const {

@@ -1,24 +1,20 @@
 // SoftwareTextures: the software renderer's copies of Texture2D pixels, premultiplied PixelImages
 // made when a texture is new or its pixels changed and freed when the texture goes, as GlTextures
 // keeps GPU copies. A file's image is taken from its texture (takePixels), so only this copy
-// lives. One instance lives with the renderer; when it goes, every texture forgets its copy.
+// lives. One instance lives with each renderer.
 #pragma once
 
 #include <unordered_map>
 
+#include "engine/gfx/BackendCopies.h"
 #include "engine/gfx/soft/PixelImage.h"
 
 namespace engine {
 
 class Texture2D;
 
-class SoftwareTextures {
+class SoftwareTextures final : public BackendCopies {
 public:
-    SoftwareTextures();
-    ~SoftwareTextures();
-    SoftwareTextures(const SoftwareTextures&) = delete;
-    SoftwareTextures& operator=(const SoftwareTextures&) = delete;
-
     // The name of the copy holding the texture's current pixels; 0 for a texture with no pixels.
     unsigned nameFor(Texture2D& texture);
     // The copy under `name`; nullptr for white() and for names this store does not hold.
@@ -33,15 +29,17 @@ public:
     // A name of no texture, for a picture the renderer keeps itself.
     unsigned reserveName() { return nextName_++; }
 
+    // Frees the texture's copy.
+    void textureGone(const Texture2D& texture) override;
+
 private:
     struct Entry {
-        Texture2D* owner = nullptr;
+        unsigned version = 0;  // of the texture's pixels the copy holds
         PixelImage image;
         unsigned long stamp = 0;
     };
 
-    static void release(unsigned name);
-
+    std::unordered_map<const Texture2D*, unsigned> names_;
     std::unordered_map<unsigned, Entry> entries_;
     unsigned nextName_ = white() + 1;
     unsigned long copies_ = 0;

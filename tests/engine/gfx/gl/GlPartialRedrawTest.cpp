@@ -254,8 +254,8 @@ TEST_F(GlPartialRedrawTest, AFileImageLeavesItsPixelsToTheGpuAndIsReadAgainForAN
     EXPECT_TRUE(texture->getPixels().empty()) << "the GPU holds the only copy";
     const std::vector<uint8_t> drawn = screen();
 
-    // A new GPU copy (a new context) decodes the file again.
-    texture->gpuCopy() = Texture2D::GpuCopy();
+    // A new GPU copy (as in a new context) decodes the file again.
+    gl().getTextures().textureGone(*texture);
     const auto [partly, whole] = drawnBothWays();
     EXPECT_TRUE(whole == drawn);
     EXPECT_EQ(TextureCache::shared().textureForKey(path), texture);

@@ -228,11 +228,19 @@ TEST(SoftwareTextures, KeepOnePremultipliedCopyPerTextureAndFreeItWithTheTexture
     EXPECT_NE(store->stampOf(madeName), stamp) << "changed pixels make a new copy";
     EXPECT_EQ(store->imageOf(madeName)->pixels, (std::vector<uint8_t>{1, 2, 3, 255}));
 
+    // A second store beside it (a second renderer) keeps copies of its own.
+    auto other = std::make_unique<SoftwareTextures>();
+    const unsigned otherName = other->nameFor(*made);
+    ASSERT_NE(other->imageOf(otherName), nullptr);
+    EXPECT_EQ(other->imageOf(otherName)->pixels, store->imageOf(madeName)->pixels);
+
     file.reset();
     ReleasePool::shared().drain();
     EXPECT_EQ(store->imageOf(fileName), nullptr) << "freed with its texture";
-    store.reset();
-    EXPECT_EQ(made->gpuCopy().name, 0u) << "forgotten when the store goes";
+    made.reset();
+    ReleasePool::shared().drain();
+    EXPECT_EQ(other->imageOf(otherName), nullptr) << "every store is told";
+    EXPECT_EQ(store->imageOf(madeName), nullptr);
 }
 
 TEST(SoftwareTextures, ALaterStoreDecodesAFilesImageAgain) {

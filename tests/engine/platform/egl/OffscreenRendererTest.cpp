@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -13,13 +15,18 @@ namespace engine {
 namespace {
 
 TEST(OffscreenRenderer, WithoutAGlDriverTheRunDrawsNothingAndSaysSoOnce) {
-    // glvnd finds no EGL driver at all, as on a machine without Mesa. (Each test runs in a process
-    // of its own, so no driver is loaded yet.)
-    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/egl_vendor.json", 1);
-    LogCapture log;
-    EXPECT_EQ(createOffscreenRenderer(0, 0), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].rfind("no GL context, so this run draws nothing: ", 0), 0u) << log.lines[0];
+    // glvnd finds no EGL driver at all, as on a machine without Mesa. In a process of its own, so
+    // no driver is loaded yet whatever the binary's other tests did.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/egl_vendor.json", 1);
+            LogCapture log;
+            const bool none = createOffscreenRenderer(0, 0) == nullptr;
+            for (const std::string& line : log.lines) std::fprintf(stderr, "[%s]\n", line.c_str());
+            std::exit(none && log.lines.size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^\\[no GL context, so this run draws nothing: [^]]*\\]\n$");
 }
 
 TEST(OffscreenRenderer, FramesGoToAnUnseenScreenOfTheGivenSizeOrNowhere) {
