@@ -95,7 +95,16 @@ export class Chromium {
     try { await Promise.race([this.send("Browser.close"), new Promise((r) => setTimeout(r, 3000))]); } catch {}
     this.child.kill("SIGKILL");
     await this.exited;
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    // The browser's helper processes may still be writing to the profile for a moment.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        fs.rmSync(this.profile, { recursive: true, force: true });
+        break;
+      } catch (error) {
+        if (attempt === 20) throw error;
+        await new Promise((r) => setTimeout(r, 250));
+      }
+    }
   }
 }
 
