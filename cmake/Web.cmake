@@ -54,6 +54,7 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/pegloom-data.data ${CMAKE_BINARY_DIR}/pegloom-data.js
   COMMAND python3 ${FILE_PACKAGER} ${CMAKE_BINARY_DIR}/pegloom-data.data
           --preload ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets
+          # where platform.pre.js points libthai (LIBTHAI_DICTDIR)
           --preload ${PEGLOOM_WEB_DEPS}/share/thbrk.tri@/usr/share/libthai/thbrk.tri
           --js-output=${CMAKE_BINARY_DIR}/pegloom-data.js --no-node --use-preload-cache
   DEPENDS ${ASSET_FILES} ${FILE_PACKAGER}

@@ -154,10 +154,12 @@ function headlessShot(lines, size) {
 
 // Pictures of the same frame: the browser draws through WebGL (SwiftShader), the headless build
 // through its own GL; sampling and blending may round differently by a level or two, so a
-// picture matches when its channels differ by less than 2 levels on average and no more than
-// 1% of its pixels differ by more than 32.
-const TOLERANCE = { mean: 2, differingShare: 0.01 };
+// picture matches when its channels differ by less than 1 level on average and no more than
+// 0.2% of its pixels differ by more than 32 (one Thai line broken elsewhere is 0.9%).
+const TOLERANCE = { mean: 1, differingShare: 0.002 };
 function expectMatch(name, browserPng, headless) {
+  // $PEGLOOM_WEB_SHOTS=DIR keeps the browser's pictures, to look at.
+  if (process.env.PEGLOOM_WEB_SHOTS) fs.writeFileSync(path.join(process.env.PEGLOOM_WEB_SHOTS, `${name}.png`), browserPng);
   const difference = comparePictures(decodePng(browserPng), headless);
   console.log(`  ${name}: mean difference ${difference.mean.toFixed(3)}, ` +
               `${(difference.differingShare * 100).toFixed(3)}% of pixels differ by more than 32`);
@@ -261,7 +263,7 @@ const tests = {
     const cx = size[0] / 2, cy = size[1] / 2;
     const toBoard = ["wait 8", `tap ${cx - 126} ${cy + 54}`, "wait 3", "tap 628.333 686.667", "wait 4.5"];
     const toThaiTutorial = ["wait 8", `tap ${cx - 123} ${cy - 173}`, "wait 1", "tap 774 164", "wait 0.5",
-      `tap ${size[0] / 3} 147.5`, "wait 2", `tap ${cx} 700`, "wait 1", `tap ${cx + 134} ${cy + 46}`, "wait 3"];
+      `tap ${size[0] / 3} 147.5`, "wait 2", `tap ${cx} 700`, "wait 1", `tap ${cx + 134} ${cy + 46}`, "wait 8"];
     for (const [name, lines] of [["board", toBoard], ["thai-tutorial", toThaiTutorial]]) {
       const headless = headlessShot(lines, size);
       const browser = await Chromium.launch();

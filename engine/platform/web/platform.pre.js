@@ -5,6 +5,8 @@
 // The game's threads load this script too; only the page's own thread keeps the store and plays.
 if (typeof window === "object") {
 Module.preRun = Module.preRun || [];
+// Thai line breaking reads libthai's dictionary from where the asset package puts it (Web.cmake).
+Module.preRun.push(() => { ENV.LIBTHAI_DICTDIR = "/usr/share/libthai"; });
 
 // ---- storage ---------------------------------------------------------------------------------
 // One operation on the folder at a time, in order: a load never overlaps a save. Another tab's
