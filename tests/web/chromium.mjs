@@ -173,9 +173,11 @@ export class Page {
     await this.send("Emulation.setTouchEmulationEnabled", { enabled: mobile, maxTouchPoints: mobile ? 5 : 1 });
   }
 
+  // A press held for a frame or two, as a hand's is.
   async click(x, y) {
-    for (const type of ["mousePressed", "mouseReleased"])
-      await this.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+    await this.send("Input.dispatchMouseEvent", { type: "mousePressed", x, y, button: "left", clickCount: 1 });
+    await new Promise((r) => setTimeout(r, 40));
+    await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", x, y, button: "left", clickCount: 1 });
   }
 
   async touch(type, points) {
@@ -184,6 +186,7 @@ export class Page {
 
   async tap(x, y) {
     await this.touch("touchStart", [[x, y]]);
+    await new Promise((r) => setTimeout(r, 40));
     await this.touch("touchEnd", []);
   }
 
