@@ -191,6 +191,16 @@ const tests = {
       if (await openChapter(game, 1)) throw new Error("chapter 1 opened before chapter 0 was solved");
       if (!(await openChapter(game, 0))) throw new Error("chapter 0 did not open");
       await solve(game, 0);
+      // The result popup's log-in: its name entry takes typed text.
+      await sleep(1500);
+      await game.tapDesign(await game.dump(), [1228, 188]);
+      await game.until((d) => has(d, /\/LoginLayer\/EditBox$/), "the log-in popup");
+      await sleep(2000);  // it slides in
+      const login = await game.dump();
+      await game.tapDesign(login, find(login, /\/LoginLayer\/EditBox$/)[0].center);
+      await game.until((d) => find(d, /\/LoginLayer\/EditBox$/)[0]?.node.focused, "the name entry's focus", 5000);
+      for (const letter of "Nok") await page.send("Input.dispatchKeyEvent", { type: "char", text: letter });
+      await game.until((d) => find(d, /\/LoginLayer\/EditBox$/)[0]?.node.text === "Nok", "the typed name", 5000);
       await game.settled();
       step("chapter 0 solved and stored");
 
