@@ -199,8 +199,13 @@ const tests = {
       const login = await game.dump();
       await game.tapDesign(login, find(login, /\/LoginLayer\/EditBox$/)[0].center);
       await game.until((d) => find(d, /\/LoginLayer\/EditBox$/)[0]?.node.focused, "the name entry's focus", 5000);
+      // Typed keys, then what a phone's keyboard commits, then its erase key.
       for (const letter of "Nok") await page.send("Input.dispatchKeyEvent", { type: "char", text: letter });
-      await game.until((d) => find(d, /\/LoginLayer\/EditBox$/)[0]?.node.text === "Nok", "the typed name", 5000);
+      await page.send("Input.insertText", { text: "ชัย" });
+      await game.until((d) => find(d, /\/LoginLayer\/EditBox$/)[0]?.node.text === "Nokชัย", "the typed name", 5000);
+      await page.evaluate(`document.getElementById("keyboard").dispatchEvent(
+        new InputEvent("beforeinput", { inputType: "deleteContentBackward", cancelable: true })), true`);
+      await game.until((d) => find(d, /\/LoginLayer\/EditBox$/)[0]?.node.text === "Nokชั", "one character erased", 5000);
       await game.settled();
       step("chapter 0 solved and stored");
 

@@ -1,5 +1,6 @@
 #include "engine/platform/web/WebInput.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -15,27 +16,11 @@ namespace {
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 constexpr int kMouseTouch = 0;
 
-// One character as UTF-8; empty for control characters.
-std::string utf8Of(unsigned code) {
-    std::string text;
-    if (code < 0x20 || code == 0x7f || code > 0x10ffff) return text;
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xc0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xe0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-        text += static_cast<char>(0xf0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (code & 0x3f));
-    }
-    return text;
-}
+// clang-format off
+EM_JS(void, showKeyboard, (int shown), {
+    if (Module.pegloomKeyboard) Module.pegloomKeyboard.show(shown);
+});
+// clang-format on
 
 }  // namespace
 
@@ -50,7 +35,6 @@ WebInput::WebInput(Application& app, std::string canvas) : app_(app), canvas_(st
     emscripten_set_touchend_callback(target, this, true, &WebInput::onTouch);
     emscripten_set_touchcancel_callback(target, this, true, &WebInput::onTouch);
     emscripten_set_keydown_callback(kWindow, this, true, &WebInput::onKey);
-    emscripten_set_keypress_callback(kWindow, this, true, &WebInput::onKey);
     emscripten_set_visibilitychange_callback(this, true, &WebInput::onVisibility);
     emscripten_set_resize_callback(kWindow, this, true, &WebInput::onResize);
     EmscriptenVisibilityChangeEvent visibility;
@@ -126,19 +110,12 @@ int WebInput::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
 }
 
 int WebInput::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    (void)type;
     auto& input = *static_cast<WebInput*>(self);
-    TextInput& text = TextInput::shared();
-    if (type == EMSCRIPTEN_EVENT_KEYPRESS) {
-        if (!text.isActive() || event->ctrlKey || event->metaKey) return false;
-        const std::string typed = utf8Of(event->charCode);
-        if (typed.empty()) return false;
-        text.insertText(typed);
-        return true;
-    }
     input.key(*event);
     const bool backspace = std::strcmp(event->key, "Backspace") == 0;
-    // Backspace must not take the browser back a page; other keys keep their default actions
-    // (Enter and letters must still become keypress events).
+    // Backspace must neither take the browser back a page nor erase twice (through the text
+    // field's own input); other keys keep their default actions, typing into the field included.
     return backspace || std::strcmp(event->key, "Escape") == 0;
 }
 
@@ -150,6 +127,13 @@ void WebInput::key(const EmscriptenKeyboardEvent& event) {
     }
     if (event.repeat) return;
     if (backspace || std::strcmp(event.key, "Escape") == 0) Director::shared().queueBackKey();
+}
+
+void WebInput::syncTextInput() {
+    const bool wanted = TextInput::shared().isActive();
+    if (wanted == keyboardShown_) return;
+    keyboardShown_ = wanted;
+    showKeyboard(wanted);
 }
 
 int WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
@@ -176,3 +160,12 @@ int WebInput::onResize(int, const EmscriptenUiEvent*, void* self) {
 }
 
 }  // namespace engine
+
+// What the page's text field took (platform.pre.js), typed on a keyboard or on a phone's.
+extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_insert(const char* utf8) {
+    if (engine::TextInput::shared().isActive()) engine::TextInput::shared().insertText(utf8);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_delete_backward() {
+    if (engine::TextInput::shared().isActive()) engine::TextInput::shared().deleteBackward();
+}

@@ -2,9 +2,11 @@
 // the engine's touches (the left button is touch 0; each finger keeps the browser's identifier),
 // their default actions (scrolling, zooming, selecting, the mouse events a browser makes up from
 // touches) prevented. Escape and Backspace are the back key, Backspace erasing instead while an
-// edit box has the focus, and typed characters go to that edit box. A hidden tab is the
+// edit box has the focus. A hidden tab is the
 // application in the background. A resized window or a turned phone sizes the canvas to its CSS
 // box times devicePixelRatio and keeps the design height, as a resized desktop window does.
+// While an edit box has the focus, the page's hidden text field has it too, so a phone shows its
+// keyboard; what is typed there (on any keyboard) goes to the edit box.
 #pragma once
 
 #include <string>
@@ -31,6 +33,8 @@ public:
 
     // Sizes the canvas's drawing buffer to its box on the page; true when that changed it.
     bool fitCanvas();
+    // The page's text field has the focus exactly while an edit box does; call once per frame.
+    void syncTextInput();
     // Tells the director the frame's new size (after fitCanvas said it changed).
     static void frameResized(Size pixels);
     bool inBackground() const { return hidden_; }
@@ -50,6 +54,7 @@ private:
     std::string canvas_;
     bool mousePressed_ = false;
     bool hidden_ = false;
+    bool keyboardShown_ = false;
 };
 
 }  // namespace engine

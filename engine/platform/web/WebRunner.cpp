@@ -71,6 +71,7 @@ struct Page {
             return;
         }
         if (!director.isAnimating() || input.inBackground()) return;
+        input.syncTextInput();
         director.mainLoop(static_cast<float>(dt));
         storage.afterFrame();
         if (!painted && director.getFrameStats().drawCalls > 0) {

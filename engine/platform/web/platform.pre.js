@@ -78,6 +78,47 @@ Module.pegloomStorage = (function () {
   };
 })();
 
+// ---- text --------------------------------------------------------------------------------
+// The page's hidden text field holds the focus while an edit box does, so a phone opens its
+// keyboard; its input goes to the game and the field stays empty.
+Module.pegloomKeyboard = (function () {
+  let field = null;
+  function send(name, text) {
+    const call = Module["_pegloom_text_" + name];
+    if (!call) return;
+    if (text === undefined) return call();
+    const bytes = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(bytes);
+    stringToUTF8(text, pointer, bytes);
+    call(pointer);
+    _free(pointer);
+  }
+  function attach() {
+    field = document.getElementById("keyboard");
+    if (!field) return;
+    field.addEventListener("beforeinput", (event) => {
+      if (event.inputType === "deleteContentBackward") send("delete_backward");
+      else if (event.inputType === "insertText" && event.data) send("insert", event.data);
+      else return;  // an input method's composing runs on until its compositionend
+      event.preventDefault();
+    });
+    // An input method's finished word arrives whole.
+    field.addEventListener("compositionend", (event) => {
+      if (event.data) send("insert", event.data);
+      field.value = "";
+    });
+  }
+  return {
+    show(shown) {
+      if (!field) attach();
+      if (!field) return;
+      field.value = "";
+      if (shown) field.focus({ preventScroll: true });
+      else field.blur();
+    },
+  };
+})();
+
 // ---- sound -----------------------------------------------------------------------------------
 // Browsers start sound only after the page's first tap or key; what the game asks for before
 // then is remembered (the music) or dropped (effects, as a muted device would).
