@@ -47,7 +47,8 @@ add_library(pegloom_game STATIC ${GAME_SOURCES})
 target_link_libraries(pegloom_game PUBLIC pegloom_engine)
 
 # The assets, packed into one file the page preloads; its loader is a script of its own, so the
-# game's code and its data download side by side.
+# game's code and its data download side by side. The browser's HTTP cache keeps the pack (its
+# name is content-hashed), so it needs no second copy in IndexedDB.
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 set(FILE_PACKAGER /usr/share/emscripten/tools/file_packager.py)
 add_custom_command(
@@ -56,7 +57,7 @@ add_custom_command(
           --preload ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets
           # where platform.pre.js points libthai (LIBTHAI_DICTDIR)
           --preload ${PEGLOOM_WEB_DEPS}/share/thbrk.tri@/usr/share/libthai/thbrk.tri
-          --js-output=${CMAKE_BINARY_DIR}/pegloom-data.js --no-node --use-preload-cache
+          --js-output=${CMAKE_BINARY_DIR}/pegloom-data.js --no-node
   DEPENDS ${ASSET_FILES} ${FILE_PACKAGER}
   COMMENT "Packing the assets")
 add_custom_target(pegloom_assets DEPENDS ${CMAKE_BINARY_DIR}/pegloom-data.data)

@@ -273,6 +273,27 @@ const tests = {
     }
   },
 
+  async "storage refused: the game plays from memory, with one log line"(server) {
+    const browser = await Chromium.launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(1638, 1024);
+      // As a private window or a full quota answers: every IndexedDB open fails.
+      await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `
+        IDBFactory.prototype.open = function () { throw new DOMException("refused for the test", "SecurityError"); };` });
+      const game = new Game(page, [1638, 1024]);
+      await game.open(server.url);
+      await toSelection(game);
+      if (!(await openChapter(game, 0))) throw new Error("chapter 0 did not open");
+      await solve(game, 0);
+      const lines = page.console.filter((l) => l.includes("keeps no data for this page"));
+      if (lines.length !== 1) throw new Error(`refusal lines: ${JSON.stringify(lines)}`);
+      if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
+    } finally {
+      await browser.close();
+    }
+  },
+
   async "pictures: the board and a Thai tutorial page match the headless build's"(server) {
     const size = [1638, 1024];
     const cx = size[0] / 2, cy = size[1] / 2;

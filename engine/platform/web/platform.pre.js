@@ -19,7 +19,13 @@ Module.pegloomStorage = (function () {
   const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("pegloom-store") : null;
   const state = { saves: 0, loads: 0, refused: false };
 
+  // Into the game's log; before the game has started (the folder loads first), once it has.
   function logLine(text) {
+    if (!calledMain) {
+      Module.postRun = Module.postRun || [];
+      Module.postRun.push(() => logLine(text));
+      return;
+    }
     if (Module._pegloom_log_line) {
       const bytes = lengthBytesUTF8(text) + 1;
       const pointer = _malloc(bytes);
