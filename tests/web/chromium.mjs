@@ -9,7 +9,8 @@ import path from "node:path";
 const chromiumBinary = process.env.PEGLOOM_CHROMIUM || "/usr/bin/chromium";
 
 export class Chromium {
-  static async launch() {
+  // `extra`: more command-line flags (e.g. "--disable-webgl").
+  static async launch(extra = []) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pegloom-chromium-"));
     const flags = [
       "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
@@ -19,7 +20,7 @@ export class Chromium {
     ];
     // Chromium's sandbox refuses to start as root.
     if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
-    const child = spawn(chromiumBinary, [...flags, "about:blank"], { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    const child = spawn(chromiumBinary, [...flags, ...extra, "about:blank"], { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     const browser = new Chromium(child, profile);
     await browser.send("Target.setDiscoverTargets", { discover: true });
     return browser;

@@ -273,6 +273,27 @@ const tests = {
     }
   },
 
+  async "no WebGL: the software renderer draws into the canvas"(server) {
+    const browser = await Chromium.launch(["--disable-webgl"]);
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(1638, 1024);
+      const game = new Game(page, [1638, 1024]);
+      await game.open(server.url);
+      await game.screen(MAIN_MENU);
+      if (!page.console.some((l) => l.includes("drawing in software")))
+        throw new Error("no word of the software renderer in the log");
+      await toSelection(game);
+      if (!(await openChapter(game, 0))) throw new Error("chapter 0 did not open");
+      await sleep(4500);
+      const headless = headlessShot(["wait 8", `tap ${1638 / 2 - 126} ${512 + 54}`, "wait 3", "tap 628.333 686.667", "wait 4.5"], [1638, 1024]);
+      expectMatch("board-software", await page.screenshot(), headless);
+      if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
+    } finally {
+      await browser.close();
+    }
+  },
+
   async "storage refused: the game plays from memory, with one log line"(server) {
     const browser = await Chromium.launch();
     try {
