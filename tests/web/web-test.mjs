@@ -199,6 +199,7 @@ const tests = {
       const login = await game.dump();
       await game.tapDesign(login, find(login, /\/LoginLayer\/EditBox$/)[0].center);
       await game.until((d) => find(d, /\/LoginLayer\/EditBox$/)[0]?.node.focused, "the name entry's focus", 5000);
+      await page.until("document.activeElement && document.activeElement.id === 'keyboard'", { ms: 5000 });
       // Typed keys, then what a phone's keyboard commits, then its erase key.
       for (const letter of "Nok") await page.send("Input.dispatchKeyEvent", { type: "char", text: letter });
       await page.send("Input.insertText", { text: "ชัย" });

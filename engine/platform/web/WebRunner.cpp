@@ -71,8 +71,9 @@ struct Page {
             return;
         }
         if (!director.isAnimating() || input.inBackground()) return;
-        input.syncTextInput();
         director.mainLoop(static_cast<float>(dt));
+        // The frame's touches may have focused an edit box: the page's text field follows at once.
+        input.syncTextInput();
         storage.afterFrame();
         if (!painted && director.getFrameStats().drawCalls > 0) {
             painted = true;
