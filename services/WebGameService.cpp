@@ -160,6 +160,10 @@ void WebGameService::onFile(const HttpRequest& request, HttpResponse& response) 
     response.setHeader("Cache-Control",
                        isContentHashed(name) ? "public, max-age=31536000, immutable" : "no-cache");
     response.setHeader("X-Content-Type-Options", "nosniff");
+    // The game runs threads on shared memory, which a browser grants only a cross-origin isolated
+    // page; its own files are same-origin, so isolating costs it nothing.
+    response.setHeader("Cross-Origin-Opener-Policy", "same-origin");
+    response.setHeader("Cross-Origin-Embedder-Policy", "require-corp");
 }
 
 }  // namespace services

@@ -4,7 +4,8 @@
 // symbolic link, or names a hidden file, is 404. A file with a ".br" or ".gz" sibling is sent
 // precompressed when the client's Accept-Encoding takes it. Content-hashed names
 // ("game.3f9a0c1d.wasm") are cached for a year as immutable; every other file, the page first,
-// is revalidated every time.
+// is revalidated every time. Every file is sent cross-origin isolated (COOP same-origin, COEP
+// require-corp), which the game's threads need.
 #pragma once
 
 #include <string>

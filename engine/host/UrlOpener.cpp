@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <strings.h>
 #include <cstring>
 #include <thread>
 
@@ -12,14 +11,6 @@
 extern char** environ;
 
 namespace engine {
-
-bool UrlOpener::isWebUrl(const std::string& url) {
-    auto startsWith = [&url](const char* prefix) {
-        size_t length = std::strlen(prefix);
-        return url.size() > length && strncasecmp(url.c_str(), prefix, length) == 0;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
 
 bool UrlOpener::open(const std::string& url) const {
     if (!isWebUrl(url)) {

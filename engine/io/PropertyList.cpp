@@ -9,6 +9,7 @@
 
 #include "engine/core/StringFormat.h"
 #include "engine/io/AssetReport.h"
+#include "engine/io/DoubleText.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 
@@ -35,12 +36,16 @@ std::string_view trimmed(const std::string& text) {
     return std::string_view(text).substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-template <typename Number>
-bool parseNumber(std::string_view text, Number& out) {
+bool parseNumber(std::string_view text, long long& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     const char* end = text.data() + text.size();
     auto result = std::from_chars(text.data(), end, out);
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    return parseDouble(text, out);
 }
 
 // Turns the element tree into values; the first problem found stops the walk.
@@ -218,9 +223,7 @@ void append(pugi::xml_node parent, const Value& value) {
             break;
         case Value::Kind::Double: {
             // Shortest text that reads back as the same double.
-            char text[64];
-            auto result = std::to_chars(text, text + sizeof text, value.asDouble());
-            parent.append_child("real").text().set(text, static_cast<size_t>(result.ptr - text));
+            parent.append_child("real").text().set(shortestDoubleText(value.asDouble()).c_str());
             break;
         }
         case Value::Kind::String:

@@ -86,6 +86,8 @@ TEST(WebGameService, ServesTheGameWithTypesCachingAndPrecompressedSiblings) {
         EXPECT_EQ(RawHttp::header(answer, "Content-Type"), c.type);
         EXPECT_EQ(RawHttp::header(answer, "Content-Encoding"), c.encoding);
         EXPECT_EQ(RawHttp::header(answer, "Cache-Control"), c.cache);
+        EXPECT_EQ(RawHttp::header(answer, "Cross-Origin-Opener-Policy"), "same-origin");
+        EXPECT_EQ(RawHttp::header(answer, "Cross-Origin-Embedder-Policy"), "require-corp");
     }
     const std::string head =
         ask(server.port, "HEAD /game.js HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");

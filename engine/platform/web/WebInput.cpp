@@ -1,0 +1,171 @@
+#include "engine/platform/web/WebInput.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/ui/TextInput.h"
+
+namespace engine {
+namespace {
+
+const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+constexpr int kMouseTouch = 0;
+
+// clang-format off
+EM_JS(void, showKeyboard, (int shown), {
+    if (Module.pegloomKeyboard) Module.pegloomKeyboard.show(shown);
+});
+// clang-format on
+
+}  // namespace
+
+WebInput::WebInput(Application& app, std::string canvas) : app_(app), canvas_(std::move(canvas)) {
+    const char* target = canvas_.c_str();
+    emscripten_set_mousedown_callback(target, this, true, &WebInput::onMouse);
+    // A press that leaves the canvas is still followed, and ends where the button is let go.
+    emscripten_set_mousemove_callback(kWindow, this, true, &WebInput::onMouse);
+    emscripten_set_mouseup_callback(kWindow, this, true, &WebInput::onMouse);
+    emscripten_set_touchstart_callback(target, this, true, &WebInput::onTouch);
+    emscripten_set_touchmove_callback(target, this, true, &WebInput::onTouch);
+    emscripten_set_touchend_callback(target, this, true, &WebInput::onTouch);
+    emscripten_set_touchcancel_callback(target, this, true, &WebInput::onTouch);
+    emscripten_set_keydown_callback(kWindow, this, true, &WebInput::onKey);
+    emscripten_set_visibilitychange_callback(this, true, &WebInput::onVisibility);
+    emscripten_set_resize_callback(kWindow, this, true, &WebInput::onResize);
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        hidden_ = visibility.hidden;
+}
+
+bool WebInput::fitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = static_cast<int>(std::lround(cssWidth * ratio));
+    const int height = static_cast<int>(std::lround(cssHeight * ratio));
+    int oldWidth = 0, oldHeight = 0;
+    emscripten_get_canvas_element_size(canvas_.c_str(), &oldWidth, &oldHeight);
+    if (width <= 0 || height <= 0 || (width == oldWidth && height == oldHeight)) return false;
+    emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+    return true;
+}
+
+void WebInput::frameResized(Size pixels) {
+    Director& director = Director::shared();
+    director.setScreenLost();
+    director.keepDesignHeight(pixels);
+}
+
+Vec2 WebInput::toDesign(double cssX, double cssY) const {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size(canvas_.c_str(), &width, &height);
+    const double scaleX = cssWidth > 0 ? width / cssWidth : 1;
+    const double scaleY = cssHeight > 0 ? height / cssHeight : 1;
+    return Director::shared().convertFrameToDesign(
+        Vec2(static_cast<float>(cssX * scaleX), static_cast<float>(cssY * scaleY)));
+}
+
+int WebInput::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    auto& input = *static_cast<WebInput*>(self);
+    TouchPhase phase;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (event->button != 0 || input.mousePressed_) return false;
+        input.mousePressed_ = true;
+        phase = TouchPhase::Began;
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (!input.mousePressed_) return false;
+        phase = TouchPhase::Moved;
+    } else {
+        if (event->button != 0 || !input.mousePressed_) return false;
+        input.mousePressed_ = false;
+        phase = TouchPhase::Ended;
+    }
+    // The canvas fills the window from its top-left corner, so the window's points are its own.
+    Director::shared().queueTouch(phase, kMouseTouch, input.toDesign(event->clientX, event->clientY));
+    return true;
+}
+
+int WebInput::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    auto& input = *static_cast<WebInput*>(self);
+    TouchPhase phase = TouchPhase::Moved;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) phase = TouchPhase::Began;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) phase = TouchPhase::Ended;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) phase = TouchPhase::Cancelled;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        // Mouse touch 0 stays apart from the fingers.
+        const int id = static_cast<int>(touch.identifier) + 1;
+        Director::shared().queueTouch(phase, id, input.toDesign(touch.targetX, touch.targetY));
+    }
+    // No scrolling, zooming or made-up mouse events over the canvas.
+    return true;
+}
+
+int WebInput::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    (void)type;
+    auto& input = *static_cast<WebInput*>(self);
+    input.key(*event);
+    const bool backspace = std::strcmp(event->key, "Backspace") == 0;
+    // Backspace must neither take the browser back a page nor erase twice (through the text
+    // field's own input); other keys keep their default actions, typing into the field included.
+    return backspace || std::strcmp(event->key, "Escape") == 0;
+}
+
+void WebInput::key(const EmscriptenKeyboardEvent& event) {
+    const bool backspace = std::strcmp(event.key, "Backspace") == 0;
+    if (backspace && TextInput::shared().isActive()) {
+        TextInput::shared().deleteBackward();
+        return;
+    }
+    if (event.repeat) return;
+    if (backspace || std::strcmp(event.key, "Escape") == 0) Director::shared().queueBackKey();
+}
+
+void WebInput::syncTextInput() {
+    const bool wanted = TextInput::shared().isActive();
+    if (wanted == keyboardShown_) return;
+    keyboardShown_ = wanted;
+    showKeyboard(wanted);
+}
+
+int WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    auto& input = *static_cast<WebInput*>(self);
+    if (static_cast<bool>(event->hidden) == input.hidden_) return false;
+    input.hidden_ = event->hidden;
+    if (input.hidden_) {
+        input.app_.enterBackground();
+    } else {
+        Director::shared().setScreenLost();
+        input.app_.applicationWillEnterForeground();
+    }
+    return false;
+}
+
+int WebInput::onResize(int, const EmscriptenUiEvent*, void* self) {
+    auto& input = *static_cast<WebInput*>(self);
+    if (input.fitCanvas()) {
+        int width = 0, height = 0;
+        emscripten_get_canvas_element_size(input.canvas_.c_str(), &width, &height);
+        frameResized(Size(static_cast<float>(width), static_cast<float>(height)));
+    }
+    return false;
+}
+
+}  // namespace engine
+
+// What the page's text field took (platform.pre.js), typed on a keyboard or on a phone's.
+extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_insert(const char* utf8) {
+    if (engine::TextInput::shared().isActive()) engine::TextInput::shared().insertText(utf8);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_delete_backward() {
+    if (engine::TextInput::shared().isActive()) engine::TextInput::shared().deleteBackward();
+}

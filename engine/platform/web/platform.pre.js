@@ -1,0 +1,214 @@
+// The web platform's side in the page: the store's folder kept in IndexedDB, and Web Audio. The
+// engine calls these through Module (WebStorage, WebAudioBackend); the page never does.
+"use strict";
+
+// The game's threads load this script too; only the page's own thread keeps the store and plays.
+if (typeof window === "object") {
+Module.preRun = Module.preRun || [];
+// Thai line breaking reads libthai's dictionary from where the asset package puts it (Web.cmake).
+Module.preRun.push(() => { ENV.LIBTHAI_DICTDIR = "/usr/share/libthai"; });
+
+// ---- storage ---------------------------------------------------------------------------------
+// One operation on the folder at a time, in order: a load never overlaps a save. Another tab's
+// save makes this tab load the folder again, so its next commit starts from both tabs' values.
+Module.pegloomStorage = (function () {
+  const folder = "/data";
+  let queue = Promise.resolve();
+  let refused = false;
+  let saveWaiting = false;
+  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("pegloom-store") : null;
+  const state = { saves: 0, loads: 0, refused: false };
+
+  // Into the game's log; before the game has started (the folder loads first), once it has.
+  function logLine(text) {
+    if (!calledMain) {
+      Module.postRun = Module.postRun || [];
+      Module.postRun.push(() => logLine(text));
+      return;
+    }
+    if (Module._pegloom_log_line) {
+      const bytes = lengthBytesUTF8(text) + 1;
+      const pointer = _malloc(bytes);
+      stringToUTF8(text, pointer, bytes);
+      Module._pegloom_log_line(pointer);
+      _free(pointer);
+    } else {
+      out(text);
+    }
+  }
+  function refuse(error) {
+    if (refused) return;
+    refused = state.refused = true;
+    logLine("the browser keeps no data for this page (" + (error && (error.message || error.name) || error) +
+            "): this session's progress stays in memory");
+  }
+  function sync(populate) {
+    queue = queue.then(() => new Promise((done) => {
+      if (refused) return done();
+      FS.syncfs(populate, (error) => {
+        if (error) refuse(error);
+        else if (populate) state.loads++;
+        else state.saves++;
+        done();
+      });
+    }));
+    return queue;
+  }
+
+  if (channel) {
+    channel.onmessage = () => { sync(true); };
+  }
+  Module.preRun.push(() => {
+    FS.mkdir(folder);
+    try {
+      FS.mount(IDBFS, {}, folder);
+    } catch (error) {
+      refuse(error);
+      return;
+    }
+    addRunDependency("pegloom-storage");
+    sync(true).then(() => removeRunDependency("pegloom-storage"));
+  });
+
+  return {
+    state: state,
+    // Writes the folder back; saves asked for while one runs become one more.
+    save() {
+      if (saveWaiting || refused) return;
+      saveWaiting = true;
+      queue = queue.then(() => { saveWaiting = false; });
+      sync(false).then(() => { if (channel && !refused) channel.postMessage("saved"); });
+    },
+    // Resolves when every save asked for so far has ended.
+    settled() { return queue.then(() => state); },
+  };
+})();
+
+// ---- text --------------------------------------------------------------------------------
+// The page's hidden text field holds the focus while an edit box does, so a phone opens its
+// keyboard; its input goes to the game and the field stays empty.
+Module.pegloomKeyboard = (function () {
+  let field = null;
+  function send(name, text) {
+    const call = Module["_pegloom_text_" + name];
+    if (!call) return;
+    if (text === undefined) return call();
+    const bytes = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(bytes);
+    stringToUTF8(text, pointer, bytes);
+    call(pointer);
+    _free(pointer);
+  }
+  function attach() {
+    field = document.getElementById("keyboard");
+    if (!field) return;
+    field.addEventListener("beforeinput", (event) => {
+      if (event.inputType === "deleteContentBackward") send("delete_backward");
+      else if (event.inputType === "insertText" && event.data) send("insert", event.data);
+      else return;  // an input method's composing runs on until its compositionend
+      event.preventDefault();
+    });
+    // An input method's finished word arrives whole.
+    field.addEventListener("compositionend", (event) => {
+      if (event.data) send("insert", event.data);
+      field.value = "";
+    });
+  }
+  return {
+    show(shown) {
+      if (!field) attach();
+      if (!field) return;
+      field.value = "";
+      if (shown) field.focus({ preventScroll: true });
+      else field.blur();
+    },
+  };
+})();
+
+// ---- sound -----------------------------------------------------------------------------------
+// Browsers start sound only after the page's first tap or key; what the game asks for before
+// then is remembered (the music) or dropped (effects, as a muted device would).
+Module.pegloomAudio = (function () {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  let context = null;
+  let musicGain = null;
+  const buffers = new Map();  // file -> Promise of an AudioBuffer (null when it cannot be decoded)
+  let music = null;           // { file, source, paused }
+  let volume = 1;
+
+  function start() {
+    if (!Context) return;
+    if (!context) {
+      context = new Context();
+      musicGain = context.createGain();
+      musicGain.gain.value = volume;
+      musicGain.connect(context.destination);
+    }
+    if (context.state === "suspended") context.resume();
+    if (music && !music.source && !music.paused) playMusicNow();
+  }
+  for (const type of ["pointerdown", "touchend", "mousedown", "keydown"])
+    window.addEventListener(type, start, { capture: true, passive: true });
+
+  function decoded(file) {
+    if (!buffers.has(file)) {
+      let bytes;
+      try {
+        bytes = FS.readFile(file);
+      } catch (error) {
+        buffers.set(file, Promise.resolve(null));
+        return buffers.get(file);
+      }
+      // decodeAudioData takes the copy's buffer (the heap may be shared with the workers).
+      const copy = bytes.slice().buffer;
+      buffers.set(file, context.decodeAudioData(copy).catch(() => null));
+    }
+    return buffers.get(file);
+  }
+  function playMusicNow() {
+    const wanted = music;
+    decoded(wanted.file).then((buffer) => {
+      if (!buffer || music !== wanted || wanted.paused || wanted.source) return;
+      const source = context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.connect(musicGain);
+      source.start();
+      wanted.source = source;
+    });
+  }
+  function stopSource() {
+    if (music && music.source) {
+      music.source.stop();
+      music.source.disconnect();
+      music.source = null;
+    }
+  }
+
+  return {
+    playMusic(file) {
+      stopSource();
+      music = { file: file, source: null, paused: false };
+      if (context && context.state === "running") playMusicNow();
+    },
+    stopMusic() { stopSource(); music = null; },
+    pauseMusic() { if (music) { stopSource(); music.paused = true; } },
+    resumeMusic() {
+      if (!music || !music.paused) return;
+      music.paused = false;
+      if (context && context.state === "running") playMusicNow();
+    },
+    setMusicVolume(value) { volume = value; if (musicGain) musicGain.gain.value = value; },
+    playEffect(file) {
+      if (!context || context.state !== "running") return;
+      decoded(file).then((buffer) => {
+        if (!buffer) return;
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(context.destination);
+        source.start();
+      });
+    },
+  };
+})();
+}
