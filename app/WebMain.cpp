@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/GameApplication.h"
-#include "app/Settings.h"
+#include "app/RuntimeConfig.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/web/WebRunner.h"
@@ -20,5 +20,5 @@ int main() {
     engine::setLogSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     // The application lives as long as the page: run() returns while the browser drives frames.
     static GameApplication* app = new GameApplication();
-    return engine::WebRunner::run(*app, "#canvas", std::cerr, Settings::appId());
+    return engine::WebRunner::run(*app, "#canvas", std::cerr, RuntimeConfig::appId());
 }

@@ -9,6 +9,9 @@ if(NOT EXISTS ${PEGLOOM_WEB_DEPS}/lib/libfreetype.a)
 endif()
 
 add_compile_options(-Wall -Wextra -pthread)
+# Clang's -Wall also flags the nodes' init(...) overloads that hide Node::init(); GCC's, which the
+# native build uses, does not, and both compile the same code.
+add_compile_options(-Wno-overloaded-virtual)
 add_link_options(-pthread)
 
 # Header-only libraries come from the machine's Debian packages; each gets a folder of its own,
@@ -44,7 +47,7 @@ pegloom_sources(GAME_SOURCES app puzzle progress gameplay menus effects leaderbo
 # The command line is the desktop's and the headless runner's.
 list(FILTER GAME_SOURCES EXCLUDE REGEX "/app/(main|WebMain|CommandLine)\\.cpp$")
 add_library(pegloom_game STATIC ${GAME_SOURCES})
-target_link_libraries(pegloom_game PUBLIC pegloom_engine)
+target_link_libraries(pegloom_game PUBLIC pegloom_engine utf8proc)
 
 # The assets, packed into one file the page preloads; its loader is a script of its own, so the
 # game's code and its data download side by side. The browser's HTTP cache keeps the pack (its

@@ -324,7 +324,7 @@ void MainGame::moveCursor(int dCol, int dRow) {
     }
     const engine::Vec2 hole =
         BoardGeometry::holePosition(Common::getVisibleCenter(), boardScale, cursorCol, cursorRow);
-    auto boxOf = [hole](const engine::Node* clue, engine::Vec2 fallback) {
+    auto boxOf = [](const engine::Node* clue, engine::Vec2 fallback) {
         return clue ? clue->getBoundingBox() : engine::Rect(fallback.x, fallback.y, 0, 0);
     };
     cursor->moveTo(hole, boxOf(getRowClue(cursorRow), hole), boxOf(getColumnClue(cursorCol), hole));
