@@ -24,6 +24,13 @@ struct NamedModifier {
 constexpr NamedModifier kModifiers[] = {
     {"shift", kModifierShift}, {"ctrl", kModifierControl}, {"alt", kModifierAlt}, {"meta", kModifierMeta}};
 
+// KeyboardEvent.key values, as every browser names them.
+constexpr Named kBrowserKeys[] = {
+    {"ArrowLeft", Key::Left},    {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up}, {"ArrowDown", Key::Down},
+    {"Enter", Key::Enter},       {" ", Key::Space},          {"Tab", Key::Tab},    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown}, {"Home", Key::Home},        {"End", Key::End},    {"Delete", Key::Delete},
+};
+
 bool keyNamed(const std::string& name, Key& out) {
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
         out = KeyEvent::letter(name[0]);
@@ -58,6 +65,25 @@ bool KeyEvent::fromName(const std::string& name, KeyEvent& out) {
     if (!keyNamed(name.substr(start), event.key)) return false;
     out = event;
     return true;
+}
+
+bool KeyEvent::fromBrowserKey(const std::string& key, uint8_t modifiers, KeyEvent& out) {
+    KeyEvent event;
+    event.modifiers = modifiers;
+    // A letter is named by what it types, so Shift (or Caps Lock) makes it upper case.
+    if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
+        event.key = letter(static_cast<char>(key[0] | 0x20));
+        out = event;
+        return true;
+    }
+    for (const Named& named : kBrowserKeys) {
+        if (key == named.name) {
+            event.key = named.key;
+            out = event;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -46,6 +46,9 @@ struct KeyEvent {
     // "left", "page_down", "z", optionally after modifiers joined by "+": "ctrl+shift+z". Answers
     // false for a name it does not know.
     static bool fromName(const std::string& name, KeyEvent& out);
+    // A browser's KeyboardEvent.key ("ArrowLeft", " ", "Z", ...) with the modifiers held; false
+    // for a key the game has no name for.
+    static bool fromBrowserKey(const std::string& key, uint8_t modifiers, KeyEvent& out);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // calls that send nothing.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "leaderboard/DisplayNameRule.h"
 #include "tests/leaderboard/LeaderboardFixture.h"
@@ -116,6 +117,8 @@ TEST_F(LeaderboardRequestsTest, LongBoardNamesAreCutWithoutSplittingAnEscape) {
     awaitPosted(2);
     auto seen = service_.seen();
     ASSERT_EQ(seen.size(), 2u);
+    // The two run at once, so they may arrive in either order.
+    if (seen[0].method != "GET") std::swap(seen[0], seen[1]);
     // 99 characters in a query: sixteen whole characters and a whole escape of the next one.
     EXPECT_NE(seen[0].target.find("&leaderboard=" + sixteen + "%C3&score="), std::string::npos)
         << seen[0].target;

@@ -16,6 +16,12 @@ namespace {
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 constexpr int kMouseTouch = 0;
 
+uint8_t modifiersOf(const EmscriptenKeyboardEvent& event) {
+    return static_cast<uint8_t>((event.shiftKey ? kModifierShift : 0) |
+                                (event.ctrlKey ? kModifierControl : 0) | (event.altKey ? kModifierAlt : 0) |
+                                (event.metaKey ? kModifierMeta : 0));
+}
+
 // clang-format off
 EM_JS(void, showKeyboard, (int shown), {
     if (Module.pegloomKeyboard) Module.pegloomKeyboard.show(shown);
@@ -115,8 +121,12 @@ int WebInput::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) 
     input.key(*event);
     const bool backspace = std::strcmp(event->key, "Backspace") == 0;
     // Backspace must neither take the browser back a page nor erase twice (through the text
-    // field's own input); other keys keep their default actions, typing into the field included.
-    return backspace || std::strcmp(event->key, "Escape") == 0;
+    // field's own input); the game's keys must not scroll the page or move the focus (Space, Tab,
+    // the arrows); other keys keep their default actions, typing into the field included.
+    KeyEvent named;
+    const bool gameKey = !TextInput::shared().isActive() && KeyEvent::fromBrowserKey(event->key, 0, named) &&
+                         (named.key < KeyEvent::letter('a') || named.key > KeyEvent::letter('z'));
+    return backspace || gameKey || std::strcmp(event->key, "Escape") == 0;
 }
 
 void WebInput::key(const EmscriptenKeyboardEvent& event) {
@@ -126,7 +136,15 @@ void WebInput::key(const EmscriptenKeyboardEvent& event) {
         return;
     }
     if (event.repeat) return;
-    if (backspace || std::strcmp(event.key, "Escape") == 0) Director::shared().queueBackKey();
+    if (backspace || std::strcmp(event.key, "Escape") == 0) {
+        Director::shared().queueBackKey();
+        return;
+    }
+    // Keys belong to the edit box while it has the focus.
+    if (TextInput::shared().isActive()) return;
+    KeyEvent pressed;
+    if (KeyEvent::fromBrowserKey(event.key, modifiersOf(event), pressed))
+        Director::shared().queueKey(pressed);
 }
 
 void WebInput::syncTextInput() {

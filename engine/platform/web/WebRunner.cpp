@@ -22,6 +22,7 @@
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebGlSurface.h"
 #include "engine/platform/web/WebInput.h"
+#include "engine/platform/web/WebSharing.h"
 #include "engine/platform/web/WebStorage.h"
 
 namespace engine {
@@ -94,7 +95,9 @@ int WebRunner::run(Application& app, const std::string& canvas, std::ostream& er
     // The launch's size: the application chooses its design size from it.
     page->input.fitCanvas();
     Audio::shared().setBackend(std::make_unique<WebAudioBackend>());
-    HostCalls::shared().setBackend(std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId));
+    auto host = std::make_unique<DesktopHostBackend>(UrlOpener(), bundleId);
+    installWebSharing(*host);
+    HostCalls::shared().setBackend(std::move(host));
     View::setCurrent(page->view.get());
     if (!app.applicationDidFinishLaunching()) {
         errors << "pegloom: the application did not finish launching\n";
