@@ -5,6 +5,10 @@
 // - BM_SoftwareOneSpriteMoves: one sprite moves each frame, so only its old and new places are
 //   drawn again and presented; the figure the partial redraw is for.
 // - BM_SoftwareUnchangedFrame: nothing changes: the record is compared and nothing is drawn.
+// On a scaled full-screen picture (1638 x 1024 texels, as the greyed board under a popup or the
+// menu's title art), each frame resampled from the texels kept of the frame before:
+// - BM_SoftwarePictureUnderAMovingSprite: one sprite moves over it (the popup's star, a bubble).
+// - BM_SoftwarePictureFading: its opacity changes every frame (the splash's logos).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -38,7 +42,19 @@ engine::Texture2D* disc(uint8_t alpha) {
     return engine::Texture2D::createWithPixels(kSide, kSide, std::move(rgba));
 }
 
-// The director's view and scene, made once for the program.
+engine::Texture2D* picture() {
+    constexpr int kPictureWidth = 1638, kPictureHeight = 1024;
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(kPictureWidth) * kPictureHeight * 4);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
+                                     static_cast<uint8_t>((x ^ y) * 3), 255});
+    }
+    return engine::Texture2D::createWithPixels(kPictureWidth, kPictureHeight, std::move(rgba));
+}
+
+// The director's view and scenes, made once for the program.
 struct Screen {
     Screen() {
         auto software = std::make_unique<engine::SoftwareRenderer>(
@@ -57,6 +73,14 @@ struct Screen {
             scene->addChild(sprite);
             sprites.push_back(sprite);
         }
+        pictureScene = engine::Scene::create();
+        engine::Texture2D* art = picture();
+        backdrop = engine::Sprite::createWithTexture(art);
+        backdrop->setScale(static_cast<float>(kWidth) / art->getPixelsWide());
+        backdrop->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+        pictureScene->addChild(backdrop);
+        star = engine::Sprite::createWithTexture(textures[1]);
+        pictureScene->addChild(star);
         renderer->drawFrame(scene.get());
     }
 
@@ -64,6 +88,9 @@ struct Screen {
     std::unique_ptr<engine::SoftwareView> view;
     engine::RefPtr<engine::Scene> scene;
     std::vector<engine::Sprite*> sprites;
+    engine::RefPtr<engine::Scene> pictureScene;
+    engine::Sprite* backdrop = nullptr;
+    engine::Sprite* star = nullptr;
 };
 
 Screen& screen() {
@@ -96,5 +123,28 @@ void BM_SoftwareUnchangedFrame(benchmark::State& state) {
     for (auto _ : state) s.renderer->drawFrame(s.scene.get());
 }
 BENCHMARK(BM_SoftwareUnchangedFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwarePictureUnderAMovingSprite(benchmark::State& state) {
+    Screen& s = screen();
+    s.backdrop->setOpacity(255);
+    int step = 0;
+    for (auto _ : state) {
+        s.star->setPosition(static_cast<float>(600 + step % 7), static_cast<float>(400 + step % 5));
+        s.star->setRotation(static_cast<float>(step++ % 360));
+        s.renderer->drawFrame(s.pictureScene.get());
+    }
+    state.counters["redrawn_share"] = s.renderer->getFrameStats().redrawnShare;
+}
+BENCHMARK(BM_SoftwarePictureUnderAMovingSprite)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwarePictureFading(benchmark::State& state) {
+    Screen& s = screen();
+    int step = 0;
+    for (auto _ : state) {
+        s.backdrop->setOpacity(static_cast<uint8_t>(55 + step++ % 200));
+        s.renderer->drawFrame(s.pictureScene.get());
+    }
+}
+BENCHMARK(BM_SoftwarePictureFading)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/gfx/soft/PackedPixel.h"
 #include "engine/gfx/soft/PolygonSpans.h"
+#include "engine/gfx/soft/ResampleCache.h"
 #include "engine/gfx/soft/SpanPainter.h"
 
 namespace engine {
@@ -77,7 +78,8 @@ bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelSh
 // Fills the convex polygon through `order`'s corners with the mapping of its first three.
 template <int Count>
 void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
-          const RasterVertex (&corners)[4], const SubpixelPoint (&points)[4], const int (&order)[Count]) {
+          ResampleCache* resamples, const RasterVertex (&corners)[4], const SubpixelPoint (&points)[4],
+          const int (&order)[Count]) {
     SubpixelPoint polygon[Count];
     for (int i = 0; i < Count; ++i) polygon[i] = points[order[i]];
     PolygonSpans spans;
@@ -89,6 +91,15 @@ void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, 
     if (box.empty()) return;
     look.firstColumn = box.left;
     look.endColumn = box.right;
+    // Kept texels span the polygon's whole box on the target, whichever part is drawn.
+    const PixelClip whole = spans.bounds({0, 0, target.width, target.height});
+    if (resamples && texture && resamples->worthKeeping(whole.right - whole.left, whole.top - whole.bottom)) {
+        look.resamples = resamples;
+        look.firstColumn = whole.left;
+        look.endColumn = whole.right;
+        look.firstRow = whole.bottom;
+        look.endRow = whole.top;
+    }
     SpanPainter painter(look);
     spans.forEachSpan(clip, [&](int y, int first, int end) {
         // The next row's pixels are fetched while this one is painted: the frame is larger than
@@ -104,7 +115,7 @@ void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, 
 }  // namespace
 
 void drawQuad(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
-              const RasterVertex (&corners)[4]) {
+              const RasterVertex (&corners)[4], ResampleCache* resamples) {
     const PixelClip inside = within(target, clip);
     if (inside.empty()) return;
     if (texture && (texture->width <= 0 || texture->height <= 0 ||
@@ -113,10 +124,10 @@ void drawQuad(PixelImage& target, const PixelClip& clip, const PixelImage* textu
     SubpixelPoint points[4];
     if (!snap(corners, points)) return;
     if (isParallelogram(corners, points)) {
-        fill(target, inside, texture, shader, corners, points, {0, 1, 3, 2});
+        fill(target, inside, texture, shader, resamples, corners, points, {0, 1, 3, 2});
     } else {
-        fill(target, inside, texture, shader, corners, points, {0, 1, 2});
-        fill(target, inside, texture, shader, corners, points, {2, 1, 3});
+        fill(target, inside, texture, shader, resamples, corners, points, {0, 1, 2});
+        fill(target, inside, texture, shader, resamples, corners, points, {2, 1, 3});
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class ResampleCache;
+
 // One corner of a quad: target pixels from the bottom-left corner, premultiplied colour, texture
 // coordinates 0..1 (v = 0 is the texture's row 0).
 struct RasterVertex {
@@ -25,9 +27,10 @@ namespace raster {
 // white texel. Pixels whose centres are inside are covered, a centre on an edge by the quad to its
 // right or above, so quads sharing an edge cover each pixel once. Quads with no area, a corner
 // more than 2^20 pixels away, a coordinate that is not a number, or a texture without texels draw
-// nothing.
+// nothing. With `resamples`, an upright quad drawn again as before paints from the texels kept
+// there (the same pixels); `texture` must then be forgotten there whenever its texels change.
 void drawQuad(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
-              const RasterVertex (&corners)[4]);
+              const RasterVertex (&corners)[4], ResampleCache* resamples = nullptr);
 // Sets every pixel inside `clip` to the premultiplied colour.
 void clear(PixelImage& target, const PixelClip& clip, const uint8_t (&color)[4]);
 

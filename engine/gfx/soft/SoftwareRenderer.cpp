@@ -78,6 +78,7 @@ void SoftwareRenderer::clipTo(const PixelBox* part) {
 
 void SoftwareRenderer::clearTarget(const Color4B& c) {
     PixelImage& image = imageOfTarget();
+    textures_.resamples().forget(image);
     raster::clear(image, clipped_ ? clip_ : wholeOf(image), {c.r, c.g, c.b, c.a});
 }
 
@@ -98,8 +99,9 @@ void SoftwareRenderer::drawQuad(unsigned texture, ShaderProgram* program, const 
         const QuadVertex& v = corners[c];
         pixels[c] = {v.x * perUnitX, v.y * perUnitY, v.r, v.g, v.b, v.a, v.u, v.v};
     }
+    textures_.resamples().forget(image);
     raster::drawQuad(image, clipped_ ? clip_ : wholeOf(image), imageOf(texture),
-                     program ? program->getPixelShader() : nullptr, pixels);
+                     program ? program->getPixelShader() : nullptr, pixels, &textures_.resamples());
     counts_.add(texture, program);
 }
 

@@ -11,6 +11,7 @@ void SoftwareTextures::textureGone(const Texture2D& texture) {
     auto copy = copies_.find(&texture);
     if (copy == copies_.end()) return;
     const unsigned name = copy->second->name;
+    resamples_.forget(copy->second->image);
     copies_.erase(copy);
     entries_.erase(name);
 }
@@ -30,6 +31,7 @@ unsigned SoftwareTextures::nameFor(Texture2D& texture) {
         copies_[&texture] = known;
     }
     Entry& entry = *known;
+    resamples_.forget(entry.image);
     entry.stamp = ++made_;
     // Both run from the image's first row: as uploaded, v = 0 samples it.
     entry.image.width = width;

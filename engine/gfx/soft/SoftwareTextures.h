@@ -1,13 +1,15 @@
 // SoftwareTextures: the software renderer's copies of Texture2D pixels, premultiplied PixelImages
 // made when a texture is new or its pixels changed and freed when the texture goes, as GlTextures
 // keeps GPU copies. A file's image is taken from its texture (takePixels), so only this copy
-// lives. One instance lives with each renderer.
+// lives. It keeps the resamples of its copies too, dropped with them. One instance lives with
+// each renderer.
 #pragma once
 
 #include <unordered_map>
 
 #include "engine/gfx/BackendCopies.h"
 #include "engine/gfx/soft/PixelImage.h"
+#include "engine/gfx/soft/ResampleCache.h"
 
 namespace engine {
 
@@ -29,6 +31,9 @@ public:
     // A name of no texture, for a picture the renderer keeps itself.
     unsigned reserveName() { return nextName_++; }
 
+    // Sampled texels of pictures drawn again unchanged; an image drawn into must be forgotten there.
+    ResampleCache& resamples() { return resamples_; }
+
     // Frees the texture's copy.
     void textureGone(const Texture2D& texture) override;
 
@@ -45,6 +50,7 @@ private:
     std::unordered_map<const Texture2D*, Entry*> copies_;
     unsigned nextName_ = white() + 1;
     unsigned long made_ = 0;  // copies made, for the stamps
+    ResampleCache resamples_;
 };
 
 }  // namespace engine

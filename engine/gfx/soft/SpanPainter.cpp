@@ -239,34 +239,80 @@ struct TexelRows {
     }
 };
 
-// Upright: every pixel of a column samples the same texel columns and every pixel of a row the
-// same texel rows, so a row's texels are blended between their two rows once, then across.
+// The sampled texels of pixels first..end-1 of row `y` of an upright polygon, handed to `use` in
+// turn: every pixel of a column samples the same texel columns and every pixel of a row the same
+// texel rows, so a row's texels are blended between their two rows once, then across.
+template <class Use>
+[[gnu::always_inline]] inline void sampleRow(SpanPainter& painter, int y, int first, int end, Use&& use) {
+    const TexelRows rows(painter.look(), y);
+    const SpanPainter::Column* columns = painter.columns(first);
+    const int count = end - first;
+    const uint32_t lowest = std::min(columns[0].left, columns[count - 1].left);
+    const uint32_t highest = std::max(columns[0].left, columns[count - 1].left) + 1;
+    uint16_t* texels = painter.rowTexels();
+    uint32_t c = lowest;
+    for (; c < highest; c += 2) {
+        const PixelPair bottom = packed::loadPair(rows.bottom + c * 4),
+                        top = packed::loadPair(rows.top + c * 4);
+        packed::storeWidePair(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+    }
+    if (c == highest) {
+        const Pixel bottom = packed::load(rows.bottom + c * 4), top = packed::load(rows.top + c * 4);
+        packed::storeWide(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+    }
+    for (int i = 0; i < count; ++i) {
+        const SpanPainter::Column& column = columns[i];
+        use(packed::across(packed::loadWidePair(texels + column.left * 4), column.weights));
+    }
+}
+
 template <class Color>
 struct UprightLoop {
     static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
-        const TexelRows rows(painter.look(), y);
-        const SpanPainter::Column* columns = painter.columns(first);
-        const int count = end - first;
-        const uint32_t lowest = std::min(columns[0].left, columns[count - 1].left);
-        const uint32_t highest = std::max(columns[0].left, columns[count - 1].left) + 1;
-        uint16_t* texels = painter.rowTexels();
-        uint32_t c = lowest;
-        for (; c < highest; c += 2) {
-            const PixelPair bottom = packed::loadPair(rows.bottom + c * 4),
-                            top = packed::loadPair(rows.top + c * 4);
-            packed::storeWidePair(texels + c * 4, packed::lerp(bottom, top, rows.weight));
-        }
-        if (c == highest) {
-            const Pixel bottom = packed::load(rows.bottom + c * 4), top = packed::load(rows.top + c * 4);
-            packed::storeWide(texels + c * 4, packed::lerp(bottom, top, rows.weight));
-        }
         Color color(painter.look(), first + 0.5, y + 0.5);
         uint8_t* out = pixel(row, first);
-        for (int i = 0; i < count; ++i, out += 4) {
-            const SpanPainter::Column& column = columns[i];
-            put(out,
-                color.shade(packed::across(packed::loadWidePair(texels + column.left * 4), column.weights)));
+        sampleRow(painter, y, first, end, [&](Pixel texel) {
+            put(out, color.shade(texel));
+            out += 4;
+        });
+    }
+};
+
+// Texels already sampled, one a pixel, shaded and blended. A colour that steps along the row, or
+// a program's stage, sees every texel, even a clear one.
+template <class Color>
+void shadeTexels(const uint8_t* in, uint8_t* out, uint8_t* stop, Color& color) {
+    constexpr bool kClearStaysClear = std::is_same<Color, WhiteColor>::value ||
+                                      std::is_same<Color, GreyColor>::value ||
+                                      std::is_same<Color, FlatColor>::value;
+    for (; out != stop; out += 4, in += 4) {
+        const uint32_t texel = packed::load32(in);
+        if (std::is_same<Color, WhiteColor>::value && packed::opaque(texel)) {
+            packed::store32(out, texel);
+        } else if (texel != 0 || !kClearStaysClear) {
+            put(out, color.shade(packed::load(in)));
         }
+    }
+}
+
+// Upright, drawn before the same way: the kept texels, the row sampled into them when first used.
+template <class Color>
+struct CachedLoop {
+    static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
+        const PolygonLook& look = painter.look();
+        ResampleCache::Resample& kept = *painter.resample();
+        const int keptRow = y - look.firstRow;
+        if (!kept.filled[keptRow]) {
+            uint8_t* texel = kept.texels.row(keptRow);
+            sampleRow(painter, y, look.firstColumn, look.endColumn, [&](Pixel sampled) {
+                packed::store(texel, sampled);
+                texel += 4;
+            });
+            kept.filled[keptRow] = true;
+        }
+        Color color(look, first + 0.5, y + 0.5);
+        shadeTexels(kept.texels.row(keptRow) + static_cast<size_t>(first - look.firstColumn) * 4,
+                    pixel(row, first), pixel(row, end), color);
     }
 };
 
@@ -279,14 +325,7 @@ struct CopyLoop {
         if (!rows.exact) return UprightLoop<Color>::paint(painter, row, y, first, end);
         const uint8_t* in = rows.exact + static_cast<size_t>(painter.copiedColumn(first)) * 4;
         Color color(painter.look(), first + 0.5, y + 0.5);
-        for (uint8_t *out = pixel(row, first), *stop = pixel(row, end); out != stop; out += 4, in += 4) {
-            const uint32_t texel = packed::load32(in);
-            if (std::is_same<Color, WhiteColor>::value && packed::opaque(texel)) {
-                packed::store32(out, texel);
-            } else if (texel != 0) {
-                put(out, color.shade(packed::load(in)));
-            }
-        }
+        shadeTexels(in, pixel(row, first), pixel(row, end), color);
     }
 };
 
@@ -306,6 +345,7 @@ SpanPainter::Paint withColor(const PolygonLook& look) {
 struct Scratch {
     std::vector<SpanPainter::Column> columns;
     std::vector<uint16_t> rowTexels;
+    std::vector<uint64_t> columnSampling, rowSampling;  // as ResampleCache names them
 };
 
 Scratch& scratch() {
@@ -332,7 +372,9 @@ SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
     }
     padTexture();
     if (upright()) {
-        paint_ = buildColumns() ? withColor<CopyLoop>(look) : withColor<UprightLoop>(look);
+        paint_ = buildColumns()               ? withColor<CopyLoop>(look)
+                 : findResample(look.texture) ? withColor<CachedLoop>(look)
+                                              : withColor<UprightLoop>(look);
     } else {
         paint_ = withColor<SampledLoop>(look);
     }
@@ -370,6 +412,31 @@ bool SpanPainter::buildColumns() {
     }
     rowTexels_ = atLeast(scratch().rowTexels, static_cast<size_t>(look_.texture->width) * 4);
     return copies;
+}
+
+namespace {
+// A texel pair (by its first) and the weight between them (0..256).
+uint64_t samplingOf(int64_t first, uint16_t weight) {
+    return static_cast<uint64_t>(first) << 16 | weight;
+}
+}  // namespace
+
+bool SpanPainter::findResample(const PixelImage* texture) {
+    // A padded texture is this painter's own: nothing kept could be named by it.
+    if (!look_.resamples || look_.texture != texture) return false;
+    Scratch& kept = scratch();
+    const int64_t lastRow = texture->height - 1;
+    kept.columnSampling.resize(static_cast<size_t>(look_.endColumn - look_.firstColumn));
+    for (size_t i = 0; i < kept.columnSampling.size(); ++i)
+        kept.columnSampling[i] = samplingOf(columns_[i].left, columns_[i].weights[4]);  // the right's
+    kept.rowSampling.resize(static_cast<size_t>(std::max(look_.endRow - look_.firstRow, 0)));
+    for (size_t i = 0; i < kept.rowSampling.size(); ++i) {
+        const double y = look_.firstRow + static_cast<double>(i) + 0.5;
+        const Neighbours up(fixed(look_.t.at(0, y)), lastRow);
+        kept.rowSampling[i] = samplingOf(up.first, up.weight);
+    }
+    resample_ = look_.resamples->find(*texture, kept.columnSampling, kept.rowSampling);
+    return resample_ != nullptr;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/gfx/soft/PackedPixel.h"
 #include "engine/gfx/soft/PixelImage.h"
 #include "engine/gfx/soft/Rasterizer.h"
+#include "engine/gfx/soft/ResampleCache.h"
 
 namespace engine {
 
@@ -26,6 +27,10 @@ struct PolygonLook {
     Plane s, t;                          // texel coordinates: u * width - 0.5, v * height - 0.5
     Plane color[4];                      // premultiplied r, g, b, a in 0..255
     int firstColumn = 0, endColumn = 0;  // the pixel columns it may touch
+    // Where an upright polygon's sampled texels may be kept, with the rows of its whole box
+    // (firstColumn..endColumn then spanning the box, not only the part drawn).
+    ResampleCache* resamples = nullptr;
+    int firstRow = 0, endRow = 0;
 };
 
 class SpanPainter {
@@ -53,11 +58,15 @@ public:
     }
     // Room for one row of texels, widened (four lanes each).
     uint16_t* rowTexels() { return rowTexels_; }
+    // The kept texels this polygon paints from, if any.
+    ResampleCache::Resample* resample() const { return resample_; }
 
 private:
     bool upright() const;
     // Fills columns_; true when every pixel column copies one texel column, left to right.
     bool buildColumns();
+    // Looks for kept texels sampled as this polygon samples; true when there are some.
+    bool findResample(const PixelImage* texture);
     void padTexture();
 
     PolygonLook look_;
@@ -66,6 +75,7 @@ private:
     Column* columns_ = nullptr;
     uint32_t copiedColumn_ = 0;
     uint16_t* rowTexels_ = nullptr;
+    ResampleCache::Resample* resample_ = nullptr;
     Paint paint_;
 };
 

@@ -1,8 +1,45 @@
 #include "engine/platform/desktop/SdlFramebufferSurface.h"
 
+#include <cstring>
+
 #include "engine/io/Log.h"
 
 namespace engine {
+namespace {
+
+// How a row of the picture (bytes r, g, b, a; opaque) goes into the window's format.
+enum class RowCopy { kSame, kRedBlueSwapped, kConverted };
+
+RowCopy rowCopyFor(Uint32 format) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    // The formats X11 and other window systems give have the picture's bytes, or its red and blue
+    // swapped; a 4-byte "x" takes the alpha, 255 in an opaque picture.
+    if (format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888) return RowCopy::kSame;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888)
+        return RowCopy::kRedBlueSwapped;
+#endif
+    (void)format;
+    return RowCopy::kConverted;
+}
+
+// SDL's own conversion sets up a blit for every call; these are one pass over the row.
+void copyRow(RowCopy copy, const uint8_t* from, uint8_t* to, int width, const SDL_Surface& surface) {
+    if (copy == RowCopy::kSame) {
+        std::memcpy(to, from, static_cast<size_t>(width) * 4);
+    } else if (copy == RowCopy::kRedBlueSwapped) {
+        for (int x = 0; x < width; ++x, from += 4, to += 4) {
+            uint32_t v;
+            std::memcpy(&v, from, 4);
+            v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+            std::memcpy(to, &v, 4);
+        }
+    } else {
+        SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, from, width * 4, surface.format->format, to,
+                          surface.pitch);
+    }
+}
+
+}  // namespace
 
 void SdlFramebufferSurface::prepareHints() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -34,6 +71,7 @@ void SdlFramebufferSurface::present(const PixelImage& picture, const std::vector
     if (!surface || surface->w != picture.width || surface->h != picture.height) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     rects_.clear();
+    const RowCopy copy = rowCopyFor(surface->format->format);
     for (const PixelClip& part : parts) {
         if (part.empty()) continue;
         const int width = part.right - part.left;
@@ -43,8 +81,7 @@ void SdlFramebufferSurface::present(const PixelImage& picture, const std::vector
             auto* to = static_cast<uint8_t*>(surface->pixels) +
                        static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(surface->pitch) +
                        static_cast<size_t>(part.left) * surface->format->BytesPerPixel;
-            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, from, width * 4, surface->format->format, to,
-                              surface->pitch);
+            copyRow(copy, from, to, width, *surface);
         }
         rects_.push_back(SDL_Rect{part.left, picture.height - part.top, width, part.top - part.bottom});
     }

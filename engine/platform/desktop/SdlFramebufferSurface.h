@@ -1,6 +1,7 @@
 // SdlFramebufferSurface: a desktop window's own framebuffer (SDL's window surface: shared memory
-// with the X server, no GL) as the software renderer's screen. Pictures are converted into the
-// window's pixel format part by part, and only those parts are sent to the window system.
+// with the X server, no GL) as the software renderer's screen. Pictures are copied into the
+// window's pixel format part by part (a plain copy, or red and blue swapped, for the formats window
+// systems give), and only those parts are sent to the window system.
 #pragma once
 
 #include <SDL.h>

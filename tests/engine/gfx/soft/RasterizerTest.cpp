@@ -286,6 +286,18 @@ TEST(RasterizerTest, UprightCopyBlendsEveryTexelExactly) {
     }
 }
 
+TEST(RasterizerTest, AColourAcrossACopyKeepsInStepOverClearTexels) {
+    PixelImage texture = filled(16, 4, {200, 200, 200, 255});
+    for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 5 * 4, 4, uint8_t{0});  // column 5 clear
+    Quad quad = upright(7, 9, 16, 4);
+    quad.corners[1].r = quad.corners[3].r = 0;  // red fades out left to right
+    PixelImage whole = filled(30, 20, kBackground), fromTheRight = whole;
+    raster::drawQuad(whole, {0, 0, 30, 20}, &texture, nullptr, quad.corners);
+    // Starting right of the clear column, the colour cannot have missed a step.
+    raster::drawQuad(fromTheRight, {13, 0, 30, 20}, &texture, nullptr, quad.corners);
+    for (int x = 13; x < 23; ++x) EXPECT_EQ(pixelText(whole, x, 10), pixelText(fromTheRight, x, 10)) << x;
+}
+
 // Red from the texel, green from the colour, opaque whatever both say.
 void texelRedColourGreen(const uint8_t texel[4], const uint8_t color[4], uint8_t out[4]) {
     out[0] = texel[0];

@@ -187,6 +187,32 @@ TEST_F(SoftwareRendererTest, ARenderTextureIsDrawnIntoThenSampledLeavingItsPixel
         << "the Texture2D keeps its own";
 }
 
+TEST_F(SoftwareRendererTest, APictureDrawnScaledAgainShowsItsNewPixelsOnceTheyChange) {
+    RefPtr<Texture2D> file(solid(50, 50, {200, 0, 0, 255}));
+    RenderTexture* target = RenderTexture::create(50, 50);
+    target->beginWithClear(*renderer_, {0, 200, 0, 255});
+    target->end(*renderer_);
+    Sprite* pictures[2] = {Sprite::createWithTexture(file.get()),
+                           Sprite::createWithTexture(target->getTexture())};
+    for (int i = 0; i < 2; ++i) {
+        pictures[i]->setScale(1.37f);  // resampled, not copied, and large enough to keep
+        pictures[i]->setPosition(40.3f + 70 * i, 60.6f);
+        scene_->addChild(pictures[i], 20);
+    }
+    for (int i = 0; i < 3; ++i) captured();  // from the second on, drawn from kept texels
+    RefPtr<Texture2D> picture = renderer_->capture(scene_.get(), kWidth, kHeight);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(colorNear(at(*picture, 40, 60), {200, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(at(*picture, 110, 60), {0, 200, 0, 255}));
+
+    file->fill({0, 0, 200, 255});
+    target->beginWithClear(*renderer_, {200, 200, 0, 255});
+    target->end(*renderer_);
+    picture = renderer_->capture(scene_.get(), kWidth, kHeight);
+    EXPECT_TRUE(colorNear(at(*picture, 40, 60), {0, 0, 200, 255})) << "new texels of a texture";
+    EXPECT_TRUE(colorNear(at(*picture, 110, 60), {200, 200, 0, 255})) << "a render texture drawn into";
+}
+
 void redPixel(const uint8_t[4], const uint8_t[4], uint8_t out[4]) {
     out[0] = 255;
     out[1] = out[2] = 0;
@@ -234,9 +260,14 @@ TEST(SoftwareTextures, KeepOnePremultipliedCopyPerTextureAndFreeItWithTheTexture
     ASSERT_NE(other->imageOf(otherName), nullptr);
     EXPECT_EQ(other->imageOf(otherName)->pixels, store->imageOf(madeName)->pixels);
 
+    // Its resamples go with it.
+    const std::vector<uint64_t> sampling(4, 0);
+    store->resamples().find(*image, sampling, sampling);
+    ASSERT_GT(store->resamples().bytes(), 0u);
     file.reset();
     ReleasePool::shared().drain();
     EXPECT_EQ(store->imageOf(fileName), nullptr) << "freed with its texture";
+    EXPECT_EQ(store->resamples().bytes(), 0u);
     made.reset();
     ReleasePool::shared().drain();
     EXPECT_EQ(other->imageOf(otherName), nullptr) << "every store is told";

@@ -1,0 +1,73 @@
+#include "engine/gfx/soft/ResampleCache.h"
+
+namespace engine {
+namespace {
+
+uint64_t keyOf(const PixelImage& source, const std::vector<uint64_t>& columns,
+               const std::vector<uint64_t>& rows) {
+    uint64_t h = 1469598103934665603ull ^ reinterpret_cast<uintptr_t>(&source);
+    const auto mix = [&h](uint64_t value) { h = (h ^ value) * 1099511628211ull; };
+    mix(columns.size());
+    for (uint64_t c : columns) mix(c);
+    mix(rows.size());
+    for (uint64_t r : rows) mix(r);
+    return h;
+}
+
+}  // namespace
+
+size_t ResampleCache::Resample::bytes() const {
+    return (columns.size() + rows.size()) * sizeof(uint64_t) + texels.pixels.size() + filled.size() / 8;
+}
+
+ResampleCache::Resample* ResampleCache::find(const PixelImage& source, const std::vector<uint64_t>& columns,
+                                             const std::vector<uint64_t>& rows) {
+    const uint64_t key = keyOf(source, columns, rows);
+    auto known = byKey_.find(key);
+    if (known != byKey_.end()) {
+        const Entries::iterator entry = known->second;
+        if (entry->source == &source && entry->columns == columns && entry->rows == rows) {
+            entries_.splice(entries_.begin(), entries_, entry);
+            if (entry->texels.pixels.empty()) {
+                bytes_ -= entry->bytes();
+                entry->texels.resize(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
+                entry->filled.assign(rows.size(), false);
+                bytes_ += entry->bytes();
+            }
+        } else {
+            erase(entry);  // another sampling with the same key: the newer one is kept
+            known = byKey_.end();
+        }
+    }
+    Resample* found = nullptr;
+    if (known == byKey_.end()) {
+        entries_.push_front(Resample{&source, key, columns, rows, {}, {}});
+        byKey_[key] = entries_.begin();
+        ++countOf_[&source];
+        bytes_ += entries_.front().bytes();
+    } else {
+        found = &entries_.front();
+    }
+    while (bytes_ > budget_ && entries_.size() > 1) erase(std::prev(entries_.end()));
+    return found;
+}
+
+void ResampleCache::forget(const PixelImage& source) {
+    auto count = countOf_.find(&source);
+    if (count == countOf_.end()) return;
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        const auto next = std::next(entry);
+        if (entry->source == &source) erase(entry);
+        entry = next;
+    }
+}
+
+void ResampleCache::erase(Entries::iterator entry) {
+    bytes_ -= entry->bytes();
+    byKey_.erase(entry->key);
+    auto count = countOf_.find(entry->source);
+    if (--count->second == 0) countOf_.erase(count);
+    entries_.erase(entry);
+}
+
+}  // namespace engine
