@@ -11,19 +11,21 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, hasShareSheet, (), { return typeof navigator.share === "function" ? 1 : 0; });
 
 // The sheet's promise settles later (or is refused when the player closes it): nothing to wait for.
 EM_JS(void, openShareSheet, (const char* text, const char* url), {
-    navigator.share({text : UTF8ToString(text), url : UTF8ToString(url)}).catch(() => {});
+    navigator.share({text: UTF8ToString(text), url: UTF8ToString(url)}).catch(function() {});
 });
 
 // The write completes later; a page without the permission or the API answers false at once.
 EM_JS(int, writeClipboard, (const char* text), {
     if (!navigator.clipboard || typeof navigator.clipboard.writeText !== "function") return 0;
-    navigator.clipboard.writeText(UTF8ToString(text)).catch(() => {});
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
     return 1;
 });
+// clang-format on
 
 }  // namespace
 
