@@ -95,11 +95,6 @@ CurlSession::~CurlSession() {
     curl_multi_cleanup(multi_);
 }
 
-HttpOutcome CurlSession::cancelled() {
-    return {-static_cast<long>(CURLE_ABORTED_BY_CALLBACK), "",
-            "request dropped: the HTTP client is shutting down"};
-}
-
 void CurlSession::add(uint64_t id, const HttpJob& job) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;

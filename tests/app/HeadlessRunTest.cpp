@@ -1,7 +1,6 @@
 // End-to-end runs of the real `pegloom` binary in headless mode.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/gfx/Texture2D.h"
+#include "tests/support/BlackPng.h"
 #include "tests/support/PegloomProcess.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -129,35 +129,6 @@ void assetsWith(const std::string& root, const std::map<std::string, std::string
     }
 }
 
-// A PNG header and chunks for a picture of `side` x `side` grey pixels, one bit each.
-std::string pngOfSide(uint32_t side) {
-    const auto bigEndian = [](std::string& out, uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
-    };
-    const auto chunk = [&](std::string& out, const char* type, const std::string& data) {
-        bigEndian(out, static_cast<uint32_t>(data.size()));
-        const std::string typed = type + data;
-        out += typed;
-        bigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                                   static_cast<uInt>(typed.size()))));
-    };
-    std::string header;
-    bigEndian(header, side);
-    bigEndian(header, side);
-    header += std::string("\x01\x00\x00\x00\x00", 5);
-    const std::string rows(static_cast<size_t>(side) * (1 + (side + 7) / 8), '\0');
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-             reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
-    packed.resize(packedSize);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", "");
-    return png;
-}
-
 size_t occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
@@ -194,7 +165,7 @@ TEST_F(HeadlessRun, DamagedAssetsAreNamedOnStderrOnceAndTheGameRunsOn) {
         damaged[atlas] = text;
     }
     for (const char* logo : {"corvane-logo.jpg", "corvane-logo@5x.jpg", "corvane-logo@8x.jpg"})
-        damaged[logo] = pngOfSide(20000);
+        damaged[logo] = testing_support::blackPngOfSide(20000);
     for (const char* sheet : {"loading.plist", "loading@2x.plist"})
         damaged[sheet] = readWholeFile(real + sheet).substr(0, 400);
     for (const char* sheet : {"gameplay.png", "gameplay@2x.png"})

@@ -1,7 +1,6 @@
 #include "publisher/CorvaneEvent.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <mutex>
@@ -18,6 +17,7 @@
 #include "publisher/EmbeddedImages.h"
 #include "tests/publisher/PromotionObserver.h"
 #include "tests/publisher/ServiceFixture.h"
+#include "tests/support/BlackPng.h"
 #include "tests/support/TouchCatcher.h"
 
 namespace {
@@ -31,36 +31,6 @@ const std::string kPictureA(reinterpret_cast<const char*>(Corvane::loading_png),
 const std::string kPictureB(reinterpret_cast<const char*>(Corvane::event_close_a_png),
                             Corvane::event_close_a_png_len);
 
-// A PNG of one bit per pixel and `side` x `side` pixels, all black: small on disk, 256 MB of
-// pixels once decoded at 8192.
-std::string hugeBlackPng(uint32_t side) {
-    const auto bigEndian = [](std::string& out, uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
-    };
-    const auto chunk = [&](std::string& out, const char* type, const std::string& data) {
-        bigEndian(out, static_cast<uint32_t>(data.size()));
-        const std::string typed = type + data;
-        out += typed;
-        bigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                                   static_cast<uInt>(typed.size()))));
-    };
-    std::string header;
-    bigEndian(header, side);
-    bigEndian(header, side);
-    header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
-    const std::string rows(static_cast<size_t>(side) * (1 + (side + 7) / 8), '\0');
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-             reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
-    packed.resize(packedSize);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", "");
-    return png;
-}
-
 class CorvaneEventTest : public testing_support::ServiceFixture {
 protected:
     void SetUp() override {
@@ -68,8 +38,8 @@ protected:
         // An application asset for local banners.
         std::filesystem::create_directories(data_.path + "assets/promo");
         ASSERT_TRUE(engine::FileUtils::shared().writeFile(data_.path + "assets/promo/local.png", kPictureA));
-        ASSERT_TRUE(
-            engine::FileUtils::shared().writeFile(data_.path + "assets/promo/huge.png", hugeBlackPng(8192)));
+        ASSERT_TRUE(engine::FileUtils::shared().writeFile(data_.path + "assets/promo/huge.png",
+                                                          testing_support::blackPngOfSide(8192)));
         engine::FileUtils::shared().setAssetRoots({data_.path + "assets/"});
         host_->provide(kActivity, "getBundleString", "(Ljava/lang/String;)Ljava/lang/String;",
                        engine::HostValue("3"));
