@@ -108,12 +108,12 @@ void sendRange(const std::string& range, std::shared_ptr<const std::string> byte
         response.sharedBody = std::move(bytes);
     };
     if (range.rfind("bytes=", 0) != 0) return whole();
-    const std::string spec = range.substr(6);
-    const size_t dash = spec.find('-');
-    if (dash == std::string::npos || spec.find_first_not_of("0123456789-") != std::string::npos ||
-        spec.find('-', dash + 1) != std::string::npos)
+    const std::string bounds = range.substr(6);
+    const size_t dash = bounds.find('-');
+    if (dash == std::string::npos || bounds.find_first_not_of("0123456789-") != std::string::npos ||
+        bounds.find('-', dash + 1) != std::string::npos)
         return whole();
-    const std::string first = spec.substr(0, dash), last = spec.substr(dash + 1);
+    const std::string first = bounds.substr(0, dash), last = bounds.substr(dash + 1);
     if ((first.empty() && last.empty()) || first.size() > 18 || last.size() > 18) return whole();
     uint64_t from = 0, to = size == 0 ? 0 : size - 1;
     if (first.empty()) {
