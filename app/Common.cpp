@@ -72,9 +72,8 @@ void Common::exit() {
 
 void Common::loadInGame(engine::Node* node) {
     loadInGame(node, "ingame2");
-    // Every language's sheet: the dictionaries name frames of their own sheet, and the language
-    // may change while a screen is up.
-    for (const char* sheet : {"ui_en/ui_en", "ui_th/ui_th", "ui_id/ui_id"}) loadInGame(node, sheet);
+    // Every language's sheet: the language may change while a screen is up.
+    for (const char* sheet : kLanguageSheets) loadInGame(node, sheet);
 }
 
 void Common::loadInGame(engine::Node* node, const std::string& name) {

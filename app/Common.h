@@ -22,6 +22,9 @@ class Common {
 public:
     // Every batch node loadInGame adds is declared for this many sprites.
     static constexpr unsigned kBatchCapacity = 29;
+    // Every language's picture sheet (folder/name, without the ending); the dictionaries name
+    // frames of their own language's sheet.
+    static constexpr const char* kLanguageSheets[] = {"ui_en/ui_en", "ui_id/ui_id", "ui_th/ui_th"};
 
     // ---- screen ----
     static engine::Size getFrameSize();

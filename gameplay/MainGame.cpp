@@ -161,7 +161,6 @@ void MainGame::createHoles(engine::Node* root, const std::vector<HoleMark>& save
 
 void MainGame::createClues(engine::Node* root) {
     const engine::Vec2 centre = Common::getVisibleCenter();
-    const engine::Color3B black = kClueColour;
     char text[Map::kHintBufferSize];
     auto add = [&](engine::LabelAtlas* clue, engine::Vec2 position) -> engine::Node* {
         if (!clue) return nullptr;
@@ -174,12 +173,12 @@ void MainGame::createClues(engine::Node* root) {
     for (int col = 0; col < boardWidth && col < BoardGeometry::kMaxHoles; ++col) {
         map->getHintAtCol(col, text);
         const float x = BoardGeometry::holePosition(centre, boardScale, col, 0).x;
-        columnClues.push_back(add(Common::createDigitLabel(text, black, true), {x, centre.y + 240}));
+        columnClues.push_back(add(Common::createDigitLabel(text, kClueColour, true), {x, centre.y + 240}));
     }
     for (int row = 0; row < boardHeight && row < BoardGeometry::kMaxHoles; ++row) {
         map->getHintAtRow(row, text);
         const float y = BoardGeometry::holePosition(centre, boardScale, 0, row).y;
-        rowClues.push_back(add(Common::createDigitLabel(text, black, false), {centre.x - 180, y}));
+        rowClues.push_back(add(Common::createDigitLabel(text, kClueColour, false), {centre.x - 180, y}));
     }
 }
 

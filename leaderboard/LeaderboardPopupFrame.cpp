@@ -1,11 +1,11 @@
 #include "leaderboard/LeaderboardPopupFrame.h"
 
 #include "app/Common.h"
-#include "app/RuntimeConfig.h"
 #include "engine/gfx/LabelTTF.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
+#include "publisher/PublisherAddresses.h"
 
 namespace {
 
@@ -56,6 +56,7 @@ std::string LeaderboardPopupFrame::failureKey(Corvane::eErrorCode code) {
             return "leaderboard_no_connection";
         default:
             // Without an address every request is refused at once: the leaderboard is off here.
-            return RuntimeConfig::leaderboardUrl().empty() ? "leaderboard_off" : "leaderboard_refused";
+            return Corvane::PublisherAddresses::current().leaderboard.empty() ? "leaderboard_off"
+                                                                              : "leaderboard_refused";
     }
 }

@@ -36,7 +36,8 @@ bool Loading::init() {
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("loading.plist");
     addChild(engine::SpriteBatchNode::create("loading.png", Common::kBatchCapacity));
 
-    imagePaths_ = {"ingame2.png", "ui_en/ui_en.png", "ui_id/ui_id.png", "ui_th/ui_th.png"};
+    imagePaths_ = {"ingame2.png"};
+    for (const char* sheet : Common::kLanguageSheets) imagePaths_.push_back(std::string(sheet) + ".png");
 
     engine::LayerColor* cover = engine::LayerColor::create(kTeal);
     addChild(cover, kCoverZOrder, kCoverTag);
