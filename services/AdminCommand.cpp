@@ -1,4 +1,5 @@
 #include "services/AdminCommand.h"
+#include "services/Clock.h"
 
 #include <charconv>
 #include <ctime>
@@ -11,9 +12,7 @@ namespace {
 
 // "YYYY-MM-DDTHH:MM:SSZ" of a UTC time in microseconds.
 std::string utcTime(int64_t microseconds) {
-    const std::time_t seconds = static_cast<std::time_t>(microseconds / 1000000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    const std::tm utc = utcParts(microseconds);
     char text[64];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;

@@ -24,9 +24,7 @@ namespace {
 
 // "YYYY-MM-DD" of a UTC time in microseconds.
 std::string utcDay(int64_t microseconds) {
-    const std::time_t seconds = static_cast<std::time_t>(microseconds / 1000000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    const std::tm utc = utcParts(microseconds);
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
     return text;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 
 namespace services {
 
@@ -11,6 +12,14 @@ inline int64_t nowMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// The calendar parts (UTC) of microseconds since 1970.
+inline std::tm utcParts(int64_t microseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(microseconds / 1000000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return utc;
 }
 
 }  // namespace services

@@ -23,7 +23,6 @@ public:
     void setWakeUp(std::function<void()> wakeUp);
 
 private:
-    friend class EngineContext;
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
     std::function<void()> wakeUp_;

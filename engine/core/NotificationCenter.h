@@ -29,7 +29,6 @@ public:
     void postNotification(const std::string& name, Ref* object = nullptr);
 
 private:
-    friend class EngineContext;
     struct Observer {
         std::string name;
         Callback<void(Ref*)> callback;

@@ -140,6 +140,7 @@ double Scheduler::secondsUntilDue() const {
             } else {
                 due = std::min(due, std::max(0.0, entry->quietUntil - time_));
             }
+            if (due == 0) return 0;
         }
     }
     return due;

@@ -106,13 +106,18 @@ void KeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const 
 
 // ---- opening ----
 
+void KeyValueStore::openInMemory(const char* reason) {
+    open(":memory:", Access::ReadWrite);
+    memoryOnly_ = true;
+    if (reason)
+        logError("key-value store %s cannot be opened (%s); keeping values in memory for this session",
+                 path_.c_str(), reason);
+}
+
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     const std::string odd = notRegular(path);
     if (!odd.empty()) {
-        open(":memory:", Access::ReadWrite);
-        memoryOnly_ = true;
-        logError("key-value store %s cannot be opened (%s); keeping values in memory for this session",
-                 path.c_str(), odd.c_str());
+        openInMemory(odd.c_str());
         return;
     }
     OpenResult result = openWaiting(path, Access::ReadWrite);
@@ -144,12 +149,9 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
         close();
         reason += aside.empty() ? "; cannot be moved aside" : "; " + openError_;
     }
-    open(":memory:", Access::ReadWrite);
-    memoryOnly_ = true;
+    openInMemory(reason.c_str());
     for (auto& [key, entry] : rows) pending_.insert_or_assign(key, std::move(entry));
     flush();
-    logError("key-value store %s cannot be opened (%s); keeping values in memory for this session",
-             path.c_str(), reason.c_str());
 }
 
 void KeyValueStore::logReadOnly(const std::string& reason) const {
@@ -422,8 +424,7 @@ bool KeyValueStore::reopenForWriting() {
     }
     close();
     if (!openReadOnly(path_)) {
-        open(":memory:", Access::ReadWrite);
-        memoryOnly_ = true;
+        openInMemory(nullptr);
         reopenAt_ = {};
     }
     return false;

@@ -82,6 +82,9 @@ private:
     OpenResult openWaiting(const std::string& path, Access access);
     OpenResult open(const std::string& path, Access access);
     bool openReadOnly(const std::string& path);
+    // The last resort: values kept in memory for this session, `reason` said once on stderr (when
+    // given).
+    void openInMemory(const char* reason);
     // A read-only store whose writing failed for a reason that may pass, at its time: true when
     // it is now open for writing.
     bool reopenForWriting();

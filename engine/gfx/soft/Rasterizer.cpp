@@ -92,7 +92,7 @@ void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, 
     look.firstColumn = box.left;
     look.endColumn = box.right;
     // Kept texels span the polygon's whole box on the target, whichever part is drawn.
-    const PixelClip whole = spans.bounds({0, 0, target.width, target.height});
+    const PixelClip whole = resamples && texture ? spans.bounds({0, 0, target.width, target.height}) : box;
     if (resamples && texture && resamples->worthKeeping(whole.right - whole.left, whole.top - whole.bottom)) {
         look.resamples = resamples;
         look.firstColumn = whole.left;

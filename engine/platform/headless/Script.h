@@ -47,7 +47,8 @@ struct ScriptCommand {
 
     bool operator==(const ScriptCommand& o) const {
         return kind == o.kind && line == o.line && point == o.point && seconds == o.seconds &&
-               path == o.path && key.key == o.key.key && key.modifiers == o.key.modifiers && tags == o.tags;
+               notches == o.notches && path == o.path && key.key == o.key.key &&
+               key.modifiers == o.key.modifiers && tags == o.tags;
     }
 };
 
