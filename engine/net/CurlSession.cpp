@@ -72,18 +72,14 @@ struct CurlSession::Transfer {
     }
 
     HttpOutcome outcome(CURLcode result) {
-        if (overflowed) {
-            return {-static_cast<long>(result), "",
-                    "answer larger than " + std::to_string(job.maxBodySize) + " bytes"};
-        }
+        if (overflowed) return tooLarge(result, job.maxBodySize);
         if (result != CURLE_OK) {
             return {-static_cast<long>(result), "",
                     errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)};
         }
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-        std::string errorText = status >= 200 && status < 300 ? "" : "HTTP status " + std::to_string(status);
-        return {status, std::move(body), std::move(errorText)};
+        return answered(status, std::move(body));
     }
 };
 

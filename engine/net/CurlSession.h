@@ -63,6 +63,10 @@ public:
 
     // The outcome of a request dropped because the client is shutting down.
     static HttpOutcome cancelled();
+    // An answer past the job's body limit (`code`: the transfer's libcurl code).
+    static HttpOutcome tooLarge(long code, size_t limit);
+    // A complete answer: any status but 2xx carries "HTTP status N".
+    static HttpOutcome answered(long status, std::string body);
 
 private:
     struct Transfer;

@@ -65,13 +65,8 @@ HttpOutcome fetchOnce(const HttpJob& job) {
     // 0): a time-out shows as the time running out, anything else as no connection.
     if (status == 0)
         return curlFailure(fetch->readyState == 4 ? CURLE_COULDNT_CONNECT : CURLE_OPERATION_TIMEDOUT);
-    if (fetch->numBytes > job.maxBodySize) {
-        return {-static_cast<long>(CURLE_WRITE_ERROR), "",
-                "answer larger than " + std::to_string(job.maxBodySize) + " bytes"};
-    }
-    std::string body(fetch->data, static_cast<size_t>(fetch->numBytes));
-    std::string errorText = status >= 200 && status < 300 ? "" : "HTTP status " + std::to_string(status);
-    return {status, std::move(body), std::move(errorText)};
+    if (fetch->numBytes > job.maxBodySize) return CurlSession::tooLarge(CURLE_WRITE_ERROR, job.maxBodySize);
+    return CurlSession::answered(status, std::string(fetch->data, static_cast<size_t>(fetch->numBytes)));
 }
 
 // Transfers end on their own threads; advance() waits here for one to end or for wakeUp().
