@@ -20,15 +20,6 @@ set(HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${HOST_HEADERS})
 file(CREATE_LINK /usr/include/rapidjson ${HOST_HEADERS}/rapidjson SYMBOLIC)
 
-function(pegloom_sources out)
-  set(files)
-  foreach(dir ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND files ${found})
-  endforeach()
-  set(${out} ${files} PARENT_SCOPE)
-endfunction()
-
 # The engine without the other platforms; the web platform carries out HTTP transfers through
 # the browser in place of libcurl.
 pegloom_sources(ENGINE_SOURCES engine)
