@@ -16,8 +16,7 @@ using services::ListItem;
 
 std::string shown(const std::vector<ListItem>& items) {
     std::string text;
-    for (const ListItem& item : items)
-        text += "[" + item.name + (item.cut ? "|" + item.value : "") + "]";
+    for (const ListItem& item : items) text += "[" + item.name + (item.cut ? "|" + item.value : "") + "]";
     return text;
 }
 
