@@ -1,29 +1,22 @@
 #include "app/Toast.h"
 
-#include "app/Common.h"
+#include "app/MessageLine.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/gfx/LabelTTF.h"
-#include "progress/GameData.h"
 
 namespace {
 
-constexpr float kSize = 30;
 const engine::Color3B kColour{0, 43, 69};
 
 }  // namespace
 
 void Toast::show(engine::Node* parent, const std::string& key, engine::Vec2 at) {
-    parent->removeChildByTag(kTag);
-    if (key.empty()) return;
-    engine::LabelTTF* label =
-        Common::createNormalLabel(GameData::sharedGameData()->getStaticText(key), kSize, kColour);
-    if (!label) return;
-    label->setPosition(at);
     // Under anything opened over the screen afterwards.
-    parent->addChild(label, 0, kTag);
+    engine::LabelTTF* label = MessageLine::show(parent, kTag, 0, key, at, kColour);
+    if (!label) return;
     label->runAction(engine::Sequence::create(engine::DelayTime::create(kShownFor),
                                               engine::FadeOut::create(kFadeFor),
                                               engine::RemoveSelf::create()));

@@ -7,12 +7,7 @@
 // Runs 10 minutes; PEGLOOM_SOAK_SECONDS shortens it, and PEGLOOM_SOAK_ATTACK=off measures the same
 // clients without the attack.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <httplib.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,9 +20,8 @@
 #include <vector>
 
 #include "tests/services/RawHttp.h"
+#include "tests/support/ServicesChild.h"
 #include "tests/support/TemporaryDirectory.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,43 +31,6 @@ using namespace std::chrono_literals;
 
 const std::string kEvents = "GET /corvanegames/events.php?id=x&platform=android HTTP/1.1\r\nHost: x\r\n\r\n";
 const std::string kBoard = "game=pegloom&leaderboard=soak&event_id=";
-
-// The services program of this build on a free port; SIGTERM when done.
-class Services {
-public:
-    explicit Services(const std::string& db) {
-        std::vector<std::string> args{PEGLOOM_SERVICES_BINARY, "--listen", "127.0.0.1:0", "--db", db,
-                                      "--rate-limits",         "off"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        pollfd ready{out[0], POLLIN, 0};
-        while (poll(&ready, 1, 10000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        const size_t colon = line.rfind(':');
-        if (colon != std::string::npos) port = std::atoi(line.c_str() + colon + 1);
-    }
-    ~Services() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    int port = 0;
-
-private:
-    pid_t pid_ = -1;
-};
 
 // Attack 1, kept up until `stop`: every connection the server closes is opened again.
 class Attack {
@@ -137,8 +94,12 @@ void BM_Soak_OrdinaryClientsUnderAttack(benchmark::State& state) {
     const char* configured = std::getenv("PEGLOOM_SOAK_SECONDS");
     const auto duration = std::chrono::seconds(configured ? std::atoi(configured) : 600);
     TemporaryDirectory dir;
-    Services services(dir.path + "soak.sqlite");
-    if (services.port <= 0) {
+    testing_support::ServicesChild services(
+        {"--listen", "127.0.0.1:0", "--db", dir.path + "soak.sqlite", "--rate-limits", "off"}, "/dev/null");
+    const std::string listening = services.firstLine();
+    const size_t colon = listening.rfind(':');
+    const int port = colon == std::string::npos ? 0 : std::atoi(listening.c_str() + colon + 1);
+    if (port <= 0) {
         state.SkipWithError("pegloom-services did not start");
         return;
     }
@@ -148,7 +109,7 @@ void BM_Soak_OrdinaryClientsUnderAttack(benchmark::State& state) {
     std::atomic<long> failures{0}, freshFailures{0};
     for (auto _ : state) {
         std::atomic<bool> stop{false};
-        Attack attack(services.port, stop);
+        Attack attack(port, stop);
         const char* attackSetting = std::getenv("PEGLOOM_SOAK_ATTACK");
         const bool attacked = !attackSetting || std::string(attackSetting) != "off";
         std::thread attacking([&] {
@@ -158,7 +119,7 @@ void BM_Soak_OrdinaryClientsUnderAttack(benchmark::State& state) {
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back([&, c] {
-                httplib::Client client("127.0.0.1", services.port);
+                httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
                 client.set_read_timeout(10, 0);
                 std::vector<double> myReads, mySubmissions;
@@ -206,7 +167,7 @@ void BM_Soak_OrdinaryClientsUnderAttack(benchmark::State& state) {
         std::thread freshOnes([&] {
             while (!stop) {
                 const auto started = Clock::now();
-                RawHttp connection(services.port, "127.0.0.3");
+                RawHttp connection(port, "127.0.0.3");
                 connection.send(kEvents);
                 if (RawHttp::status(connection.readAnswer(5s)) != 200) ++freshFailures;
                 fresh.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());

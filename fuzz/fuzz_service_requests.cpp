@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!requestFrom(line, request)) continue;
         services::HttpResponse response;
         std::string failure;
-        server.router.dispatch(request, response, failure);
+        server.router.dispatch(server.router.match(request), request, response, failure);
         std::string after = contents(server.store);
         check(request, response, failure, after != before);
         before = std::move(after);

@@ -353,29 +353,22 @@ engine::Node* MainGame::getColumnClue(int col) const {
 
 void MainGame::updateClues() {
     if (!map) return;
-    // An unchanged opacity is not set again, so nothing is redrawn for it.
-    auto dim = [](engine::Node* clue, bool finished) {
-        if (clue) clue->setOpacity(finished ? kFinishedClueOpacity : 255);
-    };
     std::vector<bool> balls, picture;
-    for (int row = 0; row < static_cast<int>(rowClues.size()); ++row) {
+    // The line of `length` holes from (col, row) in steps of (colStep, rowStep). An unchanged
+    // opacity is not set again, so nothing is redrawn for it.
+    auto dim = [&](engine::Node* clue, int col, int row, int colStep, int rowStep, int length) {
         balls.clear();
         picture.clear();
-        for (int col = 0; col < boardWidth; ++col) {
+        for (int i = 0; i < length; ++i, col += colStep, row += rowStep) {
             balls.push_back(markAt(col, row) == HoleMark::Ball);
             picture.push_back(map->isOccupyAt(col, row));
         }
-        dim(rowClues[static_cast<size_t>(row)], LineRuns::finished(balls, picture));
-    }
-    for (int col = 0; col < static_cast<int>(columnClues.size()); ++col) {
-        balls.clear();
-        picture.clear();
-        for (int row = 0; row < boardHeight; ++row) {
-            balls.push_back(markAt(col, row) == HoleMark::Ball);
-            picture.push_back(map->isOccupyAt(col, row));
-        }
-        dim(columnClues[static_cast<size_t>(col)], LineRuns::finished(balls, picture));
-    }
+        if (clue) clue->setOpacity(LineRuns::finished(balls, picture) ? kFinishedClueOpacity : 255);
+    };
+    for (size_t row = 0; row < rowClues.size(); ++row)
+        dim(rowClues[row], 0, static_cast<int>(row), 1, 0, boardWidth);
+    for (size_t col = 0; col < columnClues.size(); ++col)
+        dim(columnClues[col], static_cast<int>(col), 0, 0, 1, boardHeight);
 }
 
 engine::Node* MainGame::rootLayer() const {

@@ -1,7 +1,7 @@
 #include "leaderboard/LeaderboardPopupFrame.h"
 
 #include "app/Common.h"
-#include "engine/gfx/LabelTTF.h"
+#include "app/MessageLine.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kMessageSize = 30;
 const engine::Color3B kMessageColour{176, 32, 40};
 
 }  // namespace
@@ -39,13 +38,7 @@ engine::MenuItemSprite* LeaderboardPopupFrame::createBackItem(const engine::Menu
 }
 
 void LeaderboardPopupFrame::showMessage(engine::Node* popup, const std::string& key, engine::Vec2 at) {
-    popup->removeChildByTag(kMessageTag);
-    if (key.empty()) return;
-    const std::string text = GameData::sharedGameData()->getStaticText(key);
-    engine::LabelTTF* label = Common::createNormalLabel(text, kMessageSize, kMessageColour);
-    if (!label) return;
-    label->setPosition(at);
-    popup->addChild(label, 1, kMessageTag);
+    MessageLine::show(popup, kMessageTag, 1, key, at, kMessageColour);
 }
 
 std::string LeaderboardPopupFrame::failureKey(Corvane::eErrorCode code) {

@@ -2,6 +2,10 @@
 
 #include <strings.h>
 
+#include <utility>
+
+#include "services/ListItems.h"
+
 namespace services {
 
 namespace {
@@ -76,19 +80,9 @@ std::string percentDecoded(const std::string& text, bool plusIsSpace) {
 }
 
 void parseUrlEncoded(const std::string& text, HttpFields& fields) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string pair = text.substr(start, end - start);
-        if (!pair.empty()) {
-            const size_t equals = pair.find('=');
-            const std::string key = percentDecoded(pair.substr(0, equals), true);
-            const std::string value =
-                equals == std::string::npos ? std::string() : percentDecoded(pair.substr(equals + 1), true);
-            if (!key.empty()) fields.emplace(key, value);
-        }
-        start = end + 1;
+    for (const ListItem& pair : splitList(text, '&')) {
+        std::string key = percentDecoded(pair.name, true);
+        if (!key.empty()) fields.emplace(std::move(key), percentDecoded(pair.value, true));
     }
 }
 

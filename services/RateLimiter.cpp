@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "services/ListItems.h"
 #include "services/RequestError.h"
 
 namespace services {
@@ -44,25 +45,18 @@ RateLimits RateLimits::defaults() {
 std::optional<RateLimits> RateLimits::parse(const std::string& text, std::string& error) {
     RateLimits limits = defaults();
     if (text == "off") return none();
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(start, end - start);
-        start = end + 1;
-        const size_t equals = item.find('=');
-        std::string name = item.substr(0, equals);
-        const bool device = name.rfind("device-", 0) == 0;
-        if (device) name = name.substr(7);
+    for (const ListItem& item : splitList(text, ',')) {
+        const bool device = item.name.rfind("device-", 0) == 0;
+        const std::string name = device ? item.name.substr(7) : item.name;
         const auto kind = std::find(std::begin(kKindNames), std::end(kKindNames), name);
-        if (equals == std::string::npos || kind == std::end(kKindNames)) {
-            error = "--rate-limits: unknown limit \"" + item.substr(0, equals) +
+        if (!item.cut || kind == std::end(kKindNames)) {
+            error = "--rate-limits: unknown limit \"" + item.name +
                     "\" (registrations, submissions, analytics, each also with device-)";
             return std::nullopt;
         }
         auto& table = device ? limits.perDevice : limits.perAddress;
-        if (!parseLimit(item.substr(equals + 1), table[static_cast<size_t>(kind - std::begin(kKindNames))])) {
-            error = "--rate-limits: " + item.substr(0, equals) + " wants COUNT/SECONDS or off";
+        if (!parseLimit(item.value, table[static_cast<size_t>(kind - std::begin(kKindNames))])) {
+            error = "--rate-limits: " + item.name + " wants COUNT/SECONDS or off";
             return std::nullopt;
         }
     }

@@ -18,29 +18,24 @@ void Router::add(const std::string& method, const std::string& path, Handler han
     routes_[path][method] = Route{std::move(handler), runs};
 }
 
-const Router::Route* Router::find(const HttpRequest& request) const {
+Router::Match Router::match(const HttpRequest& request) const {
     const auto path = routes_.find(request.path);
-    if (path == routes_.end()) return nullptr;
+    if (path == routes_.end()) return {};
     const auto route = path->second.find(routeMethod(request.method));
-    return route == path->second.end() ? nullptr : &route->second;
+    return {route == path->second.end() ? nullptr : &route->second, &path->second};
 }
 
-Router::Runs Router::runsFor(const HttpRequest& request) const {
-    const Route* route = find(request);
-    return route ? route->runs : Runs::atOnce;
-}
-
-void Router::dispatch(const HttpRequest& request, HttpResponse& response, std::string& failure) const {
-    const Route* route = find(request);
-    const auto path = routes_.find(request.path);
+void Router::dispatch(const Match& match, const HttpRequest& request, HttpResponse& response,
+                      std::string& failure) const {
+    const Route* route = match.route;
     const bool fileRequest = routeMethod(request.method) == "GET" && fallback_;
-    if (!route && path == routes_.end() && !fileRequest) {
+    if (!route && !match.path && !fileRequest) {
         replyError(response, 404, "not found");
         return;
     }
-    if (!route && path != routes_.end()) {
+    if (!route && match.path) {
         std::string allow;
-        for (const auto& [known, unused] : path->second) allow += (allow.empty() ? "" : ", ") + known;
+        for (const auto& [known, unused] : *match.path) allow += (allow.empty() ? "" : ", ") + known;
         response.setHeader("Allow", allow);
         replyError(response, 405, "method not allowed");
         return;

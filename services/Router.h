@@ -25,18 +25,28 @@ public:
     // Answers GET and HEAD of every path no route names; runs at once.
     void setFallback(Handler handler) { fallback_ = std::move(handler); }
 
-    Runs runsFor(const HttpRequest& request) const;
-    // Never throws. When the answer is 500 or 503, `failure` gets the reason for the log line.
-    void dispatch(const HttpRequest& request, HttpResponse& response, std::string& failure) const;
-
 private:
     struct Route {
         Handler handler;
         Runs runs;
     };
-    const Route* find(const HttpRequest& request) const;
+    using Methods = std::map<std::string, Route>;
 
-    std::map<std::string, std::map<std::string, Route>> routes_;  // path -> method -> route
+public:
+    // A request's place in the table, looked up once: its route, else the routes of its path (405),
+    // else neither (the fallback or 404). Valid while no route is added.
+    struct Match {
+        const Route* route = nullptr;
+        const Methods* path = nullptr;
+        Runs runs() const { return route ? route->runs : Runs::atOnce; }
+    };
+    Match match(const HttpRequest& request) const;
+    // Never throws. When the answer is 500 or 503, `failure` gets the reason for the log line.
+    void dispatch(const Match& match, const HttpRequest& request, HttpResponse& response,
+                  std::string& failure) const;
+
+private:
+    std::map<std::string, Methods> routes_;  // path -> method -> route
     Handler fallback_;
 };
 

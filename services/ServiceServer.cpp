@@ -120,9 +120,10 @@ public:
     void answer(HttpRequest request, std::function<void(HttpResponse, std::string)> done) override {
         HttpResponse response;
         if (cors_.answerPreflight(request, response)) return done(std::move(response), "");
-        if (router_.runsFor(request) == Router::Runs::atOnce) {
+        const Router::Match match = router_.match(request);
+        if (match.runs() == Router::Runs::atOnce) {
             std::string failure;
-            router_.dispatch(request, response, failure);
+            router_.dispatch(match, request, response, failure);
             cors_.decorate(request, response);
             return done(std::move(response), failure);
         }
@@ -133,11 +134,11 @@ public:
             return done(std::move(response), "");
         }
         ++queued_;
-        net::post(workers_, [this, request = std::move(request), done = std::move(done),
+        net::post(workers_, [this, match, request = std::move(request), done = std::move(done),
                              busy = net::make_work_guard(io_)]() mutable {
             HttpResponse response;
             std::string failure;
-            router_.dispatch(request, response, failure);
+            router_.dispatch(match, request, response, failure);
             cors_.decorate(request, response);
             net::post(io_, [this, response = std::move(response), failure = std::move(failure),
                             done = std::move(done)]() mutable {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "services/ListItems.h"
 #include "services/RequestError.h"
 #include "services/Router.h"
 
@@ -43,20 +44,12 @@ bool isPlainPath(const std::string& path) {
 }  // namespace
 
 bool acceptsEncoding(const std::string& acceptEncoding, const std::string& coding) {
-    size_t start = 0;
     bool star = false;
-    while (start <= acceptEncoding.size()) {
-        size_t end = acceptEncoding.find(',', start);
-        if (end == std::string::npos) end = acceptEncoding.size();
-        const std::string item = acceptEncoding.substr(start, end - start);
-        start = end + 1;
-        const size_t semicolon = item.find(';');
-        const std::string name = lower(trimmed(item.substr(0, semicolon)));
-        bool refused = false;
-        if (semicolon != std::string::npos) {
-            const std::string parameter = lower(trimmed(item.substr(semicolon + 1)));
-            if (parameter.rfind("q=", 0) == 0) refused = std::strtod(parameter.c_str() + 2, nullptr) <= 0;
-        }
+    for (const ListItem& item : splitList(acceptEncoding, ',', ';')) {
+        const std::string name = lower(trimmed(item.name));
+        const std::string parameter = lower(trimmed(item.value));
+        const bool refused =
+            parameter.rfind("q=", 0) == 0 && std::strtod(parameter.c_str() + 2, nullptr) <= 0;
         if (name == coding) return !refused;
         if (name == "*") star = !refused;
     }

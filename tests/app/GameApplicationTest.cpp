@@ -12,6 +12,7 @@
 #include "app/SceneManager.h"
 #include "app/SceneWithLayer.h"
 #include "app/Sound.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Director.h"
@@ -85,6 +86,32 @@ TEST_F(GameApplicationTest, EveryScreenIsRegisteredUnderItsNumber) {
         engine::Node* layer = scene->getChildByTag(kScreenLayerTag);
         ASSERT_TRUE(layer);
         EXPECT_STREQ(layer->className(), expected.screen);
+    }
+    engine::Director::shared().reset();
+    engine::View::setCurrent(nullptr);
+}
+
+// A scene made and dropped unshown (as when another replaces it before it shows) lets its screen
+// go: nothing else holds the screen once the scene has ended, neither the buttons whose handlers
+// it is nor the actions waiting for it to show.
+TEST_F(GameApplicationTest, AScreenWhoseSceneEndsUnshownIsHeldByNothingElse) {
+    testing_support::TestView view({1280, 800});
+    engine::View::setCurrent(&view);
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    for (int id = 0; id <= 8; ++id) {
+        SCOPED_TRACE(id);
+        engine::RefPtr<engine::Node> screen;
+        {
+            engine::RefPtr<engine::Scene> scene = SceneManager::sharedSceneManager()->createScene(id);
+            ASSERT_TRUE(scene);
+            screen = scene->getChildByTag(kScreenLayerTag);
+            ASSERT_TRUE(screen);
+        }
+        engine::ReleasePool::shared().drain();
+        // The next frame's pass lets go of the stopped actions' targets.
+        engine::Director::shared().getActionManager().update(0);
+        EXPECT_EQ(screen->referenceCount(), 1u) << screen->className();
     }
     engine::Director::shared().reset();
     engine::View::setCurrent(nullptr);

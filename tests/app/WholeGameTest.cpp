@@ -18,6 +18,7 @@
 #include "gameplay/BoardGeometry.h"
 #include "menus/PLSelectionMenu.h"
 #include "tests/support/HeadlessScript.h"
+#include "tests/support/SceneDump.h"
 
 namespace {
 
@@ -114,16 +115,8 @@ protected:
     std::string look(int chapter) const {
         const Json* inner = findClass("PieceMenu");
         if (!inner || static_cast<rapidjson::SizeType>(chapter) >= (*inner)["children"].Size()) return "?";
-        std::string shown;
-        for (const Json& child :
-             (*inner)["children"][static_cast<rapidjson::SizeType>(chapter)]["children"].GetArray()) {
-            const std::string frame = child.HasMember("frame") ? child["frame"].GetString() : "";
-            if (!child["visible"].GetBool()) continue;
-            if (frame == "icon_lock.png") shown += "lock";
-            if (frame == "icon_unlock.png") shown += "open";
-            if (frame.find("/puzzle-") != std::string::npos) shown += "picture";
-        }
-        return shown;
+        return testing_support::chapterBoxLook(
+            (*inner)["children"][static_cast<rapidjson::SizeType>(chapter)]);
     }
     static std::string text(const char* file, const char* key) {
         engine::ValueMap texts = engine::FileUtils::shared().dictionaryFromFile(file);

@@ -109,16 +109,7 @@ protected:
     // "lock", "open", "picture" or "?" from what a single box shows.
     std::string look(int chapter) const {
         const Json* item = box(chapter);
-        if (!item) return "?";
-        std::string shown;
-        for (const Json& child : (*item)["children"].GetArray()) {
-            const std::string frame = child.HasMember("frame") ? child["frame"].GetString() : "";
-            if (!child["visible"].GetBool()) continue;
-            if (frame == "icon_lock.png") shown += "lock";
-            if (frame == "icon_unlock.png") shown += "open";
-            if (frame.find("/puzzle-") != std::string::npos) shown += "picture";
-        }
-        return shown;
+        return item ? testing_support::chapterBoxLook(*item) : "?";
     }
     // "pack,chapter,piece" of the board in the dump.
     std::string board() const {

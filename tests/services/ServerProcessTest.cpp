@@ -1,88 +1,25 @@
 // The `pegloom-services` program end to end: its command line, the "listening on" line, serving,
 // and a clean stop on SIGTERM and SIGINT.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <regex>
 
 #include "services/ServerOptions.h"
 #include "tests/support/PegloomProcess.h"
+#include "tests/support/ServicesChild.h"
 #include "tests/support/TemporaryDirectory.h"
-
-extern char** environ;
 
 namespace {
 
-// The server as a child process with its stdout on a pipe and its stderr in a file.
-class ServerProcess {
-public:
-    ServerProcess(std::vector<std::string> args, const std::string& errPath) {
-        args.insert(args.begin(), PEGLOOM_SERVICES_BINARY);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        out_ = out[0];
-    }
-    ~ServerProcess() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0) close(out_);
-    }
-
-    // The first line on stdout, waiting up to 10 s.
-    std::string firstLine() {
-        std::string line;
-        char c = 0;
-        pollfd ready{out_, POLLIN, 0};
-        while (poll(&ready, 1, 10000) == 1 && read(out_, &c, 1) == 1 && c != '\n') line += c;
-        return line;
-    }
-    // The exit code after `signal`, or -1 when it crashed or did not stop within 10 s.
-    int stopWith(int signal) {
-        kill(pid_, signal);
-        return waitForExit();
-    }
-    int waitForExit() {
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    bool exited_ = false;
-};
+using testing_support::ServicesChild;
 
 TEST(ServerProcess, ServesOnTheAnnouncedPortAndStopsCleanlyOnSignals) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         TemporaryDirectory directory;
-        ServerProcess server({"--listen", "127.0.0.1:0", "--db", directory.path + "store.sqlite"},
+        ServicesChild server({"--listen", "127.0.0.1:0", "--db", directory.path + "store.sqlite"},
                              directory.path + "err");
         const std::string line = server.firstLine();
         std::smatch match;
@@ -109,7 +46,7 @@ TEST(ServerProcess, KeepsItsDataAcrossARestart) {
     TemporaryDirectory directory;
     const std::vector<std::string> args{"--listen", "127.0.0.1:0", "--db", directory.path + "store.sqlite"};
     for (bool first : {true, false}) {
-        ServerProcess server(args, directory.path + "err");
+        ServicesChild server(args, directory.path + "err");
         const std::string line = server.firstLine();
         ASSERT_EQ(line.rfind("listening on http://127.0.0.1:", 0), 0u) << line;
         httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
@@ -156,7 +93,7 @@ TEST(ServerProcess, RefusesABadCommandLineOrStoreWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        ServerProcess server(c.args, directory.path + "err");
+        ServicesChild server(c.args, directory.path + "err");
         EXPECT_EQ(server.firstLine(), "");
         EXPECT_EQ(server.waitForExit(), c.exitCode);
         EXPECT_NE(testing_support::readWholeFile(directory.path + "err").find(c.says), std::string::npos)

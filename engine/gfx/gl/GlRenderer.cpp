@@ -56,15 +56,12 @@ void GlRenderer::present(const Parts& parts) {
     };
     glDisable(GL_BLEND);
     for (const PixelBox& part : partly ? parts : Parts{whole}) {
-        if (partly) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
-        }
-        batch_.add(screen_.texture(), standard_, corners);
-        batch_.flush();
+        clipTo(partly ? &part : nullptr);
+        drawQuad(screen_.texture(), standard_, corners);
+        endRun();
     }
+    clipTo(nullptr);
     glEnable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
     popTarget();
     if (partly) {
         for (const PixelBox& part : parts)
