@@ -13,7 +13,9 @@ struct PendingAssets : engine::AssetDelivery {
     std::atomic<bool> arrived{false};
     Progress sofar;
 
-    bool isPending(const std::string& fullPath) const override { return !arrived && files.count(fullPath) > 0; }
+    bool isPending(const std::string& fullPath) const override {
+        return !arrived && files.count(fullPath) > 0;
+    }
     bool allArrived() const override { return arrived; }
     Progress progress() const override { return sofar; }
 };
