@@ -6,12 +6,15 @@
 // SwiftShader included). Medians of ROUNDS fresh browsers.
 //
 //   node bench/web-measure.mjs SITE-DIR BUILD-DIR [ROUNDS]
+// PEGLOOM_WEB_MBITS=N limits the page's downloads to N Mbit/s with 20 ms of latency (DevTools'
+// network emulation), as a home connection would, instead of loopback's speed.
 import fs from "node:fs";
 import path from "node:path";
 import { spawn } from "node:child_process";
 import { Chromium } from "../tests/web/chromium.mjs";
 
 const [site, build, rounds = "3"] = process.argv.slice(2);
+const mbits = Number(process.env.PEGLOOM_WEB_MBITS || 0);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -61,6 +64,11 @@ try {
     const page = await browser.newPage();
     await page.setViewport(1638, 1024);
     await page.send("Performance.enable");
+    if (mbits > 0) {
+      await page.send("Network.enable");
+      await page.send("Network.emulateNetworkConditions",
+        { offline: false, latency: 20, downloadThroughput: (mbits * 1e6) / 8, uploadThroughput: (mbits * 1e6) / 8 });
+    }
     await page.goto(url);
     results.firstFrame.push(await page.until("window.pegloomFirstFrameAt", { ms: 30000 }));
     // To a board (the start screen's play button, the first box), then let it settle.
@@ -85,6 +93,6 @@ try {
 }
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + " MB";
 console.log(`download (as sent): code ${mb(codeBytes)}, first screens' assets ${mb(firstBytes)} (together ${mb(codeBytes + firstBytes)}); the rest behind ${mb(restBytes)}`);
-console.log(`navigation to first painted frame: ${median(results.firstFrame).toFixed(0)} ms (of ${results.firstFrame.map((v) => v.toFixed(0)).join(", ")})`);
+console.log(`navigation to first painted frame${mbits > 0 ? ` at ${mbits} Mbit/s` : ""}: ${median(results.firstFrame).toFixed(0)} ms (of ${results.firstFrame.map((v) => v.toFixed(0)).join(", ")})`);
 console.log(`memory (JS heap + wasm): ${median(results.memory).toFixed(1)} MB`);
 console.log(`CPU over 10 s, still board: main thread ${(median(results.mainThread) * 1000).toFixed(0)} ms, all Chromium processes ${(median(results.allProcesses) * 1000).toFixed(0)} ms`);

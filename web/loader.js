@@ -5,7 +5,7 @@
 "use strict";
 (function () {
   const files = window.pegloomFiles;
-  const sizes = window.pegloomSizes || {};
+  const sizes = window.pegloomSizes;
   const status = document.getElementById("status");
   const bar = document.querySelector("#bar > div");
   const loading = document.getElementById("loading");
@@ -36,25 +36,25 @@
     if (total > 0) bar.style.width = Math.min(100, (100 * done) / total).toFixed(1) + "%";
   }
 
-  // The whole file, reporting the bytes so far to `progress`; a short or broken answer rejects
-  // (the sizes are those before compression, as the stream delivers them).
+  // The whole file, reporting the bytes so far to `progress`, straight into one buffer of its
+  // size (the size before compression, as the stream delivers it); a longer, shorter or broken
+  // answer rejects.
   async function download(name, progress) {
     const answer = await fetch(files[name]);
     if (!answer.ok) throw new Error(name + ": HTTP " + answer.status);
-    const chunks = [];
+    const size = sizes[name];
+    const bytes = new Uint8Array(size);
     let count = 0;
     const reader = answer.body.getReader();
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      chunks.push(value);
+      if (count + value.length > size) throw new Error(name + ": more than " + size + " bytes");
+      bytes.set(value, count);
       count += value.length;
       progress(count);
     }
-    if (name in sizes && count !== sizes[name]) throw new Error(name + ": " + count + " of " + sizes[name] + " bytes");
-    const bytes = new Uint8Array(count);
-    let at = 0;
-    for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
+    if (count !== size) throw new Error(name + ": " + count + " of " + size + " bytes");
     return bytes;
   }
   const table = (name) => fetch(files[name]).then((answer) => {
