@@ -115,6 +115,8 @@ const ValueOption kValueOptions[] = {
     {"--puzzle", "PACK,CHAPTER,PIECE with pack 0..3, chapter 0 or more and piece 0..3", parsePuzzle},
     {"--scene", "a scene number from 0 to 8", parseScene},
     {"--renderer", "gl or software", parseRenderer},
+    {"--trace-assets", "a file name",
+     [](const std::string& v, CommandLine& o) { return parsePath(v, o.traceAssets); }},
 };
 
 bool* findFlag(const std::string& name, CommandLine& out) {
@@ -204,6 +206,8 @@ const char* CommandLine::usage() {
            "  --renderer gl|software\n"
            "                        what draws a headless run's shots (default gl; software needs\n"
            "                        no GL driver)\n"
+           "  --trace-assets FILE   write the assets read before the game first asks whether one\n"
+           "                        has arrived, one a line\n"
            "  --promotion           show the promotion layer first ($PEGLOOM_EVENTS_URL); the game\n"
            "                        starts when it closes\n"
            "  --help                show this text\n"

@@ -30,6 +30,9 @@ struct CommandLine {
     std::optional<int> scene;
     bool promotion = false;  // show the promotion layer before the game
     Renderer renderer = Renderer::Gl;
+    // "" traces nothing; else the file that gets the assets the game reads before it first asks
+    // whether one has arrived (what the web page's first download must carry)
+    std::string traceAssets;
 
     // Options take their value as the next argument or after "=". False, with `error` saying
     // which argument is wrong and why, for an unknown option, a missing value or a bad one.

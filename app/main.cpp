@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -92,8 +95,22 @@ std::string assetProblem(const std::string& dir) {
     return "";
 }
 
-// Points the engine at the asset and data directories; false (with a message) when the assets
-// are not there.
+// Writes each asset the game reads before it first asks whether one has arrived to `path`, once.
+bool traceAssets(const std::string& path) {
+    auto out = std::make_shared<std::ofstream>(path, std::ios::trunc);
+    if (!*out) {
+        std::cerr << "pegloom: cannot write the asset trace \"" << path << "\"\n";
+        return false;
+    }
+    auto seen = std::make_shared<std::set<std::string>>();
+    engine::FileUtils::shared().traceReadsUntilFirstArrivalQuestion([out, seen](const std::string& asset) {
+        if (seen->insert(asset).second) *out << asset << "\n" << std::flush;
+    });
+    return true;
+}
+
+// Points the engine at the asset and data directories (and the asset trace); false (with a
+// message) when the assets are not there or the trace cannot be written.
 bool useFiles(const CommandLine& options) {
     std::string problem = assetProblem(options.assets);
     if (!problem.empty()) {
@@ -103,7 +120,7 @@ bool useFiles(const CommandLine& options) {
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setAssetRoots({options.assets});
     if (!options.data.empty()) files.setWritablePath(options.data);
-    return true;
+    return options.traceAssets.empty() || traceAssets(options.traceAssets);
 }
 
 // The game's log stays off the terminal unless asked for: a headless run keeps it for `log`, a

@@ -40,21 +40,32 @@ list(FILTER GAME_SOURCES EXCLUDE REGEX "/app/(main|WebMain|CommandLine)\\.cpp$")
 add_library(pegloom_game STATIC ${GAME_SOURCES})
 target_link_libraries(pegloom_game PUBLIC pegloom_engine utf8proc)
 
-# The assets, packed into one file the page preloads; its loader is a script of its own, so the
-# game's code and its data download side by side. The browser's HTTP cache keeps the pack (its
-# name is content-hashed), so it needs no second copy in IndexedDB.
+# The assets in two packs (tools/web-packs.py): the first screens' (what the game reads before it
+# first asks whether an asset has arrived, as a headless run traced it), which the page waits for,
+# and the rest, which downloads while those screens run. The page installs both; their names are
+# content-hashed, so the browser's HTTP cache keeps them and they need no copy in IndexedDB.
+set(PEGLOOM_FIRST_SCREEN_TRACE "" CACHE FILEPATH
+    "The assets the game reads before it first asks whether one has arrived (pegloom --trace-assets; tools/web-build makes it)")
+if(NOT EXISTS "${PEGLOOM_FIRST_SCREEN_TRACE}")
+  message(FATAL_ERROR "no asset trace \"${PEGLOOM_FIRST_SCREEN_TRACE}\": build the web version with tools/web-build")
+endif()
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 set(FILE_PACKAGER /usr/share/emscripten/tools/file_packager.py)
+set(WEB_PACKS ${CMAKE_CURRENT_SOURCE_DIR}/tools/web-packs.py)
+set(PACK_OUTPUTS)
+foreach(pack first rest)
+  list(APPEND PACK_OUTPUTS ${CMAKE_BINARY_DIR}/pegloom-${pack}.data ${CMAKE_BINARY_DIR}/pegloom-${pack}.js.metadata)
+endforeach()
 add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/pegloom-data.data ${CMAKE_BINARY_DIR}/pegloom-data.js
-  COMMAND python3 ${FILE_PACKAGER} ${CMAKE_BINARY_DIR}/pegloom-data.data
-          --preload ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets
-          # where platform.pre.js points libthai (LIBTHAI_DICTDIR)
-          --preload ${PEGLOOM_WEB_DEPS}/share/thbrk.tri@/usr/share/libthai/thbrk.tri
-          --js-output=${CMAKE_BINARY_DIR}/pegloom-data.js --no-node
-  DEPENDS ${ASSET_FILES} ${FILE_PACKAGER}
+  OUTPUT ${PACK_OUTPUTS}
+  COMMAND python3 ${WEB_PACKS} ${PEGLOOM_FIRST_SCREEN_TRACE} ${CMAKE_CURRENT_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR} ${FILE_PACKAGER}
+          # where platform.pre.js points libthai (LIBTHAI_DICTDIR); its first use is a Thai line
+          # after the loading screen
+          ${PEGLOOM_WEB_DEPS}/share/thbrk.tri@/usr/share/libthai/thbrk.tri
+  DEPENDS ${ASSET_FILES} ${FILE_PACKAGER} ${WEB_PACKS} ${PEGLOOM_FIRST_SCREEN_TRACE}
   COMMENT "Packing the assets")
-add_custom_target(pegloom_assets DEPENDS ${CMAKE_BINARY_DIR}/pegloom-data.data)
+add_custom_target(pegloom_assets DEPENDS ${PACK_OUTPUTS})
 
 add_executable(pegloom app/WebMain.cpp)
 target_link_libraries(pegloom PRIVATE pegloom_game)

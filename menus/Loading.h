@@ -1,6 +1,8 @@
 // Loading: the asset loading screen. Builds the shader programs, empties the texture caches and
 // loads the game's four atlases in the background while a ball pulses on a teal screen; after at
-// least 2 s, once every atlas has arrived, it fades to black and opens the main menu.
+// least 2 s, once every atlas has arrived, it fades to black and opens the main menu. Where the
+// platform is still downloading assets (the web page), the screen also waits for all of them,
+// starts the atlases that were not yet there once they are, and shows the download on a bar.
 #pragma once
 
 #include <string>
@@ -18,6 +20,8 @@ public:
     static constexpr int kBallTag = 1000;
     static constexpr int kCoverTag = 1002;
     static constexpr int kCoverZOrder = 10;
+    static constexpr int kWaitBarTag = 1003;
+    static constexpr int kWaitBarZOrder = 5;
     // The screen stays strictly longer than this.
     static constexpr float kLeastWait = 2;
 
@@ -38,6 +42,8 @@ public:
     // From the 2 s mark: starts the closing fade once every image has arrived.
     void checkNow();
     void onFadeDone();
+    // Starts the background loads of the images at hand; the others wait for the download.
+    void startLoads();
 
     // ---- life-cycle ----
     // Empties the caches and starts the background loads.
@@ -46,7 +52,10 @@ public:
     void onExit() override;
 
 private:
+    void showWait();
+
     std::vector<std::string> imagePaths_;
+    std::vector<std::string> waitingPaths_;
     int loadedCount_ = 0;
     float elapsed_ = 0;
     bool finished_ = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the web version's site from a web build: every file but the page under a content-hashed
-name (so it may be cached for good), the page naming them, and a precompressed .gz (and .br where
+name (so it may be cached for good), the page naming them (and their sizes before compression,
+for the progress bar), and a precompressed .gz (and .br where
 the brotli tool is installed) of each text or binary file worth compressing.
 
 Usage: web-site.py BUILD-DIR PAGE-DIR SITE-DIR
@@ -13,9 +14,11 @@ import subprocess
 import sys
 from pathlib import Path
 
-# The build's outputs the page loads; the worker file exists in a build with threads.
-BUILT = ["pegloom.js", "pegloom.wasm", "pegloom.worker.js", "pegloom-data.js", "pegloom-data.data"]
-COMPRESSED = {".js", ".wasm", ".data", ".html"}
+# The build's outputs the page loads (the code, and the two asset packs with their file tables);
+# the worker file exists in a build with threads.
+BUILT = ["pegloom.js", "pegloom.wasm", "pegloom.worker.js", "pegloom-first.data", "pegloom-first.js.metadata",
+         "pegloom-rest.data", "pegloom-rest.js.metadata"]
+COMPRESSED = {".js", ".wasm", ".data", ".html", ".metadata"}
 
 
 def hashed_name(path: Path) -> str:
@@ -46,6 +49,7 @@ def main() -> int:
         shutil.rmtree(site)
     site.mkdir(parents=True)
     files = {}
+    sizes = {}
     for name in BUILT + ["loader.js", "icon.png"]:
         source = build / name
         if not source.exists():
@@ -60,8 +64,9 @@ def main() -> int:
         target = hashed_name(source)
         shutil.copyfile(source, site / target)
         files[name] = target
+        sizes[name] = source.stat().st_size
     html = (page / "index.html").read_text()
-    html = html.replace("@FILES@", json.dumps(files, sort_keys=True)).replace("@LOADER@", files["loader.js"])
+    html = html.replace("@FILES@", json.dumps(files, sort_keys=True)).replace("@SIZES@", json.dumps(sizes, sort_keys=True)).replace("@LOADER@", files["loader.js"])
     html = html.replace("@ICON@", files["icon.png"])
     (site / "index.html").write_text(html)
     for path in sorted(site.iterdir()):

@@ -74,7 +74,7 @@ std::string FileUtils::fullPath(const std::string& path) const {
     if (path.front() == '/' || roots_.empty()) return isRegularFile(path) ? path : "";
     for (const std::string& root : roots_) {
         std::string candidate = withSlash(root) + path;
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate) || (delivery_ && delivery_->isPending(candidate))) return candidate;
     }
     return "";
 }
@@ -87,6 +87,41 @@ bool FileUtils::isAsset(const std::string& path) const {
         if (!root.empty() && path.compare(0, prefix.size(), prefix) == 0) return true;
     }
     return false;
+}
+
+// ---- assets still on their way ----
+
+bool FileUtils::hasArrived(const std::string& path) const {
+    endTrace();
+    const std::string full = fullPath(path);
+    return !full.empty() && !(delivery_ && delivery_->isPending(full));
+}
+
+bool FileUtils::allArrived() const {
+    endTrace();
+    return !delivery_ || delivery_->allArrived();
+}
+
+AssetDelivery::Progress FileUtils::deliveryProgress() const {
+    return delivery_ ? delivery_->progress() : AssetDelivery::Progress{};
+}
+
+void FileUtils::traceReadsUntilFirstArrivalQuestion(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> guard(traceLock_);
+    trace_ = std::move(sink);
+}
+
+void FileUtils::endTrace() const {
+    std::lock_guard<std::mutex> guard(traceLock_);
+    trace_ = nullptr;
+}
+
+std::string FileUtils::underRoot(const std::string& full) const {
+    for (const std::string& root : roots_) {
+        const std::string prefix = withSlash(root);
+        if (!root.empty() && full.compare(0, prefix.size(), prefix) == 0) return full.substr(prefix.size());
+    }
+    return full;
 }
 
 // ---- reading and writing ----
@@ -106,6 +141,10 @@ bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& ou
     bool ok = !std::ferror(file);
     std::fclose(file);
     if (!ok) out.clear();
+    if (ok && isAsset(full)) {
+        std::lock_guard<std::mutex> guard(traceLock_);
+        if (trace_) trace_(underRoot(full));
+    }
     return ok;
 }
 

@@ -3,9 +3,13 @@
 // as long as the roots are not changed meanwhile; everything else belongs to the main thread.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/io/AssetDelivery.h"
 #include "engine/io/Value.h"
 
 namespace engine {
@@ -22,12 +26,27 @@ public:
     void addAssetRoot(const std::string& dir);
     const std::vector<std::string>& assetRoots() const { return roots_; }
 
-    // The path of the regular file `path` names, or "" when there is none.
+    // The path of the regular file `path` names, or "" when there is none. A file still on its
+    // way (see setDelivery) counts as there: the catalogue and the density choice see the whole
+    // set at once, and only reading it has to wait for hasArrived().
     std::string fullPath(const std::string& path) const;
     bool exists(const std::string& path) const { return !fullPath(path).empty(); }
     // Whether `path` names a file of the assets: a relative path (looked up under the roots), or
     // an absolute one inside a root.
     bool isAsset(const std::string& path) const;
+
+    // ---- assets still on their way ----
+    // Set before the game starts, by a platform that downloads assets while it runs; none (the
+    // default) means every asset is at hand.
+    void setDelivery(std::shared_ptr<const AssetDelivery> delivery) { delivery_ = std::move(delivery); }
+    // Whether `path` can be read now: false for a file still on its way (and for none at all).
+    bool hasArrived(const std::string& path) const;
+    bool allArrived() const;
+    AssetDelivery::Progress deliveryProgress() const;
+    // Hands `sink` the asset path (relative to its root) of every asset read from now until the
+    // game first asks whether an asset has arrived: what the game reads before that question is
+    // what a platform must have at hand when the game starts. An empty sink stops it.
+    void traceReadsUntilFirstArrivalQuestion(std::function<void(const std::string&)> sink);
 
     // ---- reading and writing ----
     // Whole file; false (and `out` empty) when it cannot be found or read.
@@ -59,7 +78,14 @@ private:
     friend class EngineContext;
     FileUtils() = default;
 
+    void endTrace() const;
+    std::string underRoot(const std::string& full) const;
+
     std::vector<std::string> roots_;
+    std::shared_ptr<const AssetDelivery> delivery_;
+    // Reads happen on the texture workers too.
+    mutable std::mutex traceLock_;
+    mutable std::function<void(const std::string&)> trace_;
     std::string writableOverride_;
     // The last writable directory made sure of, so repeated calls skip the file system.
     mutable std::string createdWritable_;

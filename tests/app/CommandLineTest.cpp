@@ -36,10 +36,10 @@ TEST(CommandLine, DefaultsAreAWindowRunOfTheCheckoutsAssets) {
 TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     CommandLine options;
     std::string error;
-    ASSERT_TRUE(parse(
-        {"--headless", "--assets", "/a", "--data=/d", "--script", "-", "--dt", "0.1", "--size=2048x1536",
-         "--seconds", "2.5", "--puzzle", "3,12,2", "--promotion", "--help", "--renderer", "software"},
-        options, error))
+    ASSERT_TRUE(parse({"--headless", "--assets", "/a", "--data=/d", "--script", "-", "--dt", "0.1",
+                       "--size=2048x1536", "--seconds", "2.5", "--puzzle", "3,12,2", "--promotion", "--help",
+                       "--renderer", "software", "--trace-assets", "/t"},
+                      options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.help);
@@ -47,6 +47,7 @@ TEST(CommandLine, ReadsEveryOptionWithItsValueNextOrAfterEquals) {
     EXPECT_EQ(options.renderer, CommandLine::Renderer::Software);
     EXPECT_EQ(options.assets, "/a");
     EXPECT_EQ(options.data, "/d");
+    EXPECT_EQ(options.traceAssets, "/t");
     EXPECT_EQ(options.script, "-");
     EXPECT_FLOAT_EQ(options.dt, 0.1f);
     EXPECT_EQ(options.width, 2048);

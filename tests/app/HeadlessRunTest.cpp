@@ -238,6 +238,7 @@ TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
         {{"--headless", "--assets", "/tmp"}, 2, "\"/tmp\" holds no game assets (no text_en.plist)"},
         {{"--headless", "--size", "1x16384"}, 2, "--size needs"},
         {{"--headless", "--seconds", "1e300"}, 2, "--seconds needs"},
+        {{"--headless", "--trace-assets", "/nonexistent/trace.txt"}, 2, "cannot write the asset trace"},
         {{"--headless", "--dt", "1e-40", "--seconds", "0.0001"}, 2, "--dt needs"},
         {{"--headless", "--seconds", "0", "--puzzle", "0,5,0", "--assets", brokenAssets},
          2,
@@ -253,6 +254,22 @@ TEST_F(HeadlessRun, ExitCodesOfTheCommandLine) {
         EXPECT_NE((c.exitCode == 0 ? result.out : result.err).find(c.says), std::string::npos)
             << result.out << result.err;
     }
+}
+
+// What the splash and the loading screen read before the loading screen asks for the rest of the
+// assets: the web page's first download is made of it.
+TEST_F(HeadlessRun, TheAssetTraceEndsWhereTheLoadingScreenWaitsForTheRest) {
+    RunResult result = run({"--headless", "--seconds", "6", "--trace-assets", "trace.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::set<std::string> traced;
+    std::istringstream lines(readWholeFile(inWork("trace.txt")));
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(traced.insert(line).second) << line;
+    for (const char* first : {"text_en.plist", "ox-logo@5x.jpg", "corvane-logo@5x.jpg", "loading.plist",
+                              "loading.png", "gradient.fsh"})
+        EXPECT_TRUE(traced.count(first)) << first;
+    // The atlases the loading screen loads, and the main menu's picture, are the rest.
+    for (const char* later : {"ingame2.png", "ui_en/ui_en.png", "title_bg.jpg"})
+        EXPECT_FALSE(traced.count(later)) << later;
 }
 
 // The class of the running scene's screen layer (tag 100) in a dump, or "".

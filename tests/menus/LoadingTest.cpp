@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/gfx/TextureCache.h"
 #include "tests/menus/MenuScreenFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PendingAssets.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -105,6 +107,8 @@ TEST_F(LoadingTest, AtlasesLoadedEarlyStillWaitForTheFrameAfterTwoSeconds) {
     step(kQuarter, kQuarter);
     EXPECT_EQ(countOf(log.lines, "image done 4 4"), 1);
     EXPECT_EQ(cover(loading.get())->getNumberOfRunningActions(), 1u);
+    // Every asset was at hand: no download to show.
+    EXPECT_FALSE(loading->getChildByTag(Loading::kWaitBarTag));
 
     // Fade back in, tint to black, then the main menu at once.
     step(kQuarter, kQuarter);
@@ -133,6 +137,46 @@ TEST_F(LoadingTest, LateAtlasesAreReportedEveryFrameUntilTheLastArrives) {
     EXPECT_EQ(log.lines, expected);
     loading->tick(kDt);
     EXPECT_EQ(log.lines, expected);
+}
+
+// Where the assets are still downloading (the web page), the atlases at hand load at once, the
+// download shows on a bar, and the screen stays until every asset has arrived; then the others
+// load and the main menu opens.
+TEST_F(LoadingTest, AssetsOnTheirWayAreWaitedForOnABar) {
+    engine::FileUtils& files = engine::FileUtils::shared();
+    std::string root = files.assetRoots().front();
+    if (root.back() != '/') root += '/';
+    auto pending = std::make_shared<PendingAssets>();
+    pending->files = {root + "ui_id/ui_id.png", root + "ui_th/ui_th.png", root + "pic/pic-0-0.pbm"};
+    pending->sofar = {25, 100};
+    files.setDelivery(pending);
+    LogCapture log;
+    engine::TextureCache& textures = engine::TextureCache::shared();
+
+    engine::RefPtr<Loading> loading = showLoaded();
+    ASSERT_TRUE(loading);
+    step(3, kQuarter);
+    EXPECT_TRUE(textures.textureForKey("ingame2.png"));
+    EXPECT_TRUE(textures.textureForKey("ui_en/ui_en.png"));
+    EXPECT_FALSE(textures.textureForKey("ui_th/ui_th.png"));
+    EXPECT_GT(countOf(log.lines, "image done 2 4"), 0);
+    EXPECT_EQ(countOf(log.lines, "image failed, counted as loaded"), 0);
+    EXPECT_NE(runningSceneTag(), 3);
+    engine::Node* bar = loading->getChildByTag(Loading::kWaitBarTag);
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->getChildrenCount(), 1u);
+    EXPECT_FLOAT_EQ(bar->getChildren().front()->getContentSize().width, bar->getContentSize().width / 4);
+
+    pending->sofar = {100, 100};
+    pending->arrived = true;
+    step();
+    textures.waitForWorker();
+    step(1, kQuarter);
+    for (const char* atlas : {"ui_id/ui_id.png", "ui_th/ui_th.png"})
+        EXPECT_TRUE(textures.textureForKey(atlas)) << atlas;
+    EXPECT_EQ(countOf(log.lines, "image failed, counted as loaded"), 0);
+    EXPECT_EQ(runningSceneTag(), 3);
+    files.setDelivery(nullptr);
 }
 
 TEST_F(LoadingTest, AnAtlasThatCannotBeLoadedCountsAsArrived) {

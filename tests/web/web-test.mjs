@@ -9,6 +9,7 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { assetTests } from "./assets-test.mjs";
 import { Chromium } from "./chromium.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
 import { find, has } from "./scene.mjs";
@@ -346,6 +347,8 @@ const tests = {
     }
   },
 };
+
+Object.assign(tests, assetTests({ Game, toSelection, openChapter, solve, MAIN_MENU, step }));
 
 const server = await startServer();
 let failed = 0;

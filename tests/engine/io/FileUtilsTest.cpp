@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/PendingAssets.h"
 #include "tests/support/TemporaryDirectory.h"
 
 namespace {
@@ -44,6 +46,7 @@ private:
 class FileUtilsTest : public testing::Test {
 protected:
     void TearDown() override {
+        files.setDelivery(nullptr);
         files.setAssetRoots({});
         files.setWritablePath("");
     }
@@ -74,6 +77,53 @@ TEST_F(FileUtilsTest, RelativePathsResolveAgainstTheRootsInOrder) {
     std::string text = "stale";
     EXPECT_FALSE(files.readText("missing.txt", text));
     EXPECT_EQ(text, "");
+}
+
+// A file still downloading is found (the catalogue counts it) but not yet arrived; reading it
+// fails until the files are there.
+TEST_F(FileUtilsTest, FilesOnTheirWayAreFoundButNotArrivedUntilTheyAre) {
+    writeText(dir.path + "root/splash.jpg", "here");
+    files.setAssetRoots({dir.path + "root"});
+    EXPECT_TRUE(files.allArrived());
+    EXPECT_TRUE(files.hasArrived("splash.jpg"));
+    EXPECT_FALSE(files.hasArrived("pic/later.pbm"));
+
+    auto pending = std::make_shared<PendingAssets>();
+    pending->files = {dir.path + "root/pic/later.pbm"};
+    pending->sofar = {10, 40};
+    files.setDelivery(pending);
+    EXPECT_EQ(files.fullPath("pic/later.pbm"), dir.path + "root/pic/later.pbm");
+    EXPECT_FALSE(files.hasArrived("pic/later.pbm"));
+    EXPECT_EQ(files.readText("pic/later.pbm"), "");
+    EXPECT_TRUE(files.hasArrived("splash.jpg"));
+    EXPECT_FALSE(files.exists("pic/other.pbm"));
+    EXPECT_FALSE(files.allArrived());
+    EXPECT_EQ(files.deliveryProgress().received, 10u);
+    EXPECT_EQ(files.deliveryProgress().total, 40u);
+
+    writeText(dir.path + "root/pic/later.pbm", "arrived");
+    pending->arrived = true;
+    EXPECT_TRUE(files.allArrived());
+    EXPECT_TRUE(files.hasArrived("pic/later.pbm"));
+    EXPECT_EQ(files.readText("pic/later.pbm"), "arrived");
+}
+
+TEST_F(FileUtilsTest, TheTraceNamesTheAssetsReadBeforeTheFirstArrivalQuestion) {
+    writeText(dir.path + "root/a.plist", "a");
+    writeText(dir.path + "root/ui/b.png", "b");
+    writeText(dir.path + "root/c.png", "c");
+    writeText(dir.path + "outside.txt", "not an asset");
+    files.setAssetRoots({dir.path + "root"});
+    std::vector<std::string> traced;
+    files.traceReadsUntilFirstArrivalQuestion([&](const std::string& path) { traced.push_back(path); });
+    files.readText("a.plist");
+    files.readText(files.fullPath("ui/b.png"));
+    files.readText(dir.path + "outside.txt");
+    files.readText("missing.png");
+    EXPECT_TRUE(files.exists("c.png"));  // a look-up is not a read
+    files.hasArrived("c.png");
+    files.readText("c.png");
+    EXPECT_EQ(traced, (std::vector<std::string>{"a.plist", "ui/b.png"}));
 }
 
 TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyAre) {
