@@ -10,6 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { Chromium } from "./chromium.mjs";
+import { idleTests } from "./idle-test.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
 import { find, has } from "./scene.mjs";
 
@@ -346,6 +347,7 @@ const tests = {
     }
   },
 };
+Object.assign(tests, idleTests({ Game, toSelection, openChapter }));
 
 const server = await startServer();
 let failed = 0;
