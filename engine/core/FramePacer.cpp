@@ -18,9 +18,9 @@ void FramePacer::woken(double now) {
 FramePacer::Step FramePacer::beginFrame(double now) {
     const double longest = kLongestStall + planned_;
     Step step;
-    if (wokenAt_ >= last_ && wokenAt_ <= now) {
-        step.slept = std::min(longest, wokenAt_ - last_);
-        step.dt = std::min(kLongestStall, now - wokenAt_);
+    if (wokenAt_ >= 0) {
+        step.slept = std::min(longest, std::max(0.0, wokenAt_ - last_));
+        step.dt = std::min(kLongestStall, std::max(0.0, now - wokenAt_));
     } else {
         step.dt = std::min(longest, std::max(0.0, now - last_));
     }

@@ -1,12 +1,15 @@
 // A still board in the browser: its page sleeps between the clock's seconds instead of running a
-// frame at every display refresh, yet the clock keeps time and a tap is answered at once.
+// frame at every display refresh, yet the clock keeps time, and a tap, a resize or the tab shown
+// again get a frame at once; a hidden tab runs none.
 import { Chromium } from "./chromium.mjs";
 import { find } from "./scene.mjs";
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const step = (text) => console.log(`  - ${text}`);
+
 // Before the page's scripts: note every animation frame requested and run, when the last mouse
-// press and resize arrived, and every time the page measures the canvas's box (a layout read).
+// press, resize and visibility change arrived, and every time the page measures the canvas's box
+// (a layout read).
 const WATCH = `
   window.pegloomWatch = { requested: 0, ran: [], last: {}, canvasMeasures: 0 };
   const request = window.requestAnimationFrame.bind(window);
@@ -14,7 +17,7 @@ const WATCH = `
     pegloomWatch.requested++;
     return request((time) => { pegloomWatch.ran.push(performance.now()); callback(time); });
   };
-  for (const type of ["mousedown", "resize"])
+  for (const type of ["mousedown", "resize", "visibilitychange"])
     addEventListener(type, () => { pegloomWatch.last[type] = performance.now(); }, true);
   const measure = Element.prototype.getBoundingClientRect;
   Element.prototype.getBoundingClientRect = function () {
@@ -34,7 +37,7 @@ const holesOf = (dump) => find(dump, HOLES).filter((entry) => entry.node.frame =
 // The helpers web-test.mjs drives every test with: the game on a page, and the way to a board.
 export function idleTests({ Game, toSelection, openChapter }) {
   return {
-    async "idle: a still board sleeps between its clock's seconds, keeps time and answers a tap at once"(server) {
+    async "idle: a still board sleeps between its clock's seconds, keeps time, and wakes at once for a tap, a resize or the tab shown"(server) {
       const browser = await Chromium.launch();
       try {
         const page = await browser.newPage();
@@ -96,11 +99,28 @@ export function idleTests({ Game, toSelection, openChapter }) {
         // Emscripten's own event data measures it for the press on it; the moves need no measure.
         if (measured > 3) throw new Error(`the canvas measured ${measured} times for a drag of ${moves} moves`);
 
-        // So is a resize.
+        // A resize well into a sleep gets its frame as soon.
         await intoASleep();
         await page.setViewport(1400, 900);
         step(`a resize's frame ${(await frameAfter("resize")).toFixed(0)} ms after it`);
         await game.until((d) => d.designSize[0] === Math.floor((1400 * 1024) / 900), "the design width of the new size", 1000);
+
+        // A hidden tab runs no frames; shown again, it steps none of the hidden time.
+        const show = (hidden) => page.evaluate(`(() => {
+          Object.defineProperty(document, "hidden", { configurable: true, get: () => ${hidden} });
+          Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "${hidden ? "hidden" : "visible"}" });
+          document.dispatchEvent(new Event("visibilitychange"));
+          return true;
+        })()`);
+        await show(true);
+        const hidden = { watch: await watched(), dump: await game.dump() };
+        await sleep(1500);
+        const hiddenFrames = (await watched()).requested - hidden.watch.requested;
+        if (hiddenFrames > 0) throw new Error(`${hiddenFrames} animation frames requested by a hidden tab`);
+        await show(false);
+        step(`shown again, a frame ${(await frameAfter("visibilitychange")).toFixed(0)} ms later`);
+        const shown = await game.dump();
+        if (shown.time - hidden.dump.time > 0.5) throw new Error(`${shown.time - hidden.dump.time} s of game time stepped while hidden`);
         if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
       } finally {
         await browser.close();
