@@ -87,6 +87,12 @@ void Director::mainLoop(float dt) {
     ReleasePool::shared().drain();
 }
 
+void Director::stepSleptTime(float dt) {
+    if (ended_ || dt <= 0) return;
+    totalTime_ += dt;
+    scheduler_.update(dt);
+}
+
 double Director::secondsUntilNextFrame() const {
     const bool busy = !input_.empty() || nextScene_ || needsRedraw() || actionManager_.hasRunningActions() ||
                       MainThreadQueue::shared().pendingCount() > 0;

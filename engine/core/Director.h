@@ -62,6 +62,10 @@ public:
     // Runs one frame: input, completions, scheduler and actions, scene change, drawing (only when
     // needsRedraw()), the key-value store's commit, release pool.
     void mainLoop(float dt);
+    // Steps `dt` seconds slept with nothing to handle: the scheduler and actions only. A loop
+    // woken early from a planned sleep steps the time slept so far before the frame that handles
+    // what woke it, so that what that starts begins at its start and the clocks lose no time.
+    void stepSleptTime(float dt);
     // Seconds until a frame would have something to do: 0 while anything moves or waits (input,
     // completions, running actions, a scene change, a picture to draw, a per-frame call-back
     // that is not quiet), else until the next scheduled call-back; infinity when only input or a

@@ -11,6 +11,7 @@ import os from "node:os";
 import path from "node:path";
 import { assetTests } from "./assets-test.mjs";
 import { Chromium } from "./chromium.mjs";
+import { idleTests } from "./idle-test.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
 import { find, has } from "./scene.mjs";
 
@@ -347,6 +348,7 @@ const tests = {
     }
   },
 };
+Object.assign(tests, idleTests({ Game, toSelection, openChapter }));
 
 Object.assign(tests, assetTests({ Game, toSelection, openChapter, solve, MAIN_MENU, step }));
 

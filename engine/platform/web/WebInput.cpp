@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/platform/web/WebFrameLoop.h"
 #include "engine/ui/TextInput.h"
 
 namespace engine {
@@ -52,13 +53,23 @@ bool WebInput::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = static_cast<int>(std::lround(cssWidth * ratio));
-    const int height = static_cast<int>(std::lround(cssHeight * ratio));
+    int width = static_cast<int>(std::lround(cssWidth * ratio));
+    int height = static_cast<int>(std::lround(cssHeight * ratio));
     int oldWidth = 0, oldHeight = 0;
     emscripten_get_canvas_element_size(canvas_.c_str(), &oldWidth, &oldHeight);
-    if (width <= 0 || height <= 0 || (width == oldWidth && height == oldHeight)) return false;
-    emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
-    return true;
+    const bool resized = width > 0 && height > 0 && (width != oldWidth || height != oldHeight);
+    if (resized) {
+        emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+    } else {
+        width = oldWidth;
+        height = oldHeight;
+    }
+    // Kept for the pointer events, which come in CSS pixels: asking the page for its layout on
+    // every move would cost a style and layout pass each time.
+    pixels_ = Size(static_cast<float>(width), static_cast<float>(height));
+    pixelsPerCss_ = Vec2(cssWidth > 0 ? static_cast<float>(width / cssWidth) : 1.0f,
+                         cssHeight > 0 ? static_cast<float>(height / cssHeight) : 1.0f);
+    return resized;
 }
 
 void WebInput::frameResized(Size pixels) {
@@ -68,14 +79,8 @@ void WebInput::frameResized(Size pixels) {
 }
 
 Vec2 WebInput::toDesign(double cssX, double cssY) const {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
-    int width = 0, height = 0;
-    emscripten_get_canvas_element_size(canvas_.c_str(), &width, &height);
-    const double scaleX = cssWidth > 0 ? width / cssWidth : 1;
-    const double scaleY = cssHeight > 0 ? height / cssHeight : 1;
     return Director::shared().convertFrameToDesign(
-        Vec2(static_cast<float>(cssX * scaleX), static_cast<float>(cssY * scaleY)));
+        Vec2(static_cast<float>(cssX) * pixelsPerCss_.x, static_cast<float>(cssY) * pixelsPerCss_.y));
 }
 
 int WebInput::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
@@ -95,6 +100,7 @@ int WebInput::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     }
     // The canvas fills the window from its top-left corner, so the window's points are its own.
     Director::shared().queueTouch(phase, kMouseTouch, input.toDesign(event->clientX, event->clientY));
+    WebFrameLoop::shared().wake();
     return true;
 }
 
@@ -111,6 +117,7 @@ int WebInput::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
         const int id = static_cast<int>(touch.identifier) + 1;
         Director::shared().queueTouch(phase, id, input.toDesign(touch.targetX, touch.targetY));
     }
+    WebFrameLoop::shared().wake();
     // No scrolling, zooming or made-up mouse events over the canvas.
     return true;
 }
@@ -119,6 +126,7 @@ int WebInput::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) 
     (void)type;
     auto& input = *static_cast<WebInput*>(self);
     input.key(*event);
+    WebFrameLoop::shared().wake();
     const bool backspace = std::strcmp(event->key, "Backspace") == 0;
     // Backspace must neither take the browser back a page nor erase twice (through the text
     // field's own input); the game's keys must not scroll the page or move the focus (Space, Tab,
@@ -160,9 +168,11 @@ int WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, vo
     input.hidden_ = event->hidden;
     if (input.hidden_) {
         input.app_.enterBackground();
+        WebFrameLoop::shared().pause();
     } else {
         Director::shared().setScreenLost();
         input.app_.applicationWillEnterForeground();
+        WebFrameLoop::shared().resume();
     }
     return false;
 }
@@ -170,9 +180,8 @@ int WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, vo
 int WebInput::onResize(int, const EmscriptenUiEvent*, void* self) {
     auto& input = *static_cast<WebInput*>(self);
     if (input.fitCanvas()) {
-        int width = 0, height = 0;
-        emscripten_get_canvas_element_size(input.canvas_.c_str(), &width, &height);
-        frameResized(Size(static_cast<float>(width), static_cast<float>(height)));
+        frameResized(input.pixels_);
+        WebFrameLoop::shared().wake();
     }
     return false;
 }
@@ -182,8 +191,10 @@ int WebInput::onResize(int, const EmscriptenUiEvent*, void* self) {
 // What the page's text field took (platform.pre.js), typed on a keyboard or on a phone's.
 extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_insert(const char* utf8) {
     if (engine::TextInput::shared().isActive()) engine::TextInput::shared().insertText(utf8);
+    engine::WebFrameLoop::shared().wake();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_delete_backward() {
     if (engine::TextInput::shared().isActive()) engine::TextInput::shared().deleteBackward();
+    engine::WebFrameLoop::shared().wake();
 }

@@ -2,11 +2,12 @@
 // the engine's touches (the left button is touch 0; each finger keeps the browser's identifier),
 // their default actions (scrolling, zooming, selecting, the mouse events a browser makes up from
 // touches) prevented. Escape and Backspace are the back key, Backspace erasing instead while an
-// edit box has the focus. A hidden tab is the
-// application in the background. A resized window or a turned phone sizes the canvas to its CSS
-// box times devicePixelRatio and keeps the design height, as a resized desktop window does.
-// While an edit box has the focus, the page's hidden text field has it too, so a phone shows its
-// keyboard; what is typed there (on any keyboard) goes to the edit box.
+// edit box has the focus. A hidden tab is the application in the background, its frames paused.
+// A resized window or a turned phone sizes the canvas to its CSS box times devicePixelRatio and
+// keeps the design height, as a resized desktop window does. While an edit box has the focus, the
+// page's hidden text field has it too, so a phone shows its keyboard; what is typed there (on any
+// keyboard) goes to the edit box. Every event that brings something to handle wakes the frame
+// loop (WebFrameLoop).
 #pragma once
 
 #include <string>
@@ -31,7 +32,8 @@ public:
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
-    // Sizes the canvas's drawing buffer to its box on the page; true when that changed it.
+    // Sizes the canvas's drawing buffer to its box on the page; true when that changed it. The
+    // pointer events use the sizes it found, so it runs at the launch and at every resize.
     bool fitCanvas();
     // The page's text field has the focus exactly while an edit box does; call once per frame.
     void syncTextInput();
@@ -52,6 +54,8 @@ private:
 
     Application& app_;
     std::string canvas_;
+    Size pixels_;              // the canvas's drawing buffer
+    Vec2 pixelsPerCss_{1, 1};  // of the drawing buffer, as fitCanvas last found them
     bool mousePressed_ = false;
     bool hidden_ = false;
     bool keyboardShown_ = false;

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -20,6 +19,7 @@
 #include "engine/io/Log.h"
 #include "engine/platform/web/CanvasPixelSurface.h"
 #include "engine/platform/web/WebAudioBackend.h"
+#include "engine/platform/web/WebFrameLoop.h"
 #include "engine/platform/web/WebGlSurface.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebSharing.h"
@@ -27,9 +27,6 @@
 
 namespace engine {
 namespace {
-
-// A tab the browser held back (or a debugger) must not jump the game by seconds.
-constexpr double kLongestStep = 0.25;
 
 // clang-format off
 EM_JS(void, showFailure, (const char* text), {
@@ -52,37 +49,23 @@ std::unique_ptr<View> openView(const std::string& canvas) {
 
 // Everything the frames need; it lives as long as the page.
 struct Page {
-    Application& app;
     std::unique_ptr<View> view;
     WebInput input;
     WebStorage storage;
-    double last = 0;
     bool painted = false;
 
     Page(Application& application, const std::string& canvas)
-        : app(application), view(openView(canvas)), input(application, canvas) {}
+        : view(openView(canvas)), input(application, canvas) {}
 
-    void frame() {
-        Director& director = Director::shared();
-        const double now = emscripten_get_now() / 1000;
-        const double dt = std::min(kLongestStep, now - last);
-        last = now;
-        if (director.hasEnded()) {
-            emscripten_cancel_main_loop();
-            return;
-        }
-        if (!director.isAnimating() || input.inBackground()) return;
-        director.mainLoop(static_cast<float>(dt));
+    void afterFrame() {
         // The frame's touches may have focused an edit box: the page's text field follows at once.
         input.syncTextInput();
         storage.afterFrame();
-        if (!painted && director.getFrameStats().drawCalls > 0) {
+        if (!painted && Director::shared().getFrameStats().drawCalls > 0) {
             painted = true;
             announceFirstFrame();
         }
     }
-
-    static void step(void* page) { static_cast<Page*>(page)->frame(); }
 };
 
 }  // namespace
@@ -104,9 +87,9 @@ int WebRunner::run(Application& app, const std::string& canvas, std::ostream& er
         showFailure("The game could not start.");
         return kExitFailed;
     }
-    page->last = emscripten_get_now() / 1000;
-    // requestAnimationFrame paces the frames: the display's rate, none in a hidden tab.
-    emscripten_set_main_loop_arg(&Page::step, page, 0, false);
+    WebFrameLoop::shared().start([] { page->afterFrame(); });
+    // Opened in a tab behind others: the frames start when it is shown.
+    if (page->input.inBackground()) WebFrameLoop::shared().pause();
     return kExitOk;
 }
 

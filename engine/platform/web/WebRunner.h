@@ -1,9 +1,9 @@
 // WebRunner: runs an Application in a browser page: WebGL 1 on the page's canvas through the GL
 // renderer (the software renderer into the canvas where the page gets no WebGL), Web Audio sound,
 // the page's input (WebInput), the progress store kept in the browser (WebStorage) and the web
-// host calls; frames come from requestAnimationFrame. A frame that changes nothing on screen draws
-// nothing, and a hidden tab runs none. run() returns at once: the page's event loop then drives
-// the game until the page goes away.
+// host calls; frames come from requestAnimationFrame, only while something moves or waits
+// (WebFrameLoop). A frame that changes nothing on screen draws nothing, and a hidden tab runs none. run()
+// returns at once: the page's event loop then drives the game until the page goes away.
 #pragma once
 
 #include <iosfwd>

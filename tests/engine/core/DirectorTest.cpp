@@ -179,4 +179,37 @@ TEST_F(DirectorTest, TheNextFrameIsDueAtOnceOnlyWhileSomethingMovesOrWaits) {
     }
 }
 
+// A layer whose touch starts a 0.2 s grow, as a tapped hole's ball does.
+class GrowOnTouch : public engine::Layer {
+public:
+    static GrowOnTouch* create() { return engine::createAutoreleased<GrowOnTouch>(); }
+    bool onTouchBegan(engine::Touch*) override {
+        runAction(engine::ScaleTo::create(0.2f, 2));
+        return true;
+    }
+};
+
+TEST_F(DirectorTest, TimeSleptBeforeATapCountsForTheClocksButNotForWhatTheTapStarts) {
+    auto* layer = GrowOnTouch::create();
+    layer->setTouchEnabled(true);
+    first->addChild(layer);
+    double clock = 0;
+    director().getScheduler().scheduleUpdate(
+        layer, engine::Callback<void(float)>([&](float dt) { clock += dt; }), 0, false);
+    step();
+    clock = 0;
+    const unsigned long frames = director().getFrameCount();
+    const double time = director().getTotalTime();
+
+    // Woken by a tap 0.9 s into a sleep; the frame that handles it comes 1/60 s later.
+    director().queueTouch(TouchPhase::Began, 0, {10, 10});
+    director().stepSleptTime(0.9f);
+    EXPECT_EQ(director().getFrameCount(), frames) << "no frame of its own";
+    EXPECT_FLOAT_EQ(layer->getScale(), 1) << "the tap waits for the frame";
+    director().mainLoop(kDt);
+    EXPECT_NEAR(clock, 0.9 + kDt, 1e-5);
+    EXPECT_NEAR(director().getTotalTime() - time, 0.9 + kDt, 1e-5);
+    EXPECT_NEAR(layer->getScale(), 1 + kDt / 0.2f, 1e-4) << "the grow starts at its start";
+}
+
 }  // namespace
