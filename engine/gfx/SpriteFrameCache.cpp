@@ -50,10 +50,10 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 
 // ---- adding ----------------------------------------------------------------------------------
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, float drawScale) {
     // The atlas of the density the window needs. A dense one that fails (logged) falls back to the
     // plain file: a broken variant may cost sharpness, never the frames.
-    const std::string resolved = ImageDensity::resolve(plistPath);
+    const std::string resolved = ImageDensity::resolve(plistPath, drawScale);
     const std::string plain = FileUtils::shared().fullPath(plistPath);
     if (!resolved.empty() && resolved != plain && addAtlasFile(resolved)) return true;
     return addAtlasFile(plain.empty() ? plistPath : plain);
