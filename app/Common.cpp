@@ -73,8 +73,13 @@ void Common::exit() {
 
 void Common::loadInGame(engine::Node* node, float drawScale) {
     loadInGame(node, "ingame2", drawScale);
-    // Every language's sheet: the language may change while a screen is up.
-    for (const char* sheet : kLanguageSheets) loadInGame(node, sheet, drawScale);
+    // The English sheet also holds what every language shows (the language buttons); another
+    // language's dictionary names frames of its own sheet. Choosing a language builds the main
+    // menu afresh, which loads that language's sheet.
+    const std::string english = "ui_en/ui_en";
+    loadInGame(node, english, drawScale);
+    const char* own = GameData::pictureSheet(GameData::sharedGameData()->getLanguage());
+    if (own != english) loadInGame(node, own, drawScale);
 }
 
 void Common::loadInGame(engine::Node* node, const std::string& name, float drawScale) {

@@ -37,10 +37,10 @@ public:
     // ---- atlases ----
     // The loading screen needs nothing preloaded.
     static void loadLoading(engine::Node*) {}
-    // Adds the frames of "ingame2.plist" and of every language's sheet ("ui_en/ui_en.plist",
-    // "ui_th/ui_th.plist", "ui_id/ui_id.plist") to the frame cache and an empty batch node for
-    // each sheet to `node`. `drawScale`: the largest scale the screen shows its frames at, for the
-    // sheets' density (ImageDensity::resolve).
+    // Adds the frames of "ingame2.plist", "ui_en/ui_en.plist" and the current language's own sheet
+    // (GameData::pictureSheet) to the frame cache and an empty batch node for each sheet to `node`.
+    // `drawScale`: the largest scale the screen shows its frames at, for the sheets' density
+    // (ImageDensity::resolve).
     static void loadInGame(engine::Node* node, float drawScale = 1);
     // The same for "<name>.plist" with its sheet "<name>.png".
     static void loadInGame(engine::Node* node, const std::string& name, float drawScale = 1);

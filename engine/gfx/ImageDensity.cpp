@@ -62,6 +62,12 @@ std::string variantName(const std::string& path, float density) {
     return path.substr(0, end) + "@" + densityText(density) + "x" + path.substr(end);
 }
 
+std::string plainName(const std::string& path) {
+    if (ofName(path) == 1) return path;
+    const size_t end = extensionStart(path);
+    return path.substr(0, path.rfind('@', end)) + path.substr(end);
+}
+
 // ---- choosing --------------------------------------------------------------------------------
 
 float windowScale() {

@@ -28,6 +28,8 @@ constexpr float kSharpEnough = 1.05f;
 float ofName(const std::string& path);
 // "NAME@Nx.EXT" for "NAME.EXT" and `density` N above 1; the name itself for 1.
 std::string variantName(const std::string& path, float density);
+// "NAME.EXT" for "NAME@Nx.EXT"; a name without a density as it is.
+std::string plainName(const std::string& path);
 
 // ---- choosing ----
 // Screen pixels per design unit in the current window (the director's content scale).

@@ -73,7 +73,11 @@ bool SpriteFrameCache::addAtlasFile(const std::string& file) {
     // The texture cache logs the one line when the sheet cannot be loaded. The sheet is the file
     // the atlas names, never another density of it: the rectangles count its pixels.
     Texture2D* texture = TextureCache::shared().addImage(sheetPath, 0);
-    return texture && addFrames(file, root, texture);
+    if (!texture || !addFrames(file, root, texture)) return false;
+    // The frames of another density of this sheet were just replaced: only sprites still showing
+    // them need that sheet now.
+    TextureCache::shared().removeOtherDensities(FileUtils::shared().fullPath(sheetPath));
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture) {

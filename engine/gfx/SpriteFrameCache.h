@@ -27,7 +27,8 @@
 //
 // Density variants: "NAME@2x.plist" (and "@1.5x", "@3x" to "@8x", see ImageDensity.h) is the same atlas
 // for a sheet with that many pixels per design unit, usually "NAME@2x.png"; frames keep the plain
-// atlas's sizes in content units. The window's density picks the file.
+// atlas's sizes in content units. The window's density picks the file; loading one density lets
+// the texture cache go of the sheet's other densities (their frames are replaced).
 //
 // A file that breaks any of these rules, or whose sheet cannot be loaded, adds no frames at all
 // and logs one line. A frame name already cached is replaced by the newer atlas's frame.

@@ -54,6 +54,7 @@ TEST(ImageDensityNames, DensityIsReadFromAndWrittenIntoTheLastComponent) {
                    {"a.png", 1, "a.png"}};
     for (const auto& c : written) {
         EXPECT_EQ(ImageDensity::variantName(c.name, c.density), c.variant) << c.name;
+        EXPECT_EQ(ImageDensity::plainName(c.variant), c.name) << c.variant;
         if (c.density > 1) {
             EXPECT_EQ(ImageDensity::ofName(c.variant), c.density) << c.variant;
         }
@@ -231,6 +232,20 @@ TEST_F(DenseAtlasTest, TheWindowPicksTheAtlasAndFramesKeepTheirDesignSize) {
         EXPECT_EQ(b->getTexture()->getContentSize(), c.density == 1 ? Size(16, 8) : Size(8, 18));
         EXPECT_EQ(TextureCache::shared().textureCount(), 1u);
     }
+}
+
+TEST_F(DenseAtlasTest, AnotherDensityOfTheAtlasReplacesTheSheetButNotWhatSpritesShow) {
+    addOneAndAHalf();
+    useWindow(2560, 1600);
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheet.plist"));
+    RefPtr<Sprite> shown(Sprite::createWithSpriteFrameName("b.png"));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->getTexture()->getDensity(), 1.5f);
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheet.plist", 1.35f));
+    EXPECT_EQ(SpriteFrameCache::shared().getSpriteFrameByName("b.png")->getTexture()->getDensity(), 2);
+    EXPECT_EQ(TextureCache::shared().textureCount(), 1u) << "one density of a sheet at a time";
+    EXPECT_EQ(shown->getTexture()->getDensity(), 1.5f);
+    EXPECT_EQ(shown->getTexture()->getPixelsWide(), 12) << "the sprite keeps its sheet";
 }
 
 TEST_F(DenseAtlasTest, ABrokenDenseAtlasFallsBackToThePlainOne) {
