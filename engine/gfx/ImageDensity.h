@@ -20,8 +20,9 @@ namespace ImageDensity {
 constexpr float kDensities[] = {1.5f, 2, 3, 4, 5, 6, 7, 8};
 constexpr float kMaxDensity = 8;
 // Screen pixels one texel may cover and still count as sharp: a 1600-pixel window (1.5625 pixels
-// a unit) takes the @1.5x art at 1.04 pixels a texel rather than @2x's 1.8 times the texels.
-constexpr float kSharpEnough = 1.05f;
+// a unit) takes the @1.5x art at 1.04 pixels a texel rather than @2x's 1.8 times the texels, and
+// the 1280 x 800 window's plain sheets still serve pictures grown by 1.35 (at 1.055).
+constexpr float kSharpEnough = 1.06f;
 
 // ---- names ----
 // N for a file named "NAME@Nx.EXT" (N one of kDensities, written "1.5" or "2"), else 1.

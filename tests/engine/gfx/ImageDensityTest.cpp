@@ -113,12 +113,12 @@ TEST_F(ImageDensityTest, TheLeastDenseVariantThatIsSharpEnoughOrElseTheDensest) 
         {2048, 1, "all.png", "all@2x.png"},   // exactly 2
         {2100, 1, "all.png", "all@2x.png"},   // 2.05: a texel over 1.03 pixels is sharp enough
         {2200, 1, "all.png", "all@4x.png"},   // 2.15: no @3x, so the next denser one
-        {1075, 1, "steps.png", "steps.png"},  // 1.05: the plain file, just
+        {1085, 1, "steps.png", "steps.png"},  // 1.06: the plain file, just
         {1100, 1, "steps.png", "steps@1.5x.png"},
         {1536, 1, "steps.png", "steps@1.5x.png"},
-        {1600, 1, "steps.png", "steps@1.5x.png"},  // 1.5625: 1.04 pixels a texel
-        {1620, 1, "steps.png", "steps@2x.png"},    // 1.58: past the 5%
-        {800, 1.35f, "steps.png", "steps@1.5x.png"},
+        {1600, 1, "steps.png", "steps@1.5x.png"},    // 1.5625: 1.04 pixels a texel
+        {1650, 1, "steps.png", "steps@2x.png"},      // 1.61: past the 6%
+        {800, 1.35f, "steps.png", "steps.png"},      // 1.055: a grown icon at 1280 x 800
         {1600, 1.35f, "steps.png", "steps@2x.png"},  // the screen's largest scale counts
         {1600, 5.7f, "all.png", "all@4x.png"},       // 8.9 wanted, the densest there is
         {800, 2, "all.png", "all@2x.png"},           // the sprite's own scale counts
