@@ -10,6 +10,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteBatchNode.h"
 #include "engine/gfx/SpriteFrameCache.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/io/Log.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
@@ -70,15 +71,22 @@ void Common::exit() {
 
 // ---- atlases ----
 
-void Common::loadInGame(engine::Node* node) {
-    loadInGame(node, "ingame2");
-    // Every language's sheet: the language may change while a screen is up.
-    for (const char* sheet : kLanguageSheets) loadInGame(node, sheet);
+void Common::loadInGame(engine::Node* node, float drawScale) {
+    loadInGame(node, "ingame2", drawScale);
+    // The English sheet also holds what every language shows (the language buttons); another
+    // language's dictionary names frames of its own sheet. Choosing a language builds the main
+    // menu afresh, which loads that language's sheet.
+    const std::string english = "ui_en/ui_en";
+    loadInGame(node, english, drawScale);
+    const char* own = GameData::pictureSheet(GameData::sharedGameData()->getLanguage());
+    if (own != english) loadInGame(node, own, drawScale);
 }
 
-void Common::loadInGame(engine::Node* node, const std::string& name) {
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile(name + ".plist");
-    node->addChild(engine::SpriteBatchNode::create(name + ".png", kBatchCapacity));
+void Common::loadInGame(engine::Node* node, const std::string& name, float drawScale) {
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile(name + ".plist", drawScale);
+    // The sheet the frames came from (the same variant, cached).
+    node->addChild(engine::SpriteBatchNode::createWithTexture(
+        engine::TextureCache::shared().addImage(name + ".png", drawScale), kBatchCapacity));
 }
 
 // ---- time texts ----

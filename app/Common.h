@@ -37,12 +37,13 @@ public:
     // ---- atlases ----
     // The loading screen needs nothing preloaded.
     static void loadLoading(engine::Node*) {}
-    // Adds the frames of "ingame2.plist" and of every language's sheet ("ui_en/ui_en.plist",
-    // "ui_th/ui_th.plist", "ui_id/ui_id.plist") to the frame cache and an empty batch node for
-    // each sheet to `node`.
-    static void loadInGame(engine::Node* node);
+    // Adds the frames of "ingame2.plist", "ui_en/ui_en.plist" and the current language's own sheet
+    // (GameData::pictureSheet) to the frame cache and an empty batch node for each sheet to `node`.
+    // `drawScale`: the largest scale the screen shows its frames at, for the sheets' density
+    // (ImageDensity::resolve).
+    static void loadInGame(engine::Node* node, float drawScale = 1);
     // The same for "<name>.plist" with its sheet "<name>.png".
-    static void loadInGame(engine::Node* node, const std::string& name);
+    static void loadInGame(engine::Node* node, const std::string& name, float drawScale = 1);
 
     // ---- time texts ----
     // "MM:SS" of the seconds rounded up to whole seconds (59.2 is "01:00", 6000 is "100:00");

@@ -43,12 +43,14 @@ GameApplication::GameApplication() {
     engine::log("Animal count %d", catalogue->getCount(1));
 }
 
-void GameApplication::startOnPuzzle(int pack, int chapter, int piece) {
+void GameApplication::startOnPuzzle(int pack, int chapter, int piece, float frameHeight) {
     startPuzzle_ = StartPuzzle{pack, chapter, piece};
     // The board is the first screen: its atlases (Common::loadInGame's and its own) decode while
-    // the window and the GL driver start, instead of one after the other once they have.
+    // the window and the GL driver start, instead of one after the other once they have. No window
+    // yet, so its pixels per unit count as the atlases' draw scale.
+    const float scale = frameHeight > 0 ? frameHeight / kDesignHeight : 1;
     for (const char* atlas : {"ingame2.png", "ui_en/ui_en.png", "gameplay.png"})
-        engine::TextureCache::shared().prefetch(atlas);
+        engine::TextureCache::shared().prefetch(atlas, scale);
 }
 
 void GameApplication::startOnScene(int scene) {

@@ -16,8 +16,10 @@ public:
     GameApplication();
 
     // Makes the launch open the board on this puzzle instead of the splash screen (the program's
-    // --puzzle option, for playing and testing one board directly).
-    void startOnPuzzle(int pack, int chapter, int piece);
+    // --puzzle option, for playing and testing one board directly). `frameHeight`: the window's
+    // height in pixels when known before it opens (a size given), so the board's atlases are
+    // prefetched at the density that window takes; 0 guesses the design height.
+    void startOnPuzzle(int pack, int chapter, int piece, float frameHeight = 0);
     // Makes the launch open scene `scene` instead (the program's --scene option), on the puzzle of
     // startOnPuzzle when one was given.
     void startOnScene(int scene);

@@ -71,7 +71,8 @@ bool startOnPuzzle(const CommandLine& options, GameApplication& app) {
                   << puzzle.piece << ", \"" << files->bitmap << "\", cannot be read\n";
         return false;
     }
-    app.startOnPuzzle(puzzle.pack, puzzle.chapter, puzzle.piece);
+    app.startOnPuzzle(puzzle.pack, puzzle.chapter, puzzle.piece,
+                      options.sizeGiven ? static_cast<float>(options.height) : 0);
     return true;
 }
 

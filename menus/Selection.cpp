@@ -64,8 +64,8 @@ bool Selection::init() {
     if (!Layer::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    // The screen's frames, also when it is the first one shown.
-    Common::loadInGame(this);
+    // The screen's frames, also when it is the first one shown; a chosen pack's icon grows.
+    Common::loadInGame(this, kIconPressedScale);
 
     const engine::Vec2 centre = Common::getVisibleCenter();
     const engine::Size visible = Common::getVisibleSize();

@@ -116,15 +116,32 @@ void GameData::setCurrentStatus(int value) {
 
 // ---- texts ----
 
-const char* GameData::textFile(int language) {
+namespace {
+
+struct LanguageFiles {
+    const char* texts;
+    const char* pictures;
+};
+
+LanguageFiles filesOf(int language) {
     switch (language) {
         case PLGameConfig::kThai:
-            return "text_th.plist";
+            return {"text_th.plist", "ui_th/ui_th"};
         case PLGameConfig::kIndonesian:
-            return "text_id.plist";
+            return {"text_id.plist", "ui_id/ui_id"};
         default:
-            return "text_en.plist";
+            return {"text_en.plist", "ui_en/ui_en"};
     }
+}
+
+}  // namespace
+
+const char* GameData::textFile(int language) {
+    return filesOf(language).texts;
+}
+
+const char* GameData::pictureSheet(int language) {
+    return filesOf(language).pictures;
 }
 
 std::string GameData::getStaticText(const std::string& key) const {
@@ -143,6 +160,7 @@ float GameData::getTextScale() const {
 }
 
 void GameData::setLanguage(int language) {
+    language_ = language;
     staticTexts_ = engine::FileUtils::shared().dictionaryFromFile(textFile(language));
 }
 

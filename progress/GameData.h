@@ -50,9 +50,13 @@ public:
     float getTextScale() const;
     // Replaces the texts with those of language `language` (PLGameConfig's numbers).
     void setLanguage(int language);
+    // The language of the texts (PLGameConfig's number).
+    int getLanguage() const { return language_; }
     // "text_th.plist" for Thai, "text_id.plist" for Indonesian, "text_en.plist" for every other
     // number (Malay players read English).
     static const char* textFile(int language);
+    // Its picture sheet (without the ending) likewise: "ui_th/ui_th", "ui_id/ui_id", "ui_en/ui_en".
+    static const char* pictureSheet(int language);
 
     // ---- current puzzle ----
     // Makes (pack, chapter, subChapter) the current puzzle with its grid's size class; changes
@@ -81,5 +85,6 @@ private:
     void saveEntry(int pack, int chapter) const;
 
     engine::ValueMap staticTexts_;
+    int language_ = 0;
     std::array<Row, PLMapData::kPackCount> puzzleStatus_;
 };

@@ -29,7 +29,7 @@ private:
     struct Draw {
         RefPtr<Texture2D> texture;  // held, so a new texture never takes a freed one's place
         unsigned textureVersion = 0;
-        int textureDensity = 1;
+        float textureDensity = 1;
         RefPtr<ShaderProgram> program;
         unsigned long programStamp = 0;
         AffineTransform nodeToWorld;

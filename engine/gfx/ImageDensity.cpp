@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -23,9 +25,16 @@ size_t extensionStart(const std::string& path) {
     return inName ? dot : path.size();
 }
 
+// "1.5" for 1.5, "2" for 2: how a density is written in a file name.
+std::string densityText(float density) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(density));
+    return text;
+}
+
 // The variant of `density`, looked for beside the plain file when there is one, so an asset root
 // that overrides the plain file is not undercut by a variant from another root.
-std::string existingVariant(const std::string& path, const std::string& plainFull, int density) {
+std::string existingVariant(const std::string& path, const std::string& plainFull, float density) {
     const FileUtils& files = FileUtils::shared();
     return files.fullPath(variantName(plainFull.empty() ? path : plainFull, density));
 }
@@ -34,21 +43,29 @@ std::string existingVariant(const std::string& path, const std::string& plainFul
 
 // ---- names -----------------------------------------------------------------------------------
 
-int ofName(const std::string& path) {
+float ofName(const std::string& path) {
     const size_t end = extensionStart(path);
-    // "@Nx" with a single digit N right before the extension.
-    if (end < 4 || path[end - 1] != 'x' || path[end - 3] != '@') return 1;
-    const char digit = path[end - 2];
-    if (digit < '2' || digit > '0' + kMaxDensity) return 1;
+    const size_t at = path.rfind('@', end);
     const size_t slash = path.rfind('/');
-    const bool hasName = slash == std::string::npos ? end > 3 : end - 3 > slash + 1;
-    return hasName ? digit - '0' : 1;
+    // "@Nx" right before the extension, after at least one character of the name.
+    if (at == std::string::npos || end < at + 3 || path[end - 1] != 'x') return 1;
+    if (at == 0 || (slash != std::string::npos && (at <= slash + 1 || slash > at))) return 1;
+    const std::string number = path.substr(at + 1, end - at - 2);
+    for (float density : kDensities)
+        if (number == densityText(density)) return density;
+    return 1;
 }
 
-std::string variantName(const std::string& path, int density) {
+std::string variantName(const std::string& path, float density) {
     if (density <= 1) return path;
     const size_t end = extensionStart(path);
-    return path.substr(0, end) + "@" + std::to_string(density) + "x" + path.substr(end);
+    return path.substr(0, end) + "@" + densityText(density) + "x" + path.substr(end);
+}
+
+std::string plainName(const std::string& path) {
+    if (ofName(path) == 1) return path;
+    const size_t end = extensionStart(path);
+    return path.substr(0, path.rfind('@', end)) + path.substr(end);
 }
 
 // ---- choosing --------------------------------------------------------------------------------
@@ -66,15 +83,17 @@ std::string resolve(const std::string& path, float drawScale) {
     const FileUtils& files = FileUtils::shared();
     const std::string plainFull = files.fullPath(path);
     if (ofName(path) > 1) return plainFull;
-    const float needed = windowScale() * std::fabs(drawScale);
-    const int least = static_cast<int>(std::ceil(needed - kTolerance));
-    if (least <= 1) return plainFull;
-    for (int density = least; density <= kMaxDensity; ++density) {
+    // The texels per unit that draw sharp enough here.
+    const float needed = windowScale() * std::fabs(drawScale) / kSharpEnough - kTolerance;
+    if (needed <= 1) return plainFull;
+    for (float density : kDensities) {
+        if (density < needed) continue;
         std::string found = existingVariant(path, plainFull, density);
         if (!found.empty()) return found;
     }
-    for (int density = std::min(least - 1, kMaxDensity); density >= 2; --density) {
-        std::string found = existingVariant(path, plainFull, density);
+    for (auto density = std::rbegin(kDensities); density != std::rend(kDensities); ++density) {
+        if (*density >= needed) continue;
+        std::string found = existingVariant(path, plainFull, *density);
         if (!found.empty()) return found;
     }
     return plainFull;

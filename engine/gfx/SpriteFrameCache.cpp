@@ -50,10 +50,10 @@ SpriteFrameCache& SpriteFrameCache::shared() {
 
 // ---- adding ----------------------------------------------------------------------------------
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, float drawScale) {
     // The atlas of the density the window needs. A dense one that fails (logged) falls back to the
     // plain file: a broken variant may cost sharpness, never the frames.
-    const std::string resolved = ImageDensity::resolve(plistPath);
+    const std::string resolved = ImageDensity::resolve(plistPath, drawScale);
     const std::string plain = FileUtils::shared().fullPath(plistPath);
     if (!resolved.empty() && resolved != plain && addAtlasFile(resolved)) return true;
     return addAtlasFile(plain.empty() ? plistPath : plain);
@@ -73,7 +73,11 @@ bool SpriteFrameCache::addAtlasFile(const std::string& file) {
     // The texture cache logs the one line when the sheet cannot be loaded. The sheet is the file
     // the atlas names, never another density of it: the rectangles count its pixels.
     Texture2D* texture = TextureCache::shared().addImage(sheetPath, 0);
-    return texture && addFrames(file, root, texture);
+    if (!texture || !addFrames(file, root, texture)) return false;
+    // The frames of another density of this sheet were just replaced: only sprites still showing
+    // them need that sheet now.
+    TextureCache::shared().removeOtherDensities(FileUtils::shared().fullPath(sheetPath));
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture) {

@@ -25,9 +25,10 @@
 //   and the rectangle lies inside the sheet. "rotated" is optional; frames are never stored
 //   rotated, so when present it must be <false/>. Other keys are ignored.
 //
-// Density variants: "NAME@2x.plist" (and "@3x" to "@8x", see ImageDensity.h) is the same atlas
+// Density variants: "NAME@2x.plist" (and "@1.5x", "@3x" to "@8x", see ImageDensity.h) is the same atlas
 // for a sheet with that many pixels per design unit, usually "NAME@2x.png"; frames keep the plain
-// atlas's sizes in content units. The window's density picks the file.
+// atlas's sizes in content units. The window's density picks the file; loading one density lets
+// the texture cache go of the sheet's other densities (their frames are replaced).
 //
 // A file that breaks any of these rules, or whose sheet cannot be loaded, adds no frames at all
 // and logs one line. A frame name already cached is replaced by the newer atlas's frame.
@@ -47,9 +48,10 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache& shared();
 
-    // Loads the atlas of the density the window needs and its sheet, through the texture cache;
-    // when a dense atlas fails, the plain one. True when the frames were added.
-    bool addSpriteFramesWithFile(const std::string& plistPath);
+    // Loads the atlas of the density the window needs for frames drawn at up to `drawScale` (see
+    // ImageDensity::resolve) and its sheet, through the texture cache; when a dense atlas fails,
+    // the plain one. True when the frames were added.
+    bool addSpriteFramesWithFile(const std::string& plistPath, float drawScale = 1);
     // The same with a sheet already loaded (a background load's result); "texture" is not read.
     // The atlas read is the variant of the sheet's density ("NAME@2x.plist" for a density of 2).
     bool addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture);

@@ -65,11 +65,11 @@ public:
         return Size(static_cast<float>(width_) / density_, static_cast<float>(height_) / density_);
     }
     // Texels per content unit each way: 1 for a plain image, N for one made for N times the
-    // resolution ("NAME@Nx.png", see ImageDensity.h). Rectangles of sprites and frames are in
-    // content units; only the renderer and pixel access count texels.
-    int getDensity() const { return density_; }
+    // resolution ("NAME@Nx.png", see ImageDensity.h; N may be 1.5). Rectangles of sprites and
+    // frames are in content units; only the renderer and pixel access count texels.
+    float getDensity() const { return density_; }
     // Values below 1 count as 1.
-    void setDensity(int density) { density_ = density < 1 ? 1 : density; }
+    void setDensity(float density) { density_ = density < 1 ? 1 : density; }
     // True while the pixels wait to be made (a file's body not decoded, transparent texels not
     // allocated); the calls below make them first, once, even when several threads read at once.
     bool pixelsPending() const { return pending_.load(std::memory_order_acquire) != Pending::None; }
@@ -128,7 +128,7 @@ private:
     mutable std::atomic<Pending> pending_{Pending::None};
     mutable std::mutex makeLock_;
     unsigned version_ = 1;
-    int density_ = 1;
+    float density_ = 1;
     std::string path_;
 };
 

@@ -67,10 +67,10 @@ void TextureCache::setPixelCacheFolder(const std::string& folder) {
     DecodedImageCache::shared().setFolder(folder);
 }
 
-void TextureCache::prefetch(const std::string& path) {
+void TextureCache::prefetch(const std::string& path, float drawScale) {
     // Without decoding, a load is only a header: nothing worth a thread.
     if (!decodeOnLoad_) return;
-    const std::string key = keyFor(path);
+    const std::string key = keyFor(path, drawScale);
     if (key.empty() || textures_.count(key) || prefetched_.count(key)) return;
     prefetched_[key] = std::async(std::launch::async, [key] {
         Decoded decoded;
@@ -211,6 +211,15 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
 
 void TextureCache::removeTextureForKey(const std::string& path) {
     if (textures_.erase(path) == 0) textures_.erase(keyFor(path));
+}
+
+void TextureCache::removeOtherDensities(const std::string& key) {
+    const std::string plain = ImageDensity::plainName(key);
+    if (plain != key) textures_.erase(plain);
+    for (float density : ImageDensity::kDensities) {
+        const std::string variant = ImageDensity::variantName(plain, density);
+        if (variant != key) textures_.erase(variant);
+    }
 }
 
 void TextureCache::removeAllTextures() {

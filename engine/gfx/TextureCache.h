@@ -37,7 +37,8 @@ public:
     // Starts reading and decoding `path` at once on a thread of its own, for a texture that is
     // needed soon (the first screen's atlases while the window and the GL driver start). A later
     // addImage or addImageAsync of it takes that texture, waiting for the rest of the decoding.
-    void prefetch(const std::string& path);
+    // `drawScale` picks the variant as for addImage.
+    void prefetch(const std::string& path, float drawScale = 1);
     // Lets go of prefetched textures nobody took (the window wanted another density than the one
     // guessed before it opened), waiting for decodings still running.
     void dropPrefetched();
@@ -50,6 +51,9 @@ public:
     // Caches a texture made elsewhere under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     void removeTextureForKey(const std::string& path);
+    // Lets go of the other density variants of the image cached under `key` (a resolved path),
+    // so a sheet taken at another density does not stay twice; sprites keep theirs.
+    void removeOtherDensities(const std::string& key);
     // The cache lets go of every texture; sprites that hold one keep it alive.
     void removeAllTextures();
     size_t textureCount() const { return textures_.size(); }

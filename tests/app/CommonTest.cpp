@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/LabelAtlas.h"
 #include "engine/gfx/LabelTTF.h"
@@ -16,6 +17,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "progress/GameData.h"
+#include "progress/PLGameConfig.h"
 #include "tests/engine/gfx/GfxFixtures.h"
 #include "tests/support/AtlasFiles.h"
 #include "tests/support/DirectorFixture.h"
@@ -230,27 +232,46 @@ TEST_F(CommonAssetsTest, HintLabelsAreLargerAndHalvedOnSmallGrids) {
     }
 }
 
-TEST_F(CommonAssetsTest, LoadInGameAddsTheSharedAtlasesWithABatchNodeEach) {
+TEST_F(CommonAssetsTest, LoadInGameAddsTheSharedAtlasesAndTheLanguagesOwnWithABatchNodeEach) {
     atlastest::writeAtlas(assets.path, "ingame2", {"ball.png", "cross.png"});
     atlastest::writeAtlas(assets.path, "ui_en/ui_en", {"button_go.png"});
+    atlastest::writeAtlas(assets.path, "ui_th/ui_th", {"button_go_th.png"});
+    atlastest::writeAtlas(assets.path, "ui_id/ui_id", {"button_go_id.png"});
     atlastest::writeAtlas(assets.path, "gameplay", {"hole.png"});
-    engine::Node* node = engine::Node::create();
-
-    Common::loadInGame(node);
-    Common::loadInGame(node, "gameplay");
-
+    const struct {
+        int language;
+        std::vector<std::string> sheets;  // the batch nodes' sheets, in order
+    } cases[] = {
+        {PLGameConfig::kEnglish, {"ingame2.png", "ui_en/ui_en.png", "gameplay.png"}},
+        {PLGameConfig::kMalay, {"ingame2.png", "ui_en/ui_en.png", "gameplay.png"}},
+        {PLGameConfig::kThai, {"ingame2.png", "ui_en/ui_en.png", "ui_th/ui_th.png", "gameplay.png"}},
+        {PLGameConfig::kIndonesian, {"ingame2.png", "ui_en/ui_en.png", "ui_id/ui_id.png", "gameplay.png"}},
+    };
     auto& frames = engine::SpriteFrameCache::shared();
-    for (const char* name : {"ball.png", "cross.png", "button_go.png", "hole.png"})
-        EXPECT_NE(frames.getSpriteFrameByName(name), nullptr) << name;
-    const char* sheets[] = {"ingame2.png", "ui_en/ui_en.png", "gameplay.png"};
-    ASSERT_EQ(node->getChildrenCount(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-        auto* batch = dynamic_cast<engine::SpriteBatchNode*>(node->getChildren()[i]);
-        ASSERT_NE(batch, nullptr) << i;
-        EXPECT_EQ(batch->getTexture()->getPath(), assets.path + sheets[i]);
-        EXPECT_EQ(batch->getCapacity(), 29u);
-        EXPECT_EQ(batch->getChildrenCount(), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        frames.removeSpriteFrames();
+        GameData::sharedGameData()->setLanguage(c.language);
+        engine::Node* node = engine::Node::create();
+
+        Common::loadInGame(node);
+        Common::loadInGame(node, "gameplay");
+
+        for (const char* name : {"ball.png", "cross.png", "button_go.png", "hole.png"})
+            EXPECT_NE(frames.getSpriteFrameByName(name), nullptr) << name;
+        EXPECT_EQ(frames.getSpriteFrameByName("button_go_th.png") != nullptr,
+                  c.language == PLGameConfig::kThai)
+            << "another language's sheet waits until that language is chosen";
+        ASSERT_EQ(node->getChildrenCount(), c.sheets.size());
+        for (size_t i = 0; i < c.sheets.size(); ++i) {
+            auto* batch = dynamic_cast<engine::SpriteBatchNode*>(node->getChildren()[i]);
+            ASSERT_NE(batch, nullptr) << i;
+            EXPECT_EQ(batch->getTexture()->getPath(), assets.path + c.sheets[i]);
+            EXPECT_EQ(batch->getCapacity(), 29u);
+            EXPECT_EQ(batch->getChildrenCount(), 0u);
+        }
     }
+    GameData::sharedGameData()->setLanguage(PLGameConfig::kEnglish);
 }
 
 TEST_F(CommonAssetsTest, MenuItemSpriteShowsTheAAndBFrames) {

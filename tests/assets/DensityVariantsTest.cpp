@@ -1,6 +1,7 @@
-// Every shipped density variant ("NAME@2x.png", "NAME@2x.plist", ...) is the plain file's twin:
-// exactly N times its pixels, and for atlases the same frames at N times their sizes, so a window
-// that picks the variant lays everything out as the plain file would.
+// Every shipped density variant ("NAME@2x.png", "NAME@1.5x.plist", ...) is the plain file's twin:
+// exactly N times its pixels, and for atlases the same frames at N times their sizes (to the
+// nearest pixel for an odd side at 1.5x), so a window that picks the variant lays everything out
+// as the plain file would.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::ImageDensity::ofName;
+using engine::ImageDensity::variantName;
 
 const fs::path kAssets = fs::path(PEGLOOM_SOURCE_DIR) / "assets";
 
@@ -56,11 +58,11 @@ TEST(DensityVariants, ImagesHaveExactlyNTimesThePlainPixels) {
     ASSERT_FALSE(images.empty());
     for (const fs::path& variant : images) {
         SCOPED_TRACE(variant.string());
-        const int n = ofName(variant.string());
+        const float n = ofName(variant.string());
         const fs::path plain = plainOf(variant);
         ASSERT_TRUE(fs::exists(plain)) << "a variant needs its plain file";
-        if (fs::exists(variant.parent_path() /
-                       (plainOf(variant).stem().string() + "@" + std::to_string(n) + "x.plist")))
+        fs::path atlas = plain;
+        if (fs::exists(variantName(atlas.replace_extension(".plist").string(), n)))
             continue;  // an atlas sheet: its atlas is checked below, its packing may differ
         const Pixels big = sizeOf(variant), small = sizeOf(plain);
         EXPECT_EQ(big.width, small.width * n);
@@ -73,7 +75,8 @@ TEST(DensityVariants, AtlasesHaveTheSameFramesAtNTimesTheSizeInsideTheirSheet) {
     ASSERT_FALSE(atlases.empty());
     for (const fs::path& variant : atlases) {
         SCOPED_TRACE(variant.string());
-        const int n = ofName(variant.string());
+        const float n = ofName(variant.string());
+        const auto scaled = [n](int side) { return static_cast<int>(static_cast<float>(side) * n + 0.5f); };
         const engine::ValueMap dense = engine::PropertyList::readFile(variant.string());
         const engine::ValueMap plain = engine::PropertyList::readFile(plainOf(variant).string());
         ASSERT_FALSE(dense.empty());
@@ -90,8 +93,8 @@ TEST(DensityVariants, AtlasesHaveTheSameFramesAtNTimesTheSizeInsideTheirSheet) {
             const engine::Value* twin = engine::findValue(denseFrames, name);
             ASSERT_TRUE(twin);
             const engine::ValueMap& big = twin->asMap();
-            EXPECT_EQ(field(big, "w"), field(entry.asMap(), "w") * n);
-            EXPECT_EQ(field(big, "h"), field(entry.asMap(), "h") * n);
+            EXPECT_EQ(field(big, "w"), scaled(field(entry.asMap(), "w")));
+            EXPECT_EQ(field(big, "h"), scaled(field(entry.asMap(), "h")));
             EXPECT_LE(field(big, "x") + field(big, "w"), sheet.width);
             EXPECT_LE(field(big, "y") + field(big, "h"), sheet.height);
         }

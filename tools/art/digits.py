@@ -43,9 +43,12 @@ def cell(glyph, w, h, font_path, fill, outline, turned):
 
 def build(out_dir, font_path, density, density_name):
     """Every sheet with `density` times the cell size in pixels, saved as `density_name(name, density)`:
-    the cells stay the plain sheet's in design units."""
+    the cells stay the plain sheet's in design units. A sheet whose cells would not come out in
+    whole pixels at `density` gets no such variant (the window takes the next denser one)."""
     for name, (w, h, first, glyphs, fill, outline, turned) in SHEETS.items():
-        w, h = w * density, h * density
+        if (w * density) % 1 or (h * density) % 1:
+            continue
+        w, h = int(w * density), int(h * density)
         sheet = Image.new("RGBA", (w * len(glyphs), h), (0, 0, 0, 0))
         for i, glyph in enumerate(glyphs):
             sheet.alpha_composite(cell(glyph, w, h, str(font_path), fill, outline, turned), (i * w, 0))

@@ -19,13 +19,19 @@ def use_fonts(font_dir, work_dir):
     _env = dict(os.environ, FONTCONFIG_FILE=str(conf))
 
 
+def scaled(side, density):
+    """A side of `side` plain pixels at `density`, in whole pixels."""
+    return int(side * density + 0.5)
+
+
 def render(art, density=1):
-    """An RGBA PIL image of `art` (an svgkit.Art) at its own size times `density` (a whole number:
-    the picture of a "NAME@2x" file has exactly twice the plain file's width and height)."""
+    """An RGBA PIL image of `art` (an svgkit.Art) at its own size times `density` (the picture of a
+    "NAME@2x" file has exactly twice the plain file's width and height; at 1.5 an odd side comes
+    out rounded to the nearest pixel, half a pixel up)."""
     with tempfile.TemporaryDirectory() as tmp:
         src, out = Path(tmp) / "a.svg", Path(tmp) / "a.png"
         src.write_text(art.svg())
-        w, h = art.w * density, art.h * density
+        w, h = scaled(art.w, density), scaled(art.h, density)
         subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-o", str(out), str(src)],
                        check=True, env=_env)
         image = Image.open(out).convert("RGBA")

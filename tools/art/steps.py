@@ -51,22 +51,27 @@ def atlas_sources(ctx):
     return sources
 
 
-# Every atlas ships plain and at twice the resolution ("NAME@2x.plist" with "NAME@2x.png"), so a
-# window up to twice the design height draws each frame at a texel per pixel or finer.
-ATLAS_DENSITIES = (1, 2)
+# Every atlas ships plain, at one and a half times and at twice the resolution ("NAME@1.5x.plist"
+# with "NAME@1.5x.png", "NAME@2x..."), so a window up to twice the design height draws each frame
+# at about a texel per pixel or finer, and a 1600-pixel window holds 2.25 rather than 4 times the
+# plain texels.
+ATLAS_DENSITIES = (1, 1.5, 2)
+WHOLE_DENSITIES = tuple(d for d in ATLAS_DENSITIES if float(d).is_integer())
 
 
 def density_name(name, density):
-    """"a/b.png" for 1, "a/b@2x.png" for 2: the engine's name of a density variant."""
+    """"a/b.png" for 1, "a/b@2x.png" for 2, "a/b@1.5x.png" for 1.5: the engine's name of a density
+    variant."""
     if density == 1:
         return name
     stem, dot, ext = name.rpartition(".")
-    return f"{stem}@{density}x{dot}{ext}" if dot else f"{name}@{density}x"
+    number = f"{density:g}"
+    return f"{stem}@{number}x{dot}{ext}" if dot else f"{name}@{number}x"
 
 
 def write_atlas(ctx, atlas, images, aliases=None, density=1):
     # Gutters grow with the density, so a frame filtered at any scale still never shows a neighbour.
-    sheet, rects = pack(images, gutter=2 * density)
+    sheet, rects = pack(images, gutter=round(2 * density))
     for alias, target in (aliases or {}).items():
         if target in rects:
             rects[alias] = rects[target]
@@ -78,8 +83,8 @@ def write_atlas(ctx, atlas, images, aliases=None, density=1):
     print(f"   {name}: {len(rects)} frames, {sheet.width} x {sheet.height}")
 
 
-def write_atlas_densities(ctx, atlas, arts, aliases=None):
-    for density in ATLAS_DENSITIES:
+def write_atlas_densities(ctx, atlas, arts, aliases=None, densities=ATLAS_DENSITIES):
+    for density in densities:
         write_atlas(ctx, atlas, render.render_all(arts, density), aliases, density)
 
 
@@ -180,10 +185,11 @@ def step_images(ctx):
     import images
     import scenes
     ctx.ensure_fonts()
-    # The tutorial's still in every language, composed from the atlases of each density: the
-    # language's word pictures stand in for the English ones.
+    # The tutorial's still in every language, composed from the atlases of each whole density
+    # (the timer's digit sheet has no 1.5x): the language's word pictures stand in for the
+    # English ones.
     data = ctx.texts()
-    for density in ATLAS_DENSITIES:
+    for density in WHOLE_DENSITIES:
         for lang in data["languages"]:
             frames_by_name = {}
             for atlas in ("ingame2", "ui_en/ui_en", "gameplay"):
@@ -220,9 +226,10 @@ def step_anims(ctx):
     _, animations = anims.explosion_frames()
     (ctx.assets / "explode_animation.plist").write_text(anims.animation_plist(animations))
     star, bubble = anims.star_frames(), anims.bubble_frames()
-    write_atlas_densities(ctx, "star", star)
-    write_atlas_densities(ctx, "bubble", bubble)
-    write_atlas_densities(ctx, "ingame", {**star, **bubble})
+    # The armatures show their parts enlarged: @1.5x would be soft where @2x is not.
+    write_atlas_densities(ctx, "star", star, densities=WHOLE_DENSITIES)
+    write_atlas_densities(ctx, "bubble", bubble, densities=WHOLE_DENSITIES)
+    write_atlas_densities(ctx, "ingame", {**star, **bubble}, densities=WHOLE_DENSITIES)
     anims.write_json(ctx.assets / "star.json", anims.star_armature())
     anims.write_json(ctx.assets / "bubble.json", anims.bubble_armature())
 

@@ -24,22 +24,37 @@ namespace {
 TEST(ImageDensityNames, DensityIsReadFromAndWrittenIntoTheLastComponent) {
     const struct {
         const char* name;
-        int density;
-    } read[] = {{"a.png", 1},      {"a@2x.png", 2},         {"ui/a@4x.jpg", 4}, {"a@8x", 8},
-                {"a@9x.png", 1},   {"a@1x.png", 1},         {"@2x.png", 1},     {"dir@2x/a.png", 1},
-                {"a@2x.b.png", 1}, {"/assets/a@5x.jpg", 5}, {"a@12x.png", 1}};
+        float density;
+    } read[] = {{"a.png", 1},
+                {"a@2x.png", 2},
+                {"ui/a@4x.jpg", 4},
+                {"a@8x", 8},
+                {"a@9x.png", 1},
+                {"a@1x.png", 1},
+                {"@2x.png", 1},
+                {"dir@2x/a.png", 1},
+                {"a@2x.b.png", 1},
+                {"/assets/a@5x.jpg", 5},
+                {"a@12x.png", 1},
+                {"a@1.5x.png", 1.5f},
+                {"ui/a@1.5x.plist", 1.5f},
+                {"a@2.0x.png", 1},
+                {"a@1.25x.png", 1},
+                {"ui/@1.5x.png", 1}};
     for (const auto& c : read) EXPECT_EQ(ImageDensity::ofName(c.name), c.density) << c.name;
 
     const struct {
         const char* name;
-        int density;
+        float density;
         const char* variant;
     } written[] = {{"a.png", 2, "a@2x.png"},
                    {"ui_en/ui_en.plist", 2, "ui_en/ui_en@2x.plist"},
+                   {"ui_en/ui_en.plist", 1.5f, "ui_en/ui_en@1.5x.plist"},
                    {"dir.v2/sheet", 4, "dir.v2/sheet@4x"},
                    {"a.png", 1, "a.png"}};
     for (const auto& c : written) {
         EXPECT_EQ(ImageDensity::variantName(c.name, c.density), c.variant) << c.name;
+        EXPECT_EQ(ImageDensity::plainName(c.variant), c.name) << c.variant;
         if (c.density > 1) {
             EXPECT_EQ(ImageDensity::ofName(c.variant), c.density) << c.variant;
         }
@@ -67,8 +82,9 @@ protected:
         director().setDesignResolutionSize(width, 1024, ResolutionPolicy::FixedHeight);
     }
     // A picture of `w` x `h` plain texels at `density`.
-    void image(const std::string& name, int w, int h, int density = 1) {
-        gfxtest::writeSolidPng(dir.path + ImageDensity::variantName(name, density), w * density, h * density,
+    void image(const std::string& name, int w, int h, float density = 1) {
+        gfxtest::writeSolidPng(dir.path + ImageDensity::variantName(name, density),
+                               static_cast<int>(w * density), static_cast<int>(h * density),
                                {255, 255, 255, 255});
     }
 
@@ -82,21 +98,32 @@ TEST_F(ImageDensityTest, TheLeastDenseVariantThatIsSharpEnoughOrElseTheDensest) 
     image("all.png", 10, 6, 4);
     image("plain.png", 10, 6);
     image("dense.png", 10, 6, 2);  // no plain file at all
+    image("steps.png", 10, 6);
+    image("steps.png", 10, 6, 1.5f);
+    image("steps.png", 10, 6, 2);
     const struct {
         float frameHeight;
         float drawScale;
         const char* asked;
         const char* loaded;  // "" when nothing is there
     } cases[] = {
-        {800, 1, "all.png", "all.png"},         // 0.78 pixels per unit: the plain file is enough
-        {1024, 1, "all.png", "all.png"},        // exactly one texel per pixel
-        {1600, 1, "all.png", "all@2x.png"},     // 1.56
-        {2048, 1, "all.png", "all@2x.png"},     // exactly 2
-        {2100, 1, "all.png", "all@4x.png"},     // 2.05: no @3x, so the next denser one
-        {1600, 5.7f, "all.png", "all@4x.png"},  // 8.9 wanted, the densest there is
-        {800, 2, "all.png", "all@2x.png"},      // the sprite's own scale counts
-        {1600, 0, "all.png", "all.png"},        // 0: exactly the file named
-        {1600, 1, "all@4x.png", "all@4x.png"},  // a named density is taken as it is
+        {800, 1, "all.png", "all.png"},       // 0.78 pixels per unit: the plain file is enough
+        {1024, 1, "all.png", "all.png"},      // exactly one texel per pixel
+        {1600, 1, "all.png", "all@2x.png"},   // 1.56
+        {2048, 1, "all.png", "all@2x.png"},   // exactly 2
+        {2100, 1, "all.png", "all@2x.png"},   // 2.05: a texel over 1.03 pixels is sharp enough
+        {2200, 1, "all.png", "all@4x.png"},   // 2.15: no @3x, so the next denser one
+        {1085, 1, "steps.png", "steps.png"},  // 1.06: the plain file, just
+        {1100, 1, "steps.png", "steps@1.5x.png"},
+        {1536, 1, "steps.png", "steps@1.5x.png"},
+        {1600, 1, "steps.png", "steps@1.5x.png"},    // 1.5625: 1.04 pixels a texel
+        {1650, 1, "steps.png", "steps@2x.png"},      // 1.61: past the 6%
+        {800, 1.35f, "steps.png", "steps.png"},      // 1.055: a grown icon at 1280 x 800
+        {1600, 1.35f, "steps.png", "steps@2x.png"},  // the screen's largest scale counts
+        {1600, 5.7f, "all.png", "all@4x.png"},       // 8.9 wanted, the densest there is
+        {800, 2, "all.png", "all@2x.png"},           // the sprite's own scale counts
+        {1600, 0, "all.png", "all.png"},             // 0: exactly the file named
+        {1600, 1, "all@4x.png", "all@4x.png"},       // a named density is taken as it is
         {1600, 1, "plain.png", "plain.png"},
         {1600, 1, "dense.png", "dense@2x.png"},
         {800, 1, "dense.png", ""},
@@ -164,14 +191,16 @@ protected:
         write("sheet", 1, {{"a.png", 0, 0}, {"b.png", 8, 0}}, 16, 8);
         write("sheet@2x", 2, {{"a.png", 0, 20}, {"b.png", 0, 0}}, 16, 36);
     }
+    // The same with a @1.5x twin packed as the @2x one.
+    void addOneAndAHalf() { write("sheet@1.5x", 1.5f, {{"a.png", 0, 15}, {"b.png", 0, 0}}, 12, 27); }
     struct Placed {
         const char* name;
         int x, y;
     };
-    void write(const std::string& name, int density, const std::vector<Placed>& frames, int w, int h) {
+    void write(const std::string& name, float density, const std::vector<Placed>& frames, int w, int h) {
         std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>texture</key><string>" +
                            name + ".png</string><key>frames</key><dict>";
-        const int side = 8 * density;
+        const int side = static_cast<int>(8 * density);
         for (const Placed& f : frames)
             text += std::string("<key>") + f.name + "</key><dict><key>x</key><integer>" +
                     std::to_string(f.x) + "</integer><key>y</key><integer>" + std::to_string(f.y) +
@@ -183,11 +212,12 @@ protected:
 };
 
 TEST_F(DenseAtlasTest, TheWindowPicksTheAtlasAndFramesKeepTheirDesignSize) {
+    addOneAndAHalf();
     const struct {
         float frameHeight;
-        int density;
+        float density;
         Rect b;  // frame "b.png" in content units
-    } cases[] = {{800, 1, Rect(8, 0, 8, 8)}, {1600, 2, Rect(0, 0, 8, 8)}};
+    } cases[] = {{800, 1, Rect(8, 0, 8, 8)}, {1600, 1.5f, Rect(0, 0, 8, 8)}, {2048, 2, Rect(0, 0, 8, 8)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frameHeight);
         SpriteFrameCache::shared().removeSpriteFrames();
@@ -199,8 +229,23 @@ TEST_F(DenseAtlasTest, TheWindowPicksTheAtlasAndFramesKeepTheirDesignSize) {
         EXPECT_EQ(b->getTexture()->getDensity(), c.density);
         EXPECT_EQ(b->getRect(), c.b);
         EXPECT_EQ(SpriteFrameCache::shared().getSpriteFrameByName("a.png")->getRect().size, Size(8, 8));
+        EXPECT_EQ(b->getTexture()->getContentSize(), c.density == 1 ? Size(16, 8) : Size(8, 18));
         EXPECT_EQ(TextureCache::shared().textureCount(), 1u);
     }
+}
+
+TEST_F(DenseAtlasTest, AnotherDensityOfTheAtlasReplacesTheSheetButNotWhatSpritesShow) {
+    addOneAndAHalf();
+    useWindow(2560, 1600);
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheet.plist"));
+    RefPtr<Sprite> shown(Sprite::createWithSpriteFrameName("b.png"));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->getTexture()->getDensity(), 1.5f);
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheet.plist", 1.35f));
+    EXPECT_EQ(SpriteFrameCache::shared().getSpriteFrameByName("b.png")->getTexture()->getDensity(), 2);
+    EXPECT_EQ(TextureCache::shared().textureCount(), 1u) << "one density of a sheet at a time";
+    EXPECT_EQ(shown->getTexture()->getDensity(), 1.5f);
+    EXPECT_EQ(shown->getTexture()->getPixelsWide(), 12) << "the sprite keeps its sheet";
 }
 
 TEST_F(DenseAtlasTest, ABrokenDenseAtlasFallsBackToThePlainOne) {
