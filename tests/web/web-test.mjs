@@ -12,6 +12,7 @@ import path from "node:path";
 import { Chromium } from "./chromium.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
 import { find, has } from "./scene.mjs";
+import { hostTests } from "./host-tests.mjs";
 
 const [site, build, only] = process.argv.slice(2).map((a, i) => (i < 2 ? path.resolve(a) : a));
 const checkout = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -346,6 +347,8 @@ const tests = {
     }
   },
 };
+
+Object.assign(tests, hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, solve }));
 
 const server = await startServer();
 let failed = 0;
