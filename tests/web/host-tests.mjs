@@ -19,6 +19,42 @@ const KEYS = {
 };
 const press = (page, key) => page.key(key, KEYS[key][0], KEYS[key][1]);
 
+// The result popup's share text and the game's default addresses (RuntimeConfig).
+const SHARED = { text: "Play with me", url: "https://www.facebook.com/CorvaneGames" };
+const MORE_GAMES = "https://play.google.com/store/search?q=pub:Corvane%20Games&c=apps";
+// Pages the game opens elsewhere must not reach out of this machine.
+const NO_OUTSIDE_HOSTS = "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1";
+const RESULT_SHARE = [409.5, 197];
+const RESULT_MENU = [669, 412];
+const RESULT_LOGIN = [1228, 188];
+const LOGIN_ENTRY = /\/LoginLayer\/EditBox$/;
+const labelShown = (dump, text) => nodes(dump).some(({ node, visible }) => visible && node.text === text);
+
+// What the page plays: every buffer started, with the volume of the gain it goes through, and the
+// moment of the first tap or key (Chromium runs Web Audio even with --mute-audio).
+const SOUND_RECORDER = `window.pegloomSound = { contexts: 0, started: [], firstInput: null, music: null };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    this.pegloomTarget = target;
+    return connect.call(this, target, ...rest);
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...rest) {
+    const gain = this.pegloomTarget instanceof GainNode ? this.pegloomTarget.gain.value : 1;
+    pegloomSound.started.push({ music: this.loop, at: performance.now(), gain });
+    if (this.loop) pegloomSound.music = this;
+    return start.apply(this, rest);
+  };
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...rest) { super(...rest); pegloomSound.contexts++; }
+  };
+  for (const type of ["pointerdown", "mousedown", "touchend", "keydown"])
+    window.addEventListener(type, () => { pegloomSound.firstInput ??= performance.now(); }, { capture: true });`;
+const sound = (page) => page.evaluate(`({ ...pegloomSound, music: undefined,
+  musicGain: pegloomSound.music ? pegloomSound.music.pegloomTarget.gain.value : null })`);
+const effects = (state) => state.started.filter((s) => !s.music).length;
+
 export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, solve }) {
   async function openGame(browser, url, initScript = null) {
     const page = await browser.newPage();
@@ -93,7 +129,132 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
     return state;
   }
 
+  async function solvedChapter0(game) {
+    await toSelection(game);
+    if (!(await openChapter(game, 0))) throw new Error("chapter 0 did not open");
+    await solve(game, 0);
+    await sleep(1500);  // the result popup's entrance
+  }
+
   return {
+    async "sound: nothing before the first tap, then music at 0.1 and effects; the switch silences both, across a reload"(server) {
+      const browser = await Chromium.launch();
+      try {
+        const game = await openGame(browser, server.url, SOUND_RECORDER);
+        const { page } = game;
+        const menu = await game.until((d) => has(d, MAIN_MENU) && d.time >= 8, "the main menu, its buttons in");
+        await sleep(1000);
+        let state = await sound(page);
+        if (state.contexts || state.started.length) throw new Error(`sound before the first tap: ${JSON.stringify(state)}`);
+        await game.tapDesign(menu, [150, 950]);  // on nothing
+        state = await page.until("pegloomSound.music && pegloomSound", { ms: 10000 });
+        state = await sound(page);
+        const music = state.started.find((s) => s.music);
+        if (Math.abs(music.gain - 0.1) > 1e-6 || music.at < state.firstInput)
+          throw new Error(`the music: ${JSON.stringify(music)}, first tap at ${state.firstInput}`);
+        step("nothing before the first tap; then the music, at 0.1");
+
+        await toSelection(game);
+        if (!(await openChapter(game, 0))) throw new Error("chapter 0 did not open");
+        await sleep(4500);  // the entrance and its count-down
+        const board = await game.dump();
+        const before = effects(await sound(page));
+        const touchLayer = find(board, BOARD)[0].node;
+        const [left, bottom] = touchLayer.position;
+        const [bw, bh] = touchLayer.contentSize;
+        await game.tapDesign(board, [left + (1.5 * bw) / 3, bottom + bh - (0.5 * bh) / 3]);  // a hole of the picture
+        await page.until(`pegloomSound.started.filter((s) => !s.music).length > ${before}`, { ms: 5000 });
+        step("a ball dropped into a hole plays its effect");
+
+        await press(page, "Escape");
+        await game.screen(MAIN_MENU);
+        await sleep(1500);
+        await toggleSound(game);
+        state = await sound(page);
+        if (state.musicGain !== 0) throw new Error(`the music plays on at ${state.musicGain} with the sound off`);
+        const silent = effects(state);
+        await toSelection(game);
+        if (effects(await sound(page)) !== silent) throw new Error("a button played its click with the sound off");
+        step("the sound switch silences the music and the effects");
+
+        await page.reload();
+        const again = await game.until((d) => has(d, MAIN_MENU) && d.time >= 8, "the main menu after the reload");
+        await game.tapDesign(again, [150, 950]);
+        if (soundOn(await openSettings(game))) throw new Error("the settings show the sound on after the reload");
+        await closeSettings(game);
+        await toSelection(game);
+        await sleep(500);
+        state = await sound(page);
+        const loud = state.started.filter((s) => !s.music || s.gain > 0);
+        if (loud.length || (state.musicGain !== null && state.musicGain !== 0))
+          throw new Error(`sound after the reload with the switch off: ${JSON.stringify(state)}`);
+        step("after a reload the sound stays off");
+        if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
+      } finally {
+        await browser.close();
+      }
+    },
+
+    async "sharing: the share sheet where the browser has one, else the clipboard; more games in a new tab"(server) {
+      const browser = await Chromium.launch([NO_OUTSIDE_HOSTS]);
+      try {
+        const origin = new URL(server.url).origin;
+        await browser.send("Browser.grantPermissions", { origin, permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
+        const game = await openGame(browser, server.url);
+        const { page } = game;
+        await page.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+        await solvedChapter0(game);
+        await game.tapDesign(await game.dump(), RESULT_SHARE);
+        const copied = "Copied to the clipboard: paste it anywhere to share.";
+        await game.until((d) => labelShown(d, copied), "the toast saying it was copied", 5000);
+        const clipboard = await page.evaluate("navigator.clipboard.readText()");
+        if (clipboard !== `${SHARED.text} ${SHARED.url}`) throw new Error(`the clipboard holds ${JSON.stringify(clipboard)}`);
+        step("without a share sheet the text goes to the clipboard, and the toast says so");
+
+        // The log-in popup's name entry: Backspace erases there instead of going back.
+        await game.tapDesign(await game.dump(), RESULT_LOGIN);
+        await game.until((d) => has(d, LOGIN_ENTRY), "the log-in popup");
+        await sleep(2000);  // it slides in
+        const login = await game.dump();
+        await game.tapDesign(login, find(login, LOGIN_ENTRY)[0].center);
+        await game.until((d) => find(d, LOGIN_ENTRY)[0]?.node.focused, "the name entry's focus", 5000);
+        for (const letter of "Nok") await page.send("Input.dispatchKeyEvent", { type: "char", text: letter });
+        await game.until((d) => find(d, LOGIN_ENTRY)[0]?.node.text === "Nok", "the typed name", 5000);
+        await press(page, "Backspace");
+        await game.until((d) => find(d, LOGIN_ENTRY)[0]?.node.text === "No", "one letter erased", 5000);
+        await sleep(300);
+        if (!has(await game.dump(), LOGIN_ENTRY)) throw new Error("Backspace in the name entry left the popup");
+        step("Backspace erases in the name entry");
+
+        // "More games" from the settings: a new tab on the studio's page.
+        await page.reload();
+        await page.until("window.pegloomFirstFrameAt", { ms: 30000 });
+        const settings = await openSettings(game);
+        const opened = browser.waitFor("Target.targetInfoChanged",
+          { accept: (p) => p.targetInfo.type === "page" && p.targetInfo.url === MORE_GAMES, ms: 10000 });
+        const created = browser.waitFor("Target.targetCreated",
+          { accept: (p) => p.targetInfo.type === "page" && p.targetInfo.targetId !== page.targetId, ms: 10000 });
+        await game.tapDesign(settings, [SIZE[0] / 2 + 429.5, 195]);
+        await Promise.all([created, opened]);
+        step("more games opened a new tab");
+        if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
+
+        // A browser with a share sheet: the game hands it the text and the link, and says nothing.
+        const sheet = await openGame(browser, server.url, `window.pegloomShared = [];
+          navigator.share = (data) => { window.pegloomShared.push(data); return Promise.resolve(); };`);
+        await solvedChapter0(sheet);
+        await sheet.tapDesign(await sheet.dump(), RESULT_SHARE);
+        const shared = await sheet.page.until("window.pegloomShared.length && window.pegloomShared", { ms: 5000 });
+        if (JSON.stringify(shared) !== JSON.stringify([SHARED])) throw new Error(`shared ${JSON.stringify(shared)}`);
+        await sleep(500);
+        if (labelShown(await sheet.dump(), copied)) throw new Error("the share sheet's share said it was copied");
+        step("with a share sheet, the sheet gets the text and the link");
+        if (sheet.page.errors.length) throw new Error(`console errors:\n${sheet.page.errors.join("\n")}`);
+      } finally {
+        await browser.close();
+      }
+    },
+
     async "keys: the game's keys reach it, Escape and Backspace go back, the page does nothing of its own"(server) {
       const browser = await Chromium.launch();
       try {
