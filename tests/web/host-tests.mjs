@@ -53,6 +53,10 @@ const SOUND_RECORDER = `window.pegloomSound = { contexts: 0, started: [], firstI
     window.addEventListener(type, () => { pegloomSound.firstInput ??= performance.now(); }, { capture: true });`;
 const sound = (page) => page.evaluate(`({ ...pegloomSound, music: undefined,
   musicGain: pegloomSound.music ? pegloomSound.music.pegloomTarget.gain.value : null })`);
+function noConsoleErrors(...pages) {
+  const errors = pages.flatMap((page) => page.errors);
+  if (errors.length) throw new Error(`console errors:\n${errors.join("\n")}`);
+}
 const effects = (state) => state.started.filter((s) => !s.music).length;
 
 export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, solve }) {
@@ -189,7 +193,7 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         if (loud.length || (state.musicGain !== null && state.musicGain !== 0))
           throw new Error(`sound after the reload with the switch off: ${JSON.stringify(state)}`);
         step("after a reload the sound stays off");
-        if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
+        noConsoleErrors(page);
       } finally {
         await browser.close();
       }
@@ -199,7 +203,10 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
       const browser = await Chromium.launch([NO_OUTSIDE_HOSTS]);
       try {
         const origin = new URL(server.url).origin;
-        await browser.send("Browser.grantPermissions", { origin, permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] });
+        // The asynchronous Clipboard API is refused its writes (as outside a tap's activation, or in a
+        // browser that asks first): the toast must still tell the truth.
+        await browser.send("Browser.setPermission", { origin, permission: { name: "clipboard-read" }, setting: "granted" });
+        await browser.send("Browser.setPermission", { origin, permission: { name: "clipboard-write" }, setting: "denied" });
         const game = await openGame(browser, server.url);
         const { page } = game;
         await page.send("Emulation.setFocusEmulationEnabled", { enabled: true });
@@ -209,7 +216,7 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         await game.until((d) => labelShown(d, copied), "the toast saying it was copied", 5000);
         const clipboard = await page.evaluate("navigator.clipboard.readText()");
         if (clipboard !== `${SHARED.text} ${SHARED.url}`) throw new Error(`the clipboard holds ${JSON.stringify(clipboard)}`);
-        step("without a share sheet the text goes to the clipboard, and the toast says so");
+        step("without a share sheet the text goes to the clipboard, and the toast says so truly");
 
         // The log-in popup's name entry: Backspace erases there instead of going back.
         await game.tapDesign(await game.dump(), RESULT_LOGIN);
@@ -237,7 +244,7 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         await game.tapDesign(settings, [SIZE[0] / 2 + 429.5, 195]);
         await Promise.all([created, opened]);
         step("more games opened a new tab");
-        if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
+        noConsoleErrors(page);
 
         // A browser with a share sheet: the game hands it the text and the link, and says nothing.
         const sheet = await openGame(browser, server.url, `window.pegloomShared = [];
@@ -249,7 +256,7 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         await sleep(500);
         if (labelShown(await sheet.dump(), copied)) throw new Error("the share sheet's share said it was copied");
         step("with a share sheet, the sheet gets the text and the link");
-        if (sheet.page.errors.length) throw new Error(`console errors:\n${sheet.page.errors.join("\n")}`);
+        noConsoleErrors(sheet.page);
       } finally {
         await browser.close();
       }
@@ -292,16 +299,16 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         const keys = await page.evaluate("window.pegloomKeys");
         const unprevented = keys.filter(([, prevented]) => !prevented).map(([key]) => key);
         if (unprevented.length) throw new Error(`keys left to the browser: ${JSON.stringify(unprevented)}`);
-        const where = await page.evaluate("[location.href, window.scrollX, window.scrollY, history.length]");
+        const where = await page.evaluate("[location.href, window.scrollX, window.scrollY]");
         if (where[0] !== server.url || where[1] !== 0 || where[2] !== 0)
           throw new Error(`the page moved: ${JSON.stringify(where)}`);
-        if (page.errors.length) throw new Error(`console errors:\n${page.errors.join("\n")}`);
+        noConsoleErrors(page);
       } finally {
         await browser.close();
       }
     },
 
-    async "two tabs: each one's commits survive the other's, in either order, whenever the news arrives"(server) {
+    async "two tabs: each one's commits survive the other's, in either order, whenever the news arrives; news shows at once"(server) {
       const browser = await Chromium.launch();
       try {
         // No tab hears of the other's saves: each commits from a folder that misses the other's
@@ -327,8 +334,19 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
             throw new Error(`the ${name} tab reloaded: ${JSON.stringify(state)}, wanted ${JSON.stringify(expected)}`);
           step(`the ${name} tab's reload shows all three`);
         }
-        const errors = [...first.page.errors, ...second.page.errors];
-        if (errors.length) throw new Error(`console errors:\n${errors.join("\n")}`);
+        // A tab that does hear: its save reaches the first tab at once, which shows it unreloaded.
+        const third = await openGame(browser, server.url);
+        await toSelection(third);
+        if (!(await openChapter(third, 1))) throw new Error("chapter 1 did not open in the third tab");
+        await solve(third, 1);
+        await third.settled();
+        step("a third tab solved chapter 1");
+        await front(first);
+        await press(first.page, "Escape");  // off the board its reload left it on
+        await toSelection(first);
+        if (!(await openChapter(first, 2))) throw new Error("the first tab does not show chapter 2 open");
+        step("the first tab shows chapter 2 open without a reload");
+        noConsoleErrors(first.page, second.page, third.page);
       } finally {
         await browser.close();
       }

@@ -136,7 +136,12 @@ Module.pegloomStorage = (function () {
   }
 
   if (channel) {
-    channel.onmessage = () => { sync(true); mergeStore(); };
+    // Before the game runs there is nothing to take the copy in; its first save will.
+    channel.onmessage = () => {
+      if (!calledMain) return;
+      sync(true);
+      mergeStore();
+    };
   }
   Module.preRun.push(() => {
     // The store's file is merged, never mirrored whole: it is kept out of IDBFS's own view.
