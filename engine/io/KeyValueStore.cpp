@@ -490,12 +490,11 @@ bool KeyValueStore::adoptFile(const std::string& bytes) {
         close();
         files.writeFile(path_, std::string(own.begin(), own.end()));
         if (open(path_, Access::ReadWrite) != OpenResult::Ok) openInMemory("it cannot be opened again");
-        return false;
     }
     // Newer writes still pending win over the kept ones.
     for (auto& [key, kept] : kept_) pending_.try_emplace(key, kept.first);
     flush();
-    return true;
+    return adopted;
 }
 
 void KeyValueStore::forgetKept(unsigned upTo) {

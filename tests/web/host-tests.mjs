@@ -346,6 +346,13 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         await toSelection(first);
         if (!(await openChapter(first, 2))) throw new Error("the first tab does not show chapter 2 open");
         step("the first tab shows chapter 2 open without a reload");
+        // Taking another tab's copy in writes nothing back: no tab answers a save with a save.
+        const saves = () => Promise.all([first, second, third].map((g) => g.page.evaluate("Module.pegloomStorage.state.saves")));
+        await Promise.all([first, second, third].map((g) => g.settled()));
+        const before = await saves();
+        await sleep(2000);
+        const after = await saves();
+        if (JSON.stringify(before) !== JSON.stringify(after)) throw new Error(`saves went on: ${before} then ${after}`);
         noConsoleErrors(first.page, second.page, third.page);
       } finally {
         await browser.close();
