@@ -15,7 +15,7 @@ const KEY_RECORDER = `window.pegloomKeys = [];
 const KEYS = {
   ArrowLeft: ["ArrowLeft", 37], ArrowRight: ["ArrowRight", 39], ArrowDown: ["ArrowDown", 40],
   " ": ["Space", 32], Tab: ["Tab", 9], PageDown: ["PageDown", 34], Backspace: ["Backspace", 8],
-  Escape: ["Escape", 27],
+  Escape: ["Escape", 27], h: ["KeyH", 72],
 };
 const press = (page, key) => page.key(key, KEYS[key][0], KEYS[key][1]);
 
@@ -207,7 +207,9 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         // browser that asks first): the toast must still tell the truth.
         await browser.send("Browser.setPermission", { origin, permission: { name: "clipboard-read" }, setting: "granted" });
         await browser.send("Browser.setPermission", { origin, permission: { name: "clipboard-write" }, setting: "denied" });
-        const game = await openGame(browser, server.url);
+        // `pegloomNoCopy` makes the page's copy fail, as a browser that allows none.
+        const game = await openGame(browser, server.url, `const copy = document.execCommand.bind(document);
+          document.execCommand = (...rest) => (window.pegloomNoCopy ? false : copy(...rest));`);
         const { page } = game;
         await page.send("Emulation.setFocusEmulationEnabled", { enabled: true });
         await solvedChapter0(game);
@@ -217,6 +219,12 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         const clipboard = await page.evaluate("navigator.clipboard.readText()");
         if (clipboard !== `${SHARED.text} ${SHARED.url}`) throw new Error(`the clipboard holds ${JSON.stringify(clipboard)}`);
         step("without a share sheet the text goes to the clipboard, and the toast says so truly");
+        await game.until((d) => !labelShown(d, copied), "the toast gone", 10000);
+        await page.evaluate("window.pegloomNoCopy = true");
+        await game.tapDesign(await game.dump(), RESULT_SHARE);
+        await game.until((d) => labelShown(d, "Sharing is not available here."), "the toast saying it cannot share", 5000);
+        await page.evaluate("window.pegloomNoCopy = false");
+        step("where nothing can be copied the toast says sharing is not available");
 
         // The log-in popup's name entry: Backspace erases there instead of going back.
         await game.tapDesign(await game.dump(), RESULT_LOGIN);
@@ -283,6 +291,11 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         await toSelection(game);
         if (!(await openChapter(game, 0))) throw new Error("chapter 0 did not open");
         await sleep(4000);  // the board's entrance
+        const dimmedClues = (d) => nodes(d).filter(({ path, node }) => path.endsWith("/LabelAtlas") && node.opacity < 255).length;
+        const clear = dimmedClues(await game.dump());  // none: nothing marked yet
+        await press(page, "h");
+        await game.until((d) => dimmedClues(d) > clear, "a hint's row and column (their clues dimmed)", 5000);
+        step("H shows a hint");
         const cursor = /\/MainGame\/ShaderLayer\/BoardCursor\/Node$/;
         await press(page, "ArrowDown");
         const shown = await game.until((d) => has(d, cursor), "the board's key cursor", 5000);
@@ -297,7 +310,8 @@ export function hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, so
         step("Escape leaves the board");
 
         const keys = await page.evaluate("window.pegloomKeys");
-        const unprevented = keys.filter(([, prevented]) => !prevented).map(([key]) => key);
+        // A letter's default action is nothing here, and typing needs it where a field has focus.
+        const unprevented = keys.filter(([key, prevented]) => !prevented && !/^[a-z]$/i.test(key)).map(([key]) => key);
         if (unprevented.length) throw new Error(`keys left to the browser: ${JSON.stringify(unprevented)}`);
         const where = await page.evaluate("[location.href, window.scrollX, window.scrollY]");
         if (where[0] !== server.url || where[1] !== 0 || where[2] !== 0)
