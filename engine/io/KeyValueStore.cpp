@@ -461,12 +461,45 @@ bool KeyValueStore::flush() {
         if (!sqlite3_get_autocommit(db_)) run(rollback_.get());
         return false;
     }
-    pending_.clear();
     ++commits_;
+    if (keeping_)
+        for (auto& [key, entry] : pending_)
+            kept_.insert_or_assign(key, std::make_pair(std::move(entry), commits_));
+    pending_.clear();
     if (commitFailing_) logError("key-value store %s: the kept changes are saved", path_.c_str());
     commitFailing_ = false;
     retryAt_ = {};
     return true;
+}
+
+// ---- a file other writers replace ----
+
+bool KeyValueStore::adoptFile(const std::string& bytes) {
+    if (memoryOnly_ || readOnly_) return false;
+    std::vector<unsigned char> own;
+    FileUtils& files = FileUtils::shared();
+    // The connection goes first: its page cache may match the copy's change counter by chance
+    // (both files one commit on from the same one) and would then be taken for the copy's pages.
+    close();
+    std::string error;
+    bool adopted = files.readFile(path_, own) && files.writeFile(path_, bytes, &error) &&
+                   open(path_, Access::ReadWrite) == OpenResult::Ok && !readOnly_;
+    if (!adopted) {
+        logError("key-value store %s: another copy could not be taken (%s); keeping this one", path_.c_str(),
+                 error.empty() ? openError_.c_str() : error.c_str());
+        close();
+        files.writeFile(path_, std::string(own.begin(), own.end()));
+        if (open(path_, Access::ReadWrite) != OpenResult::Ok) openInMemory("it cannot be opened again");
+    }
+    // Newer writes still pending win over the kept ones.
+    for (auto& [key, kept] : kept_) pending_.try_emplace(key, kept.first);
+    flush();
+    return adopted;
+}
+
+void KeyValueStore::forgetKept(unsigned upTo) {
+    for (auto entry = kept_.begin(); entry != kept_.end();)
+        entry = entry->second.second <= upTo ? kept_.erase(entry) : std::next(entry);
 }
 
 }  // namespace engine

@@ -63,6 +63,17 @@ public:
     // Transactions committed since the store was opened.
     unsigned commitCount() const { return commits_; }
 
+    // ---- a file other writers replace whole (a browser tab's copy, shared by the game's tabs) ----
+    // From now on, what this store commits is also kept in memory until forgetKept().
+    void keepCommits() { keeping_ = true; }
+    // Another writer's newer copy of the whole file takes this one's place, and what this store
+    // committed and still keeps is committed again on top of it: the copy's other entries join
+    // this store's own. A copy that is not a store of this game leaves the file as it was (one log
+    // line, false).
+    bool adoptFile(const std::string& bytes);
+    // The kept entries committed up to commitCount() `upTo` are safe in the shared copy.
+    void forgetKept(unsigned upTo);
+
 private:
     enum class Kind { Integer = 1, Bool = 2, String = 3 };
     struct Entry {
@@ -105,6 +116,9 @@ private:
     sqlite3* db_ = nullptr;
     Statement select_, upsert_, begin_, commit_, rollback_;
     std::unordered_map<std::string, Entry> pending_;
+    // Committed since the shared copy last took them: the entry and the commit that wrote it.
+    std::unordered_map<std::string, std::pair<Entry, unsigned>> kept_;
+    bool keeping_ = false;
     unsigned commits_ = 0;
     bool readOnly_ = false;
     bool memoryOnly_ = false;

@@ -14,6 +14,7 @@ import { Chromium } from "./chromium.mjs";
 import { idleTests } from "./idle-test.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
 import { find, has } from "./scene.mjs";
+import { hostTests } from "./host-tests.mjs";
 
 const [site, build, only] = process.argv.slice(2).map((a, i) => (i < 2 ? path.resolve(a) : a));
 const checkout = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -351,6 +352,8 @@ const tests = {
 Object.assign(tests, idleTests({ Game, toSelection, openChapter }));
 
 Object.assign(tests, assetTests({ Game, toSelection, openChapter, solve, MAIN_MENU, step }));
+
+Object.assign(tests, hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, solve }));
 
 const server = await startServer();
 let failed = 0;

@@ -19,11 +19,25 @@ EM_JS(void, openShareSheet, (const char* text, const char* url), {
     navigator.share({text: UTF8ToString(text), url: UTF8ToString(url)}).catch(function() {});
 });
 
-// The write completes later; a page without the permission or the API answers false at once.
+// The asynchronous Clipboard API would tell only after the toast whether the text got there (it
+// is refused without the permission or outside the tap's activation); a copy from a hidden text
+// area answers at once, and truly.
 EM_JS(int, writeClipboard, (const char* text), {
-    if (!navigator.clipboard || typeof navigator.clipboard.writeText !== "function") return 0;
-    navigator.clipboard.writeText(UTF8ToString(text)).catch(function() {});
-    return 1;
+    const area = document.createElement("textarea");
+    area.value = UTF8ToString(text);
+    area.setAttribute("readonly", "");  // no on-screen keyboard for it
+    area.style.cssText = "position:fixed;left:0;top:0;opacity:0;pointer-events:none";
+    const focused = document.activeElement;
+    document.body.appendChild(area);
+    area.select();
+    let copied = false;
+    try {
+        copied = document.execCommand("copy");
+    } catch (error) {
+    }
+    area.remove();
+    if (focused && focused.focus) focused.focus({preventScroll: true});
+    return copied ? 1 : 0;
 });
 // clang-format on
 

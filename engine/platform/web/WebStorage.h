@@ -2,9 +2,10 @@
 // file, in a folder the page mirrors into IndexedDB (Emscripten's IDBFS): the page loads the
 // folder before the game starts, and every frame that committed to the store writes the folder
 // back, so a reload, a closed or a killed tab keep what was committed (once the write has ended;
-// the page counts them). A commit in one tab makes the game's other tabs load the folder again
-// before their next commit, so neither loses what the other committed. A browser that refuses
-// the storage (private mode, quota) leaves the game playing from memory, with one log line.
+// the page counts them). The game's tabs share the stored copy: a save takes in another tab's
+// newer copy with this tab's own commits on top (kept in memory until the copy holds them) before
+// it writes, so neither tab loses what the other committed. A browser that refuses the storage
+// (private mode, quota) leaves the game playing from memory, with one log line.
 #pragma once
 
 namespace engine {
@@ -13,6 +14,8 @@ class WebStorage {
 public:
     // The folder the page mirrors; the game's writable path.
     static constexpr const char* kFolder = "/data/";
+
+    WebStorage();
 
     // After each frame: writes the folder back when the store committed in it.
     void afterFrame();

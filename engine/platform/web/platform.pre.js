@@ -9,13 +9,19 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(() => { ENV.LIBTHAI_DICTDIR = "/usr/share/libthai"; });
 
 // ---- storage ---------------------------------------------------------------------------------
-// One operation on the folder at a time, in order: a load never overlaps a save. Another tab's
-// save makes this tab load the folder again, so its next commit starts from both tabs' values.
+// The folder is kept in IndexedDB (IDBFS), one operation at a time, in order. The store's file is
+// shared by every tab of the game, so it is never copied whole over another tab's: each save reads
+// the stored copy, lets the game take it in with this tab's own commits on top (the game keeps what
+// it committed until the copy holds it) and writes the result, all in one IndexedDB transaction,
+// which the browser runs one at a time across tabs. Another tab's save makes this tab take its copy
+// in at once, so the game shows what the other tab committed.
 Module.pegloomStorage = (function () {
   const folder = "/data";
+  const storeFile = folder + "/pegloom.sqlite";
   let queue = Promise.resolve();
   let refused = false;
   let saveWaiting = false;
+  let shared = null;  // the stored copy of the store's file, as this tab last read or wrote it
   const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("pegloom-store") : null;
   const state = { saves: 0, loads: 0, refused: false };
 
@@ -42,23 +48,110 @@ Module.pegloomStorage = (function () {
     logLine("the browser keeps no data for this page (" + (error && (error.message || error.name) || error) +
             "): this session's progress stays in memory");
   }
+  function then(operation) {
+    queue = queue.then(() => (refused ? undefined : new Promise(operation)));
+    return queue;
+  }
+  // The folder's other files, mirrored whole.
   function sync(populate) {
-    queue = queue.then(() => new Promise((done) => {
-      if (refused) return done();
+    return then((done) => {
       FS.syncfs(populate, (error) => {
         if (error) refuse(error);
-        else if (populate) state.loads++;
-        else state.saves++;
         done();
       });
-    }));
-    return queue;
+    });
+  }
+  function same(a, b) {
+    if (!a || !b || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+  function readStore() {
+    try { return FS.readFile(storeFile); } catch (error) { return null; }
+  }
+  // The game takes in `copy` (null: nothing newer than what it has) and commits what it keeps on
+  // top; answers the game's commit count, all of which the store's file then holds.
+  function takeIn(copy) {
+    let pointer = 0;
+    if (copy) {
+      pointer = _malloc(copy.length);
+      HEAPU8.set(copy, pointer);
+    }
+    const commits = Module._pegloom_store_take_in(pointer, copy ? copy.length : -1);
+    if (pointer) _free(pointer);
+    return commits;
+  }
+  // One transaction on the stored copy of the store's file: `work(files, record)` runs when the
+  // record has been read, while the transaction is still open for writing.
+  function withStoredCopy(work, finished) {
+    return then((done) => {
+      IDBFS.getDB(folder, (error, db) => {
+        if (error) { refuse(error); return done(); }
+        let transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+        } catch (error) {
+          refuse(error);
+          return done();
+        }
+        const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        files.get(storeFile).onsuccess = (event) => work(files, event.target.result);
+        transaction.oncomplete = () => { finished(); done(); };
+        transaction.onabort = () => { refuse(transaction.error); done(); };
+      });
+    });
+  }
+  // Before the game starts: the stored copy becomes the store's file.
+  function loadStore() {
+    return withStoredCopy((files, record) => {
+      if (!record) return;
+      FS.writeFile(storeFile, record.contents);
+      shared = FS.readFile(storeFile);
+      state.loads++;
+    }, () => {});
+  }
+  // Read, take in, write back: this tab's commits join the stored copy, another tab's come in.
+  function mergeStore() {
+    let commits = null;
+    let written = null;
+    let put = false;
+    return withStoredCopy((files, record) => {
+      const copy = record && !same(record.contents, shared) ? record.contents : null;
+      commits = takeIn(copy);
+      if (copy) state.loads++;
+      const bytes = readStore();
+      if (!bytes) return;
+      written = bytes;
+      if (record && same(bytes, record.contents)) return;
+      const stat = FS.stat(storeFile);
+      files.put({ timestamp: stat.mtime, mode: stat.mode, contents: bytes }, storeFile);
+      put = true;
+    }, () => {
+      if (written) shared = written;
+      if (commits !== null) Module._pegloom_store_kept_until(commits);
+      if (!put) return;
+      state.saves++;
+      if (channel) channel.postMessage("saved");
+    });
   }
 
   if (channel) {
-    channel.onmessage = () => { sync(true); };
+    // Before the game runs there is nothing to take the copy in; its first save will.
+    channel.onmessage = () => {
+      if (!calledMain) return;
+      sync(true);
+      mergeStore();
+    };
   }
   Module.preRun.push(() => {
+    // The store's file is merged, never mirrored whole: it is kept out of IDBFS's own view.
+    for (const name of ["getLocalSet", "getRemoteSet"]) {
+      const original = IDBFS[name];
+      IDBFS[name] = (mount, callback) => original(mount, (error, set) => {
+        if (set) delete set.entries[storeFile];
+        callback(error, set);
+      });
+    }
     FS.mkdir(folder);
     try {
       FS.mount(IDBFS, {}, folder);
@@ -67,17 +160,19 @@ Module.pegloomStorage = (function () {
       return;
     }
     addRunDependency("pegloom-storage");
-    sync(true).then(() => removeRunDependency("pegloom-storage"));
+    sync(true);
+    loadStore().then(() => removeRunDependency("pegloom-storage"));
   });
 
   return {
     state: state,
-    // Writes the folder back; saves asked for while one runs become one more.
+    // Writes back; saves asked for while one runs become one more.
     save() {
       if (saveWaiting || refused) return;
       saveWaiting = true;
       queue = queue.then(() => { saveWaiting = false; });
-      sync(false).then(() => { if (channel && !refused) channel.postMessage("saved"); });
+      mergeStore();
+      sync(false);
     },
     // Resolves when every save asked for so far has ended.
     settled() { return queue.then(() => state); },

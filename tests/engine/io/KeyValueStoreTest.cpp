@@ -308,3 +308,52 @@ TEST_F(KeyValueStoreTest, AFifoInPlaceOfTheStoreOrItsJournalIsNotOpened) {
 }
 
 }  // namespace
+
+// A browser tab's copy of the store is replaced whole by another tab's newer one: what the tab
+// committed since must come back on top, and the other tab's entries must show.
+TEST_F(KeyValueStoreTest, AnAdoptedCopyKeepsThisStoresCommitsAndShowsTheOthers) {
+    {
+        KeyValueStore start(path);
+        start.setInteger("both", 1);
+    }
+    const std::string other = dir.path + "other.sqlite";
+    fs::copy_file(path, other);
+    KeyValueStore store(path);
+    store.keepCommits();
+    store.setInteger("mine", 2);
+    ASSERT_TRUE(store.flush());
+    {
+        // One commit on from the same file as this store's: the same change counter.
+        KeyValueStore theirs(other);
+        theirs.setInteger("theirs", 3);
+        theirs.setInteger("mine", 9);
+    }
+    store.setString("pending", "newest");
+    ASSERT_TRUE(store.adoptFile(contents(other)));
+    EXPECT_EQ(store.getInteger("both"), 1);
+    EXPECT_EQ(store.getInteger("theirs"), 3);
+    EXPECT_EQ(store.getInteger("mine"), 2);
+    EXPECT_EQ(store.getString("pending"), "newest");
+    EXPECT_FALSE(store.hasPendingWrites());
+    EXPECT_EQ(committedRows(path), 4);
+
+    // Once the shared copy holds them, a later copy's values win.
+    store.forgetKept(store.commitCount());
+    ASSERT_TRUE(store.adoptFile(contents(other)));
+    EXPECT_EQ(store.getInteger("mine"), 9);
+    EXPECT_EQ(store.getString("pending"), "");
+}
+
+TEST_F(KeyValueStoreTest, ACopyThatIsNoStoreLeavesTheFileAsItWas) {
+    KeyValueStore store(path);
+    store.keepCommits();
+    store.setInteger("mine", 2);
+    ASSERT_TRUE(store.flush());
+    LogCapture log;
+    EXPECT_FALSE(store.adoptFile("not a database, just text"));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(store.getInteger("mine"), 2);
+    store.setInteger("later", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(committedRows(path), 2);
+}
