@@ -58,6 +58,8 @@ public:
     }
     // Room for one row of texels, widened (four lanes each).
     uint16_t* rowTexels() { return rowTexels_; }
+    // Room for one row of sampled texels, one a pixel column.
+    uint8_t* sampledRow() { return sampledRow_; }
     // The kept texels this polygon paints from, if any.
     ResampleCache::Resample* resample() const { return resample_; }
 
@@ -75,6 +77,7 @@ private:
     Column* columns_ = nullptr;
     uint32_t copiedColumn_ = 0;
     uint16_t* rowTexels_ = nullptr;
+    uint8_t* sampledRow_ = nullptr;
     ResampleCache::Resample* resample_ = nullptr;
     Paint paint_;
 };

@@ -268,20 +268,35 @@ TEST(RasterizerTest, DegenerateOrFarAwayQuadsDrawNothing) {
     }
 }
 
+// texel * colour / 255, then "over" the background, each rounded to nearest: GL's sums in bytes.
+std::string blendedText(const uint8_t* texel, Rgba color, Rgba under) {
+    const int tint[4] = {color.r, color.g, color.b, color.a},
+              background[4] = {under.r, under.g, under.b, under.a};
+    int src[4];
+    for (int c = 0; c < 4; ++c) src[c] = (texel[c] * tint[c] + 127) / 255;
+    std::string text = "(";
+    for (int c = 0; c < 4; ++c)
+        text += std::to_string(src[c] + (background[c] * (255 - src[3]) + 127) / 255) + (c < 3 ? ", " : ")");
+    return text;
+}
+
 TEST(RasterizerTest, UprightCopyBlendsEveryTexelExactly) {
-    const PixelImage texture = pattern(16, 12);
-    PixelImage target = filled(30, 30, kBackground);
-    raster::drawQuad(target, {0, 0, 30, 30}, &texture, nullptr, upright(7, 9, 16, 12).corners);
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const uint8_t* texel = texture.row(y) + x * 4;
-            const uint8_t background[4] = {kBackground.r, kBackground.g, kBackground.b, kBackground.a};
-            std::string expected = "(";
-            for (int c = 0; c < 4; ++c) {
-                const int value = texel[c] + (background[c] * (255 - texel[3]) + 127) / 255;
-                expected += std::to_string(value) + (c < 3 ? ", " : ")");
-            }
-            ASSERT_EQ(pixelText(target, 7 + x, 9 + y), expected) << x << ", " << y;
+    // Rows wide enough for the four-at-a-time path and its leftovers, runs of opaque and of
+    // clear texels among translucent ones, under each colour stage that shades texel by texel.
+    PixelImage texture = pattern(23, 12);
+    for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 4 * 4, 8 * 4, uint8_t{0});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 12; ++x) texture.row(y)[x * 4 + 3] = 255, texture.row(y)[x * 4] = uint8_t(x * 20);
+    const Rgba colors[] = {kOpaqueWhite, kHalfGrey, kTint, {0, 0, 0, 0}};
+    for (const Rgba& color : colors) {
+        SCOPED_TRACE(int(color.r) * 1000 + color.a);
+        PixelImage target = filled(40, 30, kBackground);
+        raster::drawQuad(target, {0, 0, 40, 30}, &texture, nullptr, upright(7, 9, 23, 12, color).corners);
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 23; ++x)
+                ASSERT_EQ(pixelText(target, 7 + x, 9 + y),
+                          blendedText(texture.row(y) + x * 4, color, kBackground))
+                    << x << ", " << y;
         }
     }
 }
