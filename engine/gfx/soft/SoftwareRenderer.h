@@ -13,6 +13,7 @@
 #include "engine/gfx/soft/DrawCallCount.h"
 #include "engine/gfx/soft/PixelImage.h"
 #include "engine/gfx/soft/PixelSurface.h"
+#include "engine/gfx/soft/Rasterizer.h"
 #include "engine/gfx/soft/SoftwareTextures.h"
 
 namespace engine {
@@ -34,11 +35,11 @@ private:
     bool renderTextureCanvas(Texture2D& texture, uintptr_t& canvas) override;
     bool transitionCanvas(int scene, int width, int height, uintptr_t& canvas, unsigned& texture) override;
 
-    void bindTarget(const Target&) override {}
+    void bindTarget(const Target&) override { finishClear(); }
     void clipTo(const PixelBox* part) override;
     void clearTarget(const Color4B& premultipliedColor) override;
     void drawQuad(unsigned texture, ShaderProgram* program, const QuadVertex (&corners)[4]) override;
-    void endRun() override { counts_.endRun(); }
+    void endRun() override;
 
     unsigned textureFor(Texture2D& texture) override { return textures_.nameFor(texture); }
     unsigned whiteTexture() const override { return SoftwareTextures::white(); }
@@ -49,6 +50,13 @@ private:
 
     PixelImage& imageOfTarget() const { return *reinterpret_cast<PixelImage*>(currentTarget().canvas); }
     const PixelImage* imageOf(unsigned texture) const;
+    PixelClip clipIn(const PixelImage& image) const {
+        return clipped_ ? clip_ : PixelClip{0, 0, image.width, image.height};
+    }
+    // A clear waits for the first quad: when that one paints every pixel of it opaque, the clear
+    // would only be painted over. Anything else that follows clears first.
+    void finishClear();
+    bool hidesClear(const PixelImage* texture, PixelShader shader, const RasterVertex (&pixels)[4]);
 
     std::unique_ptr<PixelSurface> surface_;
     SoftwareTextures textures_;
@@ -58,6 +66,9 @@ private:
     PixelImage screen_;  // the screen's picture, kept between frames
     bool clipped_ = false;
     PixelClip clip_;
+    PixelImage* clearing_ = nullptr;  // the target with a clear waiting
+    PixelClip clearClip_;
+    uint8_t clearColor_[4] = {};
     DrawCallCount counts_;
 };
 

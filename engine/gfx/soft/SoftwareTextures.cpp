@@ -11,7 +11,7 @@ void SoftwareTextures::textureGone(const Texture2D& texture) {
     auto copy = copies_.find(&texture);
     if (copy == copies_.end()) return;
     const unsigned name = copy->second->name;
-    resamples_.forget(copy->second->image);
+    drawnInto(copy->second->image);
     copies_.erase(copy);
     entries_.erase(name);
 }
@@ -31,7 +31,7 @@ unsigned SoftwareTextures::nameFor(Texture2D& texture) {
         copies_[&texture] = known;
     }
     Entry& entry = *known;
-    resamples_.forget(entry.image);
+    drawnInto(entry.image);
     entry.stamp = ++made_;
     // Both run from the image's first row: as uploaded, v = 0 samples it.
     entry.image.width = width;
@@ -39,6 +39,20 @@ unsigned SoftwareTextures::nameFor(Texture2D& texture) {
     entry.image.pixels = premultipliedTexelsOf(texture);
     entry.version = texture.getVersion();
     return entry.name;
+}
+
+bool SoftwareTextures::opaque(const PixelImage& image) {
+    auto known = opaque_.find(&image);
+    if (known != opaque_.end()) return known->second;
+    bool all = true;
+    for (size_t alpha = 3; alpha < image.pixels.size() && all; alpha += 4) all = image.pixels[alpha] == 255;
+    opaque_[&image] = all;
+    return all;
+}
+
+void SoftwareTextures::drawnInto(const PixelImage& image) {
+    resamples_.forget(image);
+    opaque_.erase(&image);
 }
 
 const PixelImage* SoftwareTextures::imageOf(unsigned name) const {

@@ -301,6 +301,33 @@ TEST(RasterizerTest, UprightCopyBlendsEveryTexelExactly) {
     }
 }
 
+TEST(RasterizerTest, CoversTellsWhetherEveryPixelOfTheClipIsPainted) {
+    const PixelImage target = filled(40, 30, kBackground), texture = pattern(8, 8), empty;
+    Quad general = upright(0, 0, 40, 30);
+    general.corners[3].x += 3;  // two triangles, not one polygon
+    const struct {
+        const char* name;
+        Quad quad;
+        PixelClip clip;
+        const PixelImage* texture;
+        bool covers;
+    } cases[] = {
+        {"the whole target", upright(0, 0, 40, 30), {0, 0, 40, 30}, &texture, true},
+        {"past the target, the clip too", upright(-5, -5, 60, 50), {5, 5, 45, 40}, &texture, true},
+        {"edges on pixel centres", upright(4.5f, 4.5f, 21, 11), {5, 5, 25, 15}, nullptr, true},
+        {"half a pixel short on the right", upright(5, 5, 19.5f, 10), {5, 5, 25, 15}, &texture, false},
+        {"a row short at the top", upright(5, 5, 20, 9), {5, 5, 25, 15}, &texture, false},
+        {"turned, wide around the clip", turned(20, 15, 60, 60, 30), {10, 10, 30, 20}, &texture, true},
+        {"turned, its corner in the clip", turned(20, 15, 30, 30, 30), {0, 0, 40, 30}, &texture, false},
+        {"two triangles", general, {0, 0, 40, 30}, &texture, false},
+        {"a texture without texels", upright(0, 0, 40, 30), {0, 0, 40, 30}, &empty, false},
+        {"an empty clip", upright(0, 0, 40, 30), {10, 10, 10, 20}, &texture, false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(raster::covers(target, test.clip, test.texture, test.quad.corners), test.covers)
+            << test.name;
+}
+
 TEST(RasterizerTest, AColourAcrossACopyKeepsInStepOverClearTexels) {
     PixelImage texture = filled(16, 4, {200, 200, 200, 255});
     for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 5 * 4, 4, uint8_t{0});  // column 5 clear
