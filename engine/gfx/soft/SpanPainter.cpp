@@ -329,6 +329,7 @@ struct CachedLoop {
         ResampleCache::Resample& kept = *painter.resample();
         const int keptRow = y - look.firstRow;
         if (!kept.filled[keptRow]) {
+            painter.needColumns();
             sampleRow(painter, y, look.firstColumn, look.endColumn, kept.texels.row(keptRow));
             kept.filled[keptRow] = true;
         }
@@ -397,9 +398,10 @@ SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
     sampledRow_ = atLeast(scratch().sampledRow,
                           static_cast<size_t>(std::max(look.endColumn - look.firstColumn, 0)) * 4);
     if (upright()) {
-        paint_ = buildColumns()               ? withColor<CopyLoop>(look)
-                 : findResample(look.texture) ? withColor<CachedLoop>(look)
-                                              : withColor<UprightLoop>(look);
+        paint_ = findPlacedResample(look.texture) ? withColor<CachedLoop>(look)
+                 : buildColumns()                 ? withColor<CopyLoop>(look)
+                 : findResample(look.texture)     ? withColor<CachedLoop>(look)
+                                                  : withColor<UprightLoop>(look);
     } else {
         paint_ = withColor<SampledLoop>(look);
     }
@@ -446,8 +448,29 @@ uint64_t samplingOf(int64_t first, uint16_t weight) {
 }
 }  // namespace
 
+ResampleCache::Placement SpanPainter::placement() const {
+    ResampleCache::Placement placed;
+    placed.source = look_.texture;
+    const Plane* planes[2] = {&look_.s, &look_.t};
+    double* into[2] = {placed.s, placed.t};
+    for (int i = 0; i < 2; ++i) {
+        into[i][0] = planes[i]->atOrigin;
+        into[i][1] = planes[i]->dx;
+        into[i][2] = planes[i]->dy;
+    }
+    const int box[4] = {look_.firstColumn, look_.endColumn, look_.firstRow, look_.endRow};
+    std::copy(std::begin(box), std::end(box), placed.box);
+    return placed;
+}
+
+// A padded texture is this painter's own: nothing kept could be named by it.
+bool SpanPainter::findPlacedResample(const PixelImage* texture) {
+    if (!look_.resamples || look_.texture != texture) return false;
+    resample_ = look_.resamples->findPlaced(placement());
+    return resample_ != nullptr;
+}
+
 bool SpanPainter::findResample(const PixelImage* texture) {
-    // A padded texture is this painter's own: nothing kept could be named by it.
     if (!look_.resamples || look_.texture != texture) return false;
     Scratch& kept = scratch();
     const int64_t lastRow = texture->height - 1;
@@ -461,6 +484,7 @@ bool SpanPainter::findResample(const PixelImage* texture) {
         kept.rowSampling[i] = samplingOf(up.first, up.weight);
     }
     resample_ = look_.resamples->find(*texture, kept.columnSampling, kept.rowSampling);
+    if (resample_) look_.resamples->place(*resample_, placement());
     return resample_ != nullptr;
 }
 

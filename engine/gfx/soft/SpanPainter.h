@@ -52,6 +52,11 @@ public:
 
     const PolygonLook& look() const { return look_; }
     const Column* columns(int first) const { return columns_ + (first - look_.firstColumn); }
+    // For kept texels found by their placement: the column table, built when a row is first
+    // sampled.
+    void needColumns() {
+        if (!columns_) buildColumns();
+    }
     // For a texel-aligned copy: the texel column pixel column `first` copies.
     uint32_t copiedColumn(int first) const {
         return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn);
@@ -67,7 +72,10 @@ private:
     bool upright() const;
     // Fills columns_; true when every pixel column copies one texel column, left to right.
     bool buildColumns();
-    // Looks for kept texels sampled as this polygon samples; true when there are some.
+    // Looks for kept texels sampled as this polygon samples; true when there are some. By
+    // placement first, then (with the column table built) by sampling.
+    ResampleCache::Placement placement() const;
+    bool findPlacedResample(const PixelImage* texture);
     bool findResample(const PixelImage* texture);
     void padTexture();
 
