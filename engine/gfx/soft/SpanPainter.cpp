@@ -254,6 +254,12 @@ void paintSolid(SpanPainter& painter, uint8_t* row, int, int first, int end) {
         for (; out != stop; out += 4) packed::store32(out, value);
         return;
     }
+    const PixelPair srcPair = __builtin_shufflevector(src, src, 0, 1, 2, 3, 0, 1, 2, 3);
+    for (; stop - out >= 16; out += 16) {
+        PixelPair low, high;
+        packed::loadFour(out, low, high);
+        packed::storeFour(out, packed::overPair(srcPair, low), packed::overPair(srcPair, high));
+    }
     for (; out != stop; out += 4) packed::store(out, packed::over(src, packed::load(out)));
 }
 

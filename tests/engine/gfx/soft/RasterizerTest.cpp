@@ -282,7 +282,8 @@ std::string blendedText(const uint8_t* texel, Rgba color, Rgba under) {
 
 TEST(RasterizerTest, UprightCopyBlendsEveryTexelExactly) {
     // Rows wide enough for the four-at-a-time path and its leftovers, runs of opaque and of
-    // clear texels among translucent ones, under each colour stage that shades texel by texel.
+    // clear texels among translucent ones, under each colour stage that shades texel by texel;
+    // and the colour alone, with no texture.
     PixelImage texture = pattern(23, 12);
     for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 4 * 4, 8 * 4, uint8_t{0});
     for (int y = 4; y < 8; ++y)
@@ -290,13 +291,18 @@ TEST(RasterizerTest, UprightCopyBlendsEveryTexelExactly) {
     const Rgba colors[] = {kOpaqueWhite, kHalfGrey, kTint, {0, 0, 0, 0}};
     for (const Rgba& color : colors) {
         SCOPED_TRACE(int(color.r) * 1000 + color.a);
-        PixelImage target = filled(40, 30, kBackground);
+        PixelImage target = filled(40, 30, kBackground), plain = target;
         raster::drawQuad(target, {0, 0, 40, 30}, &texture, nullptr, upright(7, 9, 23, 12, color).corners);
+        raster::drawQuad(plain, {0, 0, 40, 30}, nullptr, nullptr, upright(7, 9, 23, 12, color).corners);
+        const uint8_t white[4] = {255, 255, 255, 255};
         for (int y = 0; y < 12; ++y) {
-            for (int x = 0; x < 23; ++x)
+            for (int x = 0; x < 23; ++x) {
                 ASSERT_EQ(pixelText(target, 7 + x, 9 + y),
                           blendedText(texture.row(y) + x * 4, color, kBackground))
                     << x << ", " << y;
+                ASSERT_EQ(pixelText(plain, 7 + x, 9 + y), blendedText(white, color, kBackground))
+                    << "no texture " << x << ", " << y;
+            }
         }
     }
 }
