@@ -155,12 +155,22 @@ inline PixelPair pairWeights(unsigned w) {
     std::memcpy(&weights, table.byWeight[w], sizeof weights);
     return weights;
 }
-// a + (b - a) * w / 256 for all lanes, w in 0..256, rounded.
+// a + (b - a) * w / 256 for all lanes, w in 0..256, rounded; the weights set up once for a run
+// of lerps by the same w.
+class Lerp {
+public:
+    explicit Lerp(unsigned w) {
+        const PixelPair weights = pairWeights(w);
+        toA_ = __builtin_shufflevector(weights, weights, 0, 1, 2, 3, 0, 1, 2, 3);
+        toB_ = __builtin_shufflevector(weights, weights, 4, 5, 6, 7, 4, 5, 6, 7);
+    }
+    Pixel operator()(Pixel a, Pixel b) const { return (a * toA_ + b * toB_ + 128) >> 8; }
+
+private:
+    Pixel toA_, toB_;
+};
 inline Pixel lerp(Pixel a, Pixel b, unsigned w) {
-    const PixelPair weights = pairWeights(w);
-    const Pixel toA = __builtin_shufflevector(weights, weights, 0, 1, 2, 3, 0, 1, 2, 3);
-    const Pixel toB = __builtin_shufflevector(weights, weights, 4, 5, 6, 7, 4, 5, 6, 7);
-    return (a * toA + b * toB + 128) >> 8;
+    return Lerp(w)(a, b);
 }
 // A pair's two pixels blended by their weights.
 inline Pixel across(PixelPair pair, PixelPair weights) {

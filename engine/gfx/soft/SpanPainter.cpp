@@ -295,15 +295,16 @@ void sampleRow(SpanPainter& painter, int y, int first, int end, uint8_t* out) {
     const uint32_t lowest = std::min(columns[0].left, columns[count - 1].left);
     const uint32_t highest = std::max(columns[0].left, columns[count - 1].left) + 1;
     uint16_t* texels = painter.rowTexels();
+    const packed::Lerp upwards(rows.weight);
     uint32_t c = lowest;
     for (; c < highest; c += 2) {
         const PixelPair bottom = packed::loadPair(rows.bottom + c * 4),
                         top = packed::loadPair(rows.top + c * 4);
-        packed::storeWidePair(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+        packed::storeWidePair(texels + c * 4, upwards(bottom, top));
     }
     if (c == highest) {
         const Pixel bottom = packed::load(rows.bottom + c * 4), top = packed::load(rows.top + c * 4);
-        packed::storeWide(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+        packed::storeWide(texels + c * 4, upwards(bottom, top));
     }
     int i = 0;
     for (; i + 2 <= count; i += 2, out += 8) {
