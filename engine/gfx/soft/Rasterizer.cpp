@@ -99,10 +99,11 @@ constexpr int kParallelogram[] = {0, 1, 3, 2};
 template <int Count>
 void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
           ResampleCache* resamples, const RasterVertex (&corners)[4], const SubpixelPoint (&points)[4],
-          const int (&order)[Count]) {
+          const int (&order)[Count], const uint8_t* under = nullptr) {
     PolygonSpans spans;
     PolygonLook look;
     if (!setUp(texture, shader, corners, points, order, spans, look)) return;
+    look.under = under;
     const PixelClip box = spans.bounds(clip);
     if (box.empty()) return;
     look.firstColumn = box.left;
@@ -159,6 +160,18 @@ bool covers(const PixelImage& target, const PixelClip& clip, const PixelImage* t
         if (first == inside.left && end == inside.right) ++wholeRows;
     });
     return wholeRows == inside.top - inside.bottom;
+}
+
+bool clearAndDrawQuad(PixelImage& target, const PixelClip& clip, const uint8_t (&under)[4],
+                      const PixelImage* texture, const RasterVertex (&corners)[4], ResampleCache* resamples) {
+    const RasterVertex& c = corners[0];
+    for (const RasterVertex& other : corners)
+        if (other.r != c.r || other.g != c.g || other.b != c.b || other.a != c.a) return false;
+    if (!covers(target, clip, texture, corners)) return false;
+    SubpixelPoint points[4];
+    snap(corners, points);
+    fill(target, within(target, clip), texture, nullptr, resamples, corners, points, kParallelogram, under);
+    return true;
 }
 
 void clear(PixelImage& target, const PixelClip& clip, const uint8_t (&color)[4]) {

@@ -93,16 +93,6 @@ void SoftwareRenderer::finishClear() {
     clearing_ = nullptr;
 }
 
-bool SoftwareRenderer::hidesClear(const PixelImage* texture, PixelShader shader,
-                                  const RasterVertex (&pixels)[4]) {
-    if (shader) return false;
-    for (const RasterVertex& corner : pixels)
-        if (corner.a != 255) return false;
-    // No image: one opaque white texel.
-    return (!texture || textures_.opaque(*texture)) &&
-           raster::covers(*clearing_, clearClip_, texture, pixels);
-}
-
 void SoftwareRenderer::endRun() {
     finishClear();
     counts_.endRun();
@@ -127,11 +117,15 @@ void SoftwareRenderer::drawQuad(unsigned texture, ShaderProgram* program, const 
     }
     const PixelImage* source = imageOf(texture);
     const PixelShader shader = program ? program->getPixelShader() : nullptr;
-    if (clearing_ == &image && hidesClear(source, shader, pixels)) clearing_ = nullptr;
-    finishClear();
     textures_.drawnInto(image);
-    raster::drawQuad(image, clipIn(image), source, shader, pixels, &textures_.resamples());
     counts_.add(texture, program);
+    if (clearing_ == &image && !shader &&
+        raster::clearAndDrawQuad(image, clearClip_, clearColor_, source, pixels, &textures_.resamples())) {
+        clearing_ = nullptr;
+        return;
+    }
+    finishClear();
+    raster::drawQuad(image, clipIn(image), source, shader, pixels, &textures_.resamples());
 }
 
 bool SoftwareRenderer::resolveProgram(ShaderProgram*& program) {

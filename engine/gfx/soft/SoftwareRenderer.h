@@ -53,10 +53,9 @@ private:
     PixelClip clipIn(const PixelImage& image) const {
         return clipped_ ? clip_ : PixelClip{0, 0, image.width, image.height};
     }
-    // A clear waits for the first quad: when that one paints every pixel of it opaque, the clear
-    // would only be painted over. Anything else that follows clears first.
+    // A clear waits for the first quad: when that one covers all of it, the two go in one pass
+    // (see raster::clearAndDrawQuad). Anything else that follows clears first.
     void finishClear();
-    bool hidesClear(const PixelImage* texture, PixelShader shader, const RasterVertex (&pixels)[4]);
 
     std::unique_ptr<PixelSurface> surface_;
     SoftwareTextures textures_;

@@ -41,18 +41,8 @@ unsigned SoftwareTextures::nameFor(Texture2D& texture) {
     return entry.name;
 }
 
-bool SoftwareTextures::opaque(const PixelImage& image) {
-    auto known = opaque_.find(&image);
-    if (known != opaque_.end()) return known->second;
-    bool all = true;
-    for (size_t alpha = 3; alpha < image.pixels.size() && all; alpha += 4) all = image.pixels[alpha] == 255;
-    opaque_[&image] = all;
-    return all;
-}
-
 void SoftwareTextures::drawnInto(const PixelImage& image) {
     resamples_.forget(image);
-    opaque_.erase(&image);
 }
 
 const PixelImage* SoftwareTextures::imageOf(unsigned name) const {

@@ -33,9 +33,7 @@ public:
 
     // Sampled texels of pictures drawn again unchanged.
     ResampleCache& resamples() { return resamples_; }
-    // Whether every texel of the image is opaque; worked out once until it is drawn into.
-    bool opaque(const PixelImage& image);
-    // Forgets what was known of an image's texels: the renderer is drawing into it.
+    // Forgets what was kept of an image's texels: the renderer is drawing into it.
     void drawnInto(const PixelImage& image);
 
     // Frees the texture's copy.
@@ -55,7 +53,6 @@ private:
     unsigned nextName_ = white() + 1;
     unsigned long made_ = 0;  // copies made, for the stamps
     ResampleCache resamples_;
-    std::unordered_map<const PixelImage*, bool> opaque_;
 };
 
 }  // namespace engine

@@ -186,13 +186,33 @@ private:
 
 // ---- the loops --------------------------------------------------------------------------------
 
+// Texels already sampled, one a pixel, shaded and blended "over" one colour in place of the
+// target's pixels (which are only written): a clear left out, see PolygonLook::under.
+template <class Color>
+void shadeTexelsOnto(const uint8_t* in, uint8_t* out, uint8_t* stop, Color& color, Pixel under) {
+    const PixelPair underPair = __builtin_shufflevector(under, under, 0, 1, 2, 3, 0, 1, 2, 3);
+    for (; stop - out >= 16; out += 16, in += 16) {
+        if (std::is_same<Color, WhiteColor>::value && packed::FourBytes(in).opaque()) {
+            std::memcpy(out, in, 16);
+            continue;
+        }
+        PixelPair low, high;
+        packed::loadFour(in, low, high);
+        packed::storeFour(out, packed::overPair(color.shadePair(low), underPair),
+                          packed::overPair(color.shadePair(high), underPair));
+    }
+    for (; out != stop; out += 4, in += 4)
+        packed::store(out, packed::over(color.shade(packed::load(in)), under));
+}
+
 // Texels already sampled, one a pixel, shaded and blended. A colour the same for every texel
 // goes four pixels at a time with no branch a pixel (skipping four clear texels, and copying four
 // opaque ones under white); one that steps along the row, or a program's stage, sees every texel,
-// even a clear one.
+// even a clear one. With `under` (a colour the same for every texel only), onto that colour.
 template <class Color>
-void shadeTexels(const uint8_t* in, uint8_t* out, uint8_t* stop, Color& color) {
+void shadeTexels(const uint8_t* in, uint8_t* out, uint8_t* stop, Color& color, const uint8_t* under) {
     if constexpr (Color::kPerTexel) {
+        if (under) return shadeTexelsOnto(in, out, stop, color, packed::load(under));
         for (; stop - out >= 16; out += 16, in += 16) {
             const packed::FourBytes texels(in);
             if (texels.clear()) continue;
@@ -228,7 +248,7 @@ struct SampledLoop {
              in += 4)
             packed::store(in, texels.next());
         Color color(painter.look(), x, centreY);
-        shadeTexels(sampled, pixel(row, first), pixel(row, end), color);
+        shadeTexels(sampled, pixel(row, first), pixel(row, end), color, painter.look().under);
     }
 };
 
@@ -245,12 +265,15 @@ struct UntexturedLoop {
 
 // One colour, no texture.
 void paintSolid(SpanPainter& painter, uint8_t* row, int, int first, int end) {
-    const Pixel src = flatColorOf(painter.look());
-    const uint32_t value = packed::narrow(src);
-    if (value == 0) return;
+    const PolygonLook& look = painter.look();
+    const Pixel src = flatColorOf(look);
+    // Onto one colour, every pixel comes out the same.
+    const uint32_t value =
+        look.under ? packed::narrow(packed::over(src, packed::load(look.under))) : packed::narrow(src);
+    if (value == 0 && !look.under) return;
     uint8_t* out = pixel(row, first);
     uint8_t* const stop = pixel(row, end);
-    if (packed::opaque(value)) {
+    if (look.under || packed::opaque(value)) {
         for (; out != stop; out += 4) packed::store32(out, value);
         return;
     }
@@ -324,7 +347,7 @@ struct UprightLoop {
         uint8_t* const sampled = painter.sampledRow();
         sampleRow(painter, y, first, end, sampled);
         Color color(painter.look(), first + 0.5, y + 0.5);
-        shadeTexels(sampled, pixel(row, first), pixel(row, end), color);
+        shadeTexels(sampled, pixel(row, first), pixel(row, end), color, painter.look().under);
     }
 };
 
@@ -342,7 +365,7 @@ struct CachedLoop {
         }
         Color color(look, first + 0.5, y + 0.5);
         shadeTexels(kept.texels.row(keptRow) + static_cast<size_t>(first - look.firstColumn) * 4,
-                    pixel(row, first), pixel(row, end), color);
+                    pixel(row, first), pixel(row, end), color, look.under);
     }
 };
 
@@ -355,7 +378,7 @@ struct CopyLoop {
         if (!rows.exact) return UprightLoop<Color>::paint(painter, row, y, first, end);
         const uint8_t* in = rows.exact + static_cast<size_t>(painter.copiedColumn(first)) * 4;
         Color color(painter.look(), first + 0.5, y + 0.5);
-        shadeTexels(in, pixel(row, first), pixel(row, end), color);
+        shadeTexels(in, pixel(row, first), pixel(row, end), color, painter.look().under);
     }
 };
 

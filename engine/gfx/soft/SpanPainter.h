@@ -31,6 +31,10 @@ struct PolygonLook {
     // (firstColumn..endColumn then spanning the box, not only the part drawn).
     ResampleCache* resamples = nullptr;
     int firstRow = 0, endRow = 0;
+    // Premultiplied bytes every pixel is painted "over" in place of the target's own, which are
+    // then only written: a clear left out under a polygon covering all of it. Only with a colour
+    // the same for every texel and no program.
+    const uint8_t* under = nullptr;
 };
 
 class SpanPainter {

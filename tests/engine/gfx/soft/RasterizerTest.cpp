@@ -334,6 +334,51 @@ TEST(RasterizerTest, CoversTellsWhetherEveryPixelOfTheClipIsPainted) {
             << test.name;
 }
 
+TEST(RasterizerTest, ClearAndDrawQuadPaintsWhatAClearThenTheQuadPaint) {
+    PixelImage texture = pattern(23, 12);
+    for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 4 * 4, 8 * 4, uint8_t{0});
+    const PixelImage old = pattern(40, 30);  // what a left-out clear would let through
+    const uint8_t under[4] = {0, 0, 0, 255}, clearUnder[4] = {0, 0, 0, 0}, greyUnder[4] = {30, 60, 90, 255};
+    const PixelClip whole{0, 0, 40, 30}, part{5, 6, 27, 20};
+    const struct {
+        const char* name;
+        const PixelImage* texture;
+        Quad quad;
+        PixelClip clip;
+        const uint8_t (&under)[4];
+    } cases[] = {
+        {"1:1 copy", &texture, upright(3, 4, 25, 17), part, under},
+        {"magnified, fading", &texture, upright(-2.3f, -1.6f, 45, 33, kHalfGrey), whole, under},
+        {"minified, tinted", &texture, upright(4.2f, 5.1f, 23.4f, 15.3f, kTint), part, greyUnder},
+        {"turned", &texture, turned(16, 13, 50, 40, 20, kHalfGrey), part, under},
+        {"onto clear", &texture, upright(-2.3f, -1.6f, 45, 33, kTint), whole, clearUnder},
+        {"a colour alone, see-through", nullptr, upright(0, 0, 40, 30, kTranslucentBlue), whole, under},
+        {"a colour alone, opaque", nullptr, upright(0, 0, 40, 30, kGreen), part, greyUnder},
+        {"a colour alone, clear, onto clear", nullptr, upright(0, 0, 40, 30, {0, 0, 0, 0}), part, clearUnder},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        PixelImage cleared = old, once = old;
+        raster::clear(cleared, test.clip, test.under);
+        raster::drawQuad(cleared, test.clip, test.texture, nullptr, test.quad.corners);
+        ASSERT_TRUE(raster::clearAndDrawQuad(once, test.clip, test.under, test.texture, test.quad.corners));
+        EXPECT_TRUE(samePixels(once, cleared));
+    }
+
+    Quad gradient = upright(0, 0, 40, 30);
+    gradient.corners[3].g = 0;
+    const struct {
+        const char* name;
+        Quad quad;
+    } declined[] = {{"a colour across it", gradient}, {"not covering the clip", upright(1, 0, 40, 30)}};
+    for (const auto& test : declined) {
+        PixelImage target = old;
+        EXPECT_FALSE(raster::clearAndDrawQuad(target, whole, under, &texture, test.quad.corners))
+            << test.name;
+        EXPECT_TRUE(samePixels(target, old)) << test.name;
+    }
+}
+
 TEST(RasterizerTest, AColourAcrossACopyKeepsInStepOverClearTexels) {
     PixelImage texture = filled(16, 4, {200, 200, 200, 255});
     for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 5 * 4, 4, uint8_t{0});  // column 5 clear

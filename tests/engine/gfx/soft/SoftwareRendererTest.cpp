@@ -213,9 +213,9 @@ TEST_F(SoftwareRendererTest, APictureDrawnScaledAgainShowsItsNewPixelsOnceTheyCh
     EXPECT_TRUE(colorNear(at(*picture, 110, 60), {200, 200, 0, 255})) << "a render texture drawn into";
 }
 
-// A redraw clears only where the first quad would not paint every pixel opaque anyway: what the
-// picture showed before never shows through.
-TEST_F(SoftwareRendererTest, AClearIsLeftOutOnlyUnderAQuadPaintingAllOfItOpaque) {
+// A redraw's clear goes into its first quad when that one covers the part, and happens on its own
+// otherwise: what the picture showed before never shows through.
+TEST_F(SoftwareRendererTest, AClearLeftToTheFirstQuadLetsNothingOldThrough) {
     const auto shownAt = [this](int x, int y) {
         const uint8_t* p = surface_->shown().row(y) + x * 4;
         return Color4B{p[0], p[1], p[2], p[3]};
