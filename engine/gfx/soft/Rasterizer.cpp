@@ -80,7 +80,6 @@ bool drawable(const PixelImage* texture) {
                         texture->pixels.size() >= static_cast<size_t>(texture->width) * texture->height * 4);
 }
 
-// Fills the convex polygon through `order`'s corners with the mapping of its first three.
 // The convex polygon through `order`'s corners and the mapping of its first three; false when it
 // has no area or they are in line.
 template <int Count>
@@ -96,6 +95,8 @@ bool setUp(const PixelImage* texture, PixelShader shader, const RasterVertex (&c
 // A parallelogram is one polygon, corners in this order.
 constexpr int kParallelogram[] = {0, 1, 3, 2};
 
+// Fills the convex polygon through `order`'s corners with the mapping of its first three (onto
+// the colour `under`, when given, in place of the target's pixels).
 template <int Count>
 void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
           ResampleCache* resamples, const RasterVertex (&corners)[4], const SubpixelPoint (&points)[4],

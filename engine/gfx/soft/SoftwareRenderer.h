@@ -13,7 +13,6 @@
 #include "engine/gfx/soft/DrawCallCount.h"
 #include "engine/gfx/soft/PixelImage.h"
 #include "engine/gfx/soft/PixelSurface.h"
-#include "engine/gfx/soft/Rasterizer.h"
 #include "engine/gfx/soft/SoftwareTextures.h"
 
 namespace engine {
