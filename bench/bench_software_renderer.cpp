@@ -160,23 +160,23 @@ void BM_SoftwarePictureUnderAMovingSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwarePictureUnderAMovingSprite)->Unit(benchmark::kMillisecond);
 
-void BM_SoftwarePictureFading(benchmark::State& state) {
+// Frames of `scene` with `picture`'s opacity changing every frame.
+void fadeFrames(benchmark::State& state, engine::Scene* scene, engine::Sprite* picture) {
     Screen& s = screen();
     int step = 0;
     for (auto _ : state) {
-        s.backdrop->setOpacity(static_cast<uint8_t>(55 + step++ % 200));
-        s.renderer->drawFrame(s.pictureScene.get());
+        picture->setOpacity(static_cast<uint8_t>(55 + step++ % 200));
+        s.renderer->drawFrame(scene);
     }
+}
+
+void BM_SoftwarePictureFading(benchmark::State& state) {
+    fadeFrames(state, screen().pictureScene.get(), screen().backdrop);
 }
 BENCHMARK(BM_SoftwarePictureFading)->Unit(benchmark::kMillisecond);
 
 void BM_SoftwarePictureFadingOverAColour(benchmark::State& state) {
-    Screen& s = screen();
-    int step = 0;
-    for (auto _ : state) {
-        s.logo->setOpacity(static_cast<uint8_t>(55 + step++ % 200));
-        s.renderer->drawFrame(s.fadingScene.get());
-    }
+    fadeFrames(state, screen().fadingScene.get(), screen().logo);
 }
 BENCHMARK(BM_SoftwarePictureFadingOverAColour)->Unit(benchmark::kMillisecond);
 
