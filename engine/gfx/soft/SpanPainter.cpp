@@ -87,17 +87,30 @@ public:
           dt_(fixedStep(look.t.dx)) {}
 
     [[gnu::always_inline]] Pixel next() {
+        PixelPair weights;
+        const PixelPair columns = nextColumns(weights);
+        return packed::across(columns, weights);
+    }
+    // The next two pixels' texels, stored at `out`.
+    [[gnu::always_inline]] void nextTwo(uint8_t* out) {
+        PixelPair firstWeights, secondWeights;
+        const PixelPair first = nextColumns(firstWeights), second = nextColumns(secondWeights);
+        packed::storePair(out, packed::acrossTwo(first, firstWeights, second, secondWeights));
+    }
+
+private:
+    // The next pixel's two texel columns, each blended between its two rows, and the weights
+    // that blend them across.
+    [[gnu::always_inline]] PixelPair nextColumns(PixelPair& weights) {
         const Neighbours across(s_, lastX_), up(t_, lastY_);
         s_ += ds_;
         t_ += dt_;
         const uint8_t* bottom =
             pixels_ + static_cast<size_t>(up.first) * stride_ + static_cast<size_t>(across.first) * 4;
-        const PixelPair columns =
-            packed::lerp(packed::loadPair(bottom), packed::loadPair(bottom + stride_), up.weight);
-        return packed::across(columns, packed::pairWeights(across.weight));
+        weights = packed::pairWeights(across.weight);
+        return packed::lerp(packed::loadPair(bottom), packed::loadPair(bottom + stride_), up.weight);
     }
 
-private:
     const uint8_t* pixels_;
     int64_t lastX_, lastY_;
     size_t stride_;
@@ -244,9 +257,9 @@ struct SampledLoop {
         const double x = first + 0.5, centreY = y + 0.5;
         BilinearTexels texels(painter.look(), x, centreY);
         uint8_t* const sampled = painter.sampledRow();
-        for (uint8_t* in = sampled, *stop = sampled + static_cast<size_t>(end - first) * 4; in != stop;
-             in += 4)
-            packed::store(in, texels.next());
+        uint8_t *in = sampled, *const stop = sampled + static_cast<size_t>(end - first) * 4;
+        for (; stop - in >= 8; in += 8) texels.nextTwo(in);
+        if (in != stop) packed::store(in, texels.next());
         Color color(painter.look(), x, centreY);
         shadeTexels(sampled, pixel(row, first), pixel(row, end), color, painter.look().under);
     }
