@@ -8,7 +8,11 @@
 // On a scaled full-screen picture (1638 x 1024 texels, as the greyed board under a popup or the
 // menu's title art), each frame resampled from the texels kept of the frame before:
 // - BM_SoftwarePictureUnderAMovingSprite: one sprite moves over it (the popup's star, a bubble).
-// - BM_SoftwarePictureFading: its opacity changes every frame (the splash's logos).
+// - BM_SoftwarePictureFading: its opacity changes every frame.
+// - BM_SoftwarePictureFadingOverAColour: the same over an opaque colour (the splash's logos over
+//   its background).
+// - BM_SoftwareStarTurningOverADimmedPicture: a see-through black over the picture and a sprite
+//   turning over that (the result popup's star over the greyed board).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -81,6 +85,22 @@ struct Screen {
         pictureScene->addChild(backdrop);
         star = engine::Sprite::createWithTexture(textures[1]);
         pictureScene->addChild(star);
+        fadingScene = engine::Scene::create();
+        fadingScene->addChild(engine::LayerColor::create({240, 236, 226, 255}));
+        logo = engine::Sprite::createWithTexture(art);
+        logo->setScale(backdrop->getScale());
+        logo->setPosition(backdrop->getPosition());
+        fadingScene->addChild(logo);
+        popupScene = engine::Scene::create();
+        engine::Sprite* board = engine::Sprite::createWithTexture(art);
+        board->setScale(backdrop->getScale());
+        board->setPosition(backdrop->getPosition());
+        popupScene->addChild(board);
+        popupScene->addChild(engine::LayerColor::create({0, 0, 0, 150}));
+        popupStar = engine::Sprite::createWithTexture(textures[0]);
+        popupStar->setScale(3);
+        popupStar->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+        popupScene->addChild(popupStar);
         renderer->drawFrame(scene.get());
     }
 
@@ -91,6 +111,9 @@ struct Screen {
     engine::RefPtr<engine::Scene> pictureScene;
     engine::Sprite* backdrop = nullptr;
     engine::Sprite* star = nullptr;
+    engine::RefPtr<engine::Scene> fadingScene, popupScene;
+    engine::Sprite* logo = nullptr;
+    engine::Sprite* popupStar = nullptr;
 };
 
 Screen& screen() {
@@ -137,14 +160,35 @@ void BM_SoftwarePictureUnderAMovingSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwarePictureUnderAMovingSprite)->Unit(benchmark::kMillisecond);
 
-void BM_SoftwarePictureFading(benchmark::State& state) {
+// Frames of `scene` with `picture`'s opacity changing every frame.
+void fadeFrames(benchmark::State& state, engine::Scene* scene, engine::Sprite* picture) {
     Screen& s = screen();
     int step = 0;
     for (auto _ : state) {
-        s.backdrop->setOpacity(static_cast<uint8_t>(55 + step++ % 200));
-        s.renderer->drawFrame(s.pictureScene.get());
+        picture->setOpacity(static_cast<uint8_t>(55 + step++ % 200));
+        s.renderer->drawFrame(scene);
     }
 }
+
+void BM_SoftwarePictureFading(benchmark::State& state) {
+    fadeFrames(state, screen().pictureScene.get(), screen().backdrop);
+}
 BENCHMARK(BM_SoftwarePictureFading)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwarePictureFadingOverAColour(benchmark::State& state) {
+    fadeFrames(state, screen().fadingScene.get(), screen().logo);
+}
+BENCHMARK(BM_SoftwarePictureFadingOverAColour)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareStarTurningOverADimmedPicture(benchmark::State& state) {
+    Screen& s = screen();
+    int step = 0;
+    for (auto _ : state) {
+        s.popupStar->setRotation(static_cast<float>(step++ % 360));
+        s.renderer->drawFrame(s.popupScene.get());
+    }
+    state.counters["redrawn_share"] = s.renderer->getFrameStats().redrawnShare;
+}
+BENCHMARK(BM_SoftwareStarTurningOverADimmedPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace

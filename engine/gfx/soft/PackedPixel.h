@@ -65,6 +65,49 @@ inline uint32_t narrow(Pixel x) {
 inline void store(uint8_t* p, Pixel x) {
     store32(p, narrow(x));
 }
+
+// Four pixels at `p`: the left two in `low`, the right two in `high`; and stored back, saturated.
+#if defined(__SSE2__)
+inline void loadFour(const uint8_t* p, PixelPair& low, PixelPair& high) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    low = reinterpret_cast<Pixel>(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    high = reinterpret_cast<Pixel>(_mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+}
+inline void storeFour(uint8_t* p, PixelPair low, PixelPair high) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi16(reinterpret_cast<__m128i>(low), reinterpret_cast<__m128i>(high)));
+}
+// Both pixels of the pair, saturated.
+inline void storePair(uint8_t* p, PixelPair pair) {
+    const __m128i v = reinterpret_cast<__m128i>(pair);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+}
+#else
+inline void storePair(uint8_t* p, PixelPair pair) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(pair[i] < 255 ? pair[i] : 255);
+}
+inline void loadFour(const uint8_t* p, PixelPair& low, PixelPair& high) {
+    low = loadPair(p);
+    high = loadPair(p + 8);
+}
+inline void storeFour(uint8_t* p, PixelPair low, PixelPair high) {
+    storePair(p, low);
+    storePair(p + 8, high);
+}
+#endif
+// Four pixels' bytes at `p`, for telling cheaply that they are all opaque or all clear.
+struct FourBytes {
+    uint64_t low, high;
+    explicit FourBytes(const uint8_t* p) {
+        std::memcpy(&low, p, 8);
+        std::memcpy(&high, p + 8, 8);
+    }
+    bool opaque() const {
+        constexpr uint64_t kAlphas = 0xff000000ff000000ull;  // little-endian: a is the top byte
+        return (low & high & kAlphas) == kAlphas;
+    }
+    bool clear() const { return (low | high) == 0; }
+};
 // Pixels kept widened, four lanes each, packed tight: two at `p` in one load, and stored back.
 inline PixelPair loadWidePair(const uint16_t* p) {
     PixelPair pair;
@@ -112,12 +155,22 @@ inline PixelPair pairWeights(unsigned w) {
     std::memcpy(&weights, table.byWeight[w], sizeof weights);
     return weights;
 }
-// a + (b - a) * w / 256 for all lanes, w in 0..256, rounded.
+// a + (b - a) * w / 256 for all lanes, w in 0..256, rounded; the weights set up once for a run
+// of lerps by the same w.
+class Lerp {
+public:
+    explicit Lerp(unsigned w) {
+        const PixelPair weights = pairWeights(w);
+        toA_ = __builtin_shufflevector(weights, weights, 0, 1, 2, 3, 0, 1, 2, 3);
+        toB_ = __builtin_shufflevector(weights, weights, 4, 5, 6, 7, 4, 5, 6, 7);
+    }
+    Pixel operator()(Pixel a, Pixel b) const { return (a * toA_ + b * toB_ + 128) >> 8; }
+
+private:
+    Pixel toA_, toB_;
+};
 inline Pixel lerp(Pixel a, Pixel b, unsigned w) {
-    const PixelPair weights = pairWeights(w);
-    const Pixel toA = __builtin_shufflevector(weights, weights, 0, 1, 2, 3, 0, 1, 2, 3);
-    const Pixel toB = __builtin_shufflevector(weights, weights, 4, 5, 6, 7, 4, 5, 6, 7);
-    return (a * toA + b * toB + 128) >> 8;
+    return Lerp(w)(a, b);
 }
 // A pair's two pixels blended by their weights.
 inline Pixel across(PixelPair pair, PixelPair weights) {
@@ -125,10 +178,25 @@ inline Pixel across(PixelPair pair, PixelPair weights) {
     const Pixel right = __builtin_shufflevector(products, products, 4, 5, 6, 7, 4, 5, 6, 7);
     return (products + right + 128) >> 8;
 }
+// Two pairs' pixels blended by their weights: the first pair's pixel in lanes 0-3, the second's
+// in 4-7.
+inline PixelPair acrossTwo(PixelPair first, PixelPair firstWeights, PixelPair second,
+                           PixelPair secondWeights) {
+    const PixelPair a = first * firstWeights, b = second * secondWeights;
+    const PixelPair lefts = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+    const PixelPair rights = __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+    return (lefts + rights + 128) >> 8;
+}
 // Premultiplied "over": src + dst * (255 - src.a) / 255. Channels a program made brighter than
 // their alpha go past 255 here; narrow() saturates them.
 inline Pixel over(Pixel src, Pixel dst) {
     return src + scale(dst, static_cast<uint16_t>(255 - src[3]));
+}
+// "over" for both pixels of a pair, each by its own alpha (at most 255). A clear source gives dst
+// and an opaque one src, exactly: no pixel needs a branch.
+inline PixelPair overPair(PixelPair src, PixelPair dst) {
+    const PixelPair alphas = __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
+    return src + div255(dst * (255 - alphas));
 }
 
 }  // namespace packed

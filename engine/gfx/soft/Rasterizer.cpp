@@ -75,18 +75,36 @@ bool lookThrough(const RasterVertex* (&v)[3], const PixelImage* texture, PixelSh
     return true;
 }
 
-// Fills the convex polygon through `order`'s corners with the mapping of its first three.
+bool drawable(const PixelImage* texture) {
+    return !texture || (texture->width > 0 && texture->height > 0 &&
+                        texture->pixels.size() >= static_cast<size_t>(texture->width) * texture->height * 4);
+}
+
+// The convex polygon through `order`'s corners and the mapping of its first three; false when it
+// has no area or they are in line.
+template <int Count>
+bool setUp(const PixelImage* texture, PixelShader shader, const RasterVertex (&corners)[4],
+           const SubpixelPoint (&points)[4], const int (&order)[Count], PolygonSpans& spans,
+           PolygonLook& look) {
+    SubpixelPoint polygon[Count];
+    for (int i = 0; i < Count; ++i) polygon[i] = points[order[i]];
+    const RasterVertex* v[3] = {&corners[order[0]], &corners[order[1]], &corners[order[2]]};
+    return spans.setup(polygon, Count) && lookThrough(v, texture, shader, look);
+}
+
+// A parallelogram is one polygon, corners in this order.
+constexpr int kParallelogram[] = {0, 1, 3, 2};
+
+// Fills the convex polygon through `order`'s corners with the mapping of its first three (onto
+// the colour `under`, when given, in place of the target's pixels).
 template <int Count>
 void fill(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
           ResampleCache* resamples, const RasterVertex (&corners)[4], const SubpixelPoint (&points)[4],
-          const int (&order)[Count]) {
-    SubpixelPoint polygon[Count];
-    for (int i = 0; i < Count; ++i) polygon[i] = points[order[i]];
+          const int (&order)[Count], const uint8_t* under = nullptr) {
     PolygonSpans spans;
-    if (!spans.setup(polygon, Count)) return;
-    const RasterVertex* v[3] = {&corners[order[0]], &corners[order[1]], &corners[order[2]]};
     PolygonLook look;
-    if (!lookThrough(v, texture, shader, look)) return;
+    if (!setUp(texture, shader, corners, points, order, spans, look)) return;
+    look.under = under;
     const PixelClip box = spans.bounds(clip);
     if (box.empty()) return;
     look.firstColumn = box.left;
@@ -118,17 +136,43 @@ void drawQuad(PixelImage& target, const PixelClip& clip, const PixelImage* textu
               const RasterVertex (&corners)[4], ResampleCache* resamples) {
     const PixelClip inside = within(target, clip);
     if (inside.empty()) return;
-    if (texture && (texture->width <= 0 || texture->height <= 0 ||
-                    texture->pixels.size() < static_cast<size_t>(texture->width) * texture->height * 4))
-        return;
+    if (!drawable(texture)) return;
     SubpixelPoint points[4];
     if (!snap(corners, points)) return;
     if (isParallelogram(corners, points)) {
-        fill(target, inside, texture, shader, resamples, corners, points, {0, 1, 3, 2});
+        fill(target, inside, texture, shader, resamples, corners, points, kParallelogram);
     } else {
         fill(target, inside, texture, shader, resamples, corners, points, {0, 1, 2});
         fill(target, inside, texture, shader, resamples, corners, points, {2, 1, 3});
     }
+}
+
+bool covers(const PixelImage& target, const PixelClip& clip, const PixelImage* texture,
+            const RasterVertex (&corners)[4]) {
+    const PixelClip inside = within(target, clip);
+    SubpixelPoint points[4];
+    if (inside.empty() || !drawable(texture) || !snap(corners, points) || !isParallelogram(corners, points))
+        return false;
+    PolygonSpans spans;
+    PolygonLook look;
+    if (!setUp(texture, nullptr, corners, points, kParallelogram, spans, look)) return false;
+    int wholeRows = 0;
+    spans.forEachSpan(inside, [&](int, int first, int end) {
+        if (first == inside.left && end == inside.right) ++wholeRows;
+    });
+    return wholeRows == inside.top - inside.bottom;
+}
+
+bool clearAndDrawQuad(PixelImage& target, const PixelClip& clip, const uint8_t (&under)[4],
+                      const PixelImage* texture, const RasterVertex (&corners)[4], ResampleCache* resamples) {
+    const RasterVertex& c = corners[0];
+    for (const RasterVertex& other : corners)
+        if (other.r != c.r || other.g != c.g || other.b != c.b || other.a != c.a) return false;
+    if (!covers(target, clip, texture, corners)) return false;
+    SubpixelPoint points[4];
+    snap(corners, points);
+    fill(target, within(target, clip), texture, nullptr, resamples, corners, points, kParallelogram, under);
+    return true;
 }
 
 void clear(PixelImage& target, const PixelClip& clip, const uint8_t (&color)[4]) {

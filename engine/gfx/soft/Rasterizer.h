@@ -31,6 +31,16 @@ namespace raster {
 // there (the same pixels); `texture` must then be forgotten there whenever its texels change.
 void drawQuad(PixelImage& target, const PixelClip& clip, const PixelImage* texture, PixelShader shader,
               const RasterVertex (&corners)[4], ResampleCache* resamples = nullptr);
+// True when drawQuad would paint every pixel of `target` inside `clip`: a parallelogram (one
+// polygon) with a texture it can draw whose pixel centres take in all of them.
+bool covers(const PixelImage& target, const PixelClip& clip, const PixelImage* texture,
+            const RasterVertex (&corners)[4]);
+// Clearing `clip` to the premultiplied colour `under` and then drawing the quad, in one pass that
+// only writes the target: for a quad that covers the clip, of one colour (the same at every
+// corner) with the standard stage. False, with nothing drawn, for any other quad.
+bool clearAndDrawQuad(PixelImage& target, const PixelClip& clip, const uint8_t (&under)[4],
+                      const PixelImage* texture, const RasterVertex (&corners)[4],
+                      ResampleCache* resamples = nullptr);
 // Sets every pixel inside `clip` to the premultiplied colour.
 void clear(PixelImage& target, const PixelClip& clip, const uint8_t (&color)[4]);
 

@@ -1,5 +1,9 @@
 #include "engine/gfx/soft/ResampleCache.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace engine {
 namespace {
 
@@ -15,6 +19,40 @@ uint64_t keyOf(const PixelImage& source, const std::vector<uint64_t>& columns,
 }
 
 }  // namespace
+
+bool ResampleCache::Placement::operator==(const Placement& other) const {
+    return source == other.source && std::equal(std::begin(s), std::end(s), other.s) &&
+           std::equal(std::begin(t), std::end(t), other.t) &&
+           std::equal(std::begin(box), std::end(box), other.box);
+}
+
+uint64_t ResampleCache::Placement::hash() const {
+    uint64_t h = 1469598103934665603ull ^ reinterpret_cast<uintptr_t>(source);
+    const auto mix = [&h](uint64_t value) { h = (h ^ value) * 1099511628211ull; };
+    for (const double* planes : {s, t}) {
+        for (int i = 0; i < 3; ++i) {
+            uint64_t bits;
+            std::memcpy(&bits, &planes[i], sizeof bits);
+            mix(bits);
+        }
+    }
+    for (int side : box) mix(static_cast<uint32_t>(side));
+    return h;
+}
+
+ResampleCache::Resample* ResampleCache::findPlaced(const Placement& placement) {
+    const auto known = byPlacement_.find(placement.hash());
+    if (known == byPlacement_.end() || !(known->second->placed == placement)) return nullptr;
+    entries_.splice(entries_.begin(), entries_, known->second);
+    return &entries_.front();
+}
+
+void ResampleCache::place(Resample& resample, const Placement& placement) {
+    const Entries::iterator entry = byKey_.at(resample.key);
+    unplace(entry);
+    resample.placed = placement;
+    byPlacement_[placement.hash()] = entry;
+}
 
 size_t ResampleCache::Resample::bytes() const {
     return (columns.size() + rows.size()) * sizeof(uint64_t) + texels.pixels.size() + filled.size() / 8;
@@ -41,7 +79,7 @@ ResampleCache::Resample* ResampleCache::find(const PixelImage& source, const std
     }
     Resample* found = nullptr;
     if (known == byKey_.end()) {
-        entries_.push_front(Resample{&source, key, columns, rows, {}, {}});
+        entries_.push_front(Resample{&source, key, columns, rows, {}, {}, {}});
         byKey_[key] = entries_.begin();
         ++countOf_[&source];
         bytes_ += entries_.front().bytes();
@@ -62,8 +100,15 @@ void ResampleCache::forget(const PixelImage& source) {
     }
 }
 
+void ResampleCache::unplace(Entries::iterator entry) {
+    if (!entry->placed.source) return;
+    const auto placed = byPlacement_.find(entry->placed.hash());
+    if (placed != byPlacement_.end() && placed->second == entry) byPlacement_.erase(placed);
+}
+
 void ResampleCache::erase(Entries::iterator entry) {
     bytes_ -= entry->bytes();
+    unplace(entry);
     byKey_.erase(entry->key);
     auto count = countOf_.find(entry->source);
     if (--count->second == 0) countOf_.erase(count);

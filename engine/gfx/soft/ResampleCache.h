@@ -5,6 +5,8 @@
 // them; so a hit gives the very texels sampling would. Entries get texels only when seen a second
 // time (a moving sprite never does), rows filled as they are first painted; the least recently
 // used go past a budget of bytes, and every entry of an image goes when it is drawn into or freed.
+// A quad drawn again exactly where it was (the same planes and box) finds its entry by that
+// placement alone, without working out its sampling again.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,16 @@ namespace engine {
 
 class ResampleCache {
 public:
+    // An upright quad's texel coordinate planes (at origin, per x, per y) and its box of pixels:
+    // its sampling follows from these and the source's size.
+    struct Placement {
+        const PixelImage* source = nullptr;
+        double s[3] = {}, t[3] = {};
+        int box[4] = {};  // first column, end column, first row, end row
+        bool operator==(const Placement& other) const;
+        uint64_t hash() const;
+    };
+
     // Texels of one upright quad's box of pixels; rows are filled by the painter when first used.
     struct Resample {
         const PixelImage* source = nullptr;
@@ -26,6 +38,7 @@ public:
         std::vector<uint64_t> columns, rows;  // the sampling of each pixel column and row
         PixelImage texels;                    // empty until seen a second time
         std::vector<bool> filled;             // by row
+        Placement placed;                     // the last placement it was found for
         size_t bytes() const;
     };
 
@@ -42,6 +55,10 @@ public:
     // first time it is asked for.
     Resample* find(const PixelImage& source, const std::vector<uint64_t>& columns,
                    const std::vector<uint64_t>& rows);
+    // The resample with texels last found for exactly this placement, or nullptr.
+    Resample* findPlaced(const Placement& placement);
+    // Names a resample `find` gave by where it was drawn, too.
+    void place(Resample& resample, const Placement& placement);
     // Drops every resample of `source` (its texels changed or it is gone).
     void forget(const PixelImage& source);
     size_t bytes() const { return bytes_; }
@@ -49,12 +66,14 @@ public:
 private:
     using Entries = std::list<Resample>;
     void erase(Entries::iterator entry);
+    void unplace(Entries::iterator entry);
 
     size_t budget_;
     long smallestArea_;
     size_t bytes_ = 0;
     Entries entries_;  // most recently used first
     std::unordered_map<uint64_t, Entries::iterator> byKey_;
+    std::unordered_map<uint64_t, Entries::iterator> byPlacement_;
     std::unordered_map<const PixelImage*, int> countOf_;
 };
 

@@ -13,10 +13,6 @@ PixelClip clipOf(const PixelBox& box) {
     return {box.left, box.bottom, box.right, box.top};
 }
 
-PixelClip wholeOf(const PixelImage& image) {
-    return {0, 0, image.width, image.height};
-}
-
 uintptr_t canvasOf(PixelImage& image) {
     return reinterpret_cast<uintptr_t>(&image);
 }
@@ -40,6 +36,7 @@ bool SoftwareRenderer::keepScreenPicture(int width, int height, uintptr_t& canva
 }
 
 void SoftwareRenderer::present(const Parts& parts) {
+    finishClear();
     std::vector<PixelClip> clips;
     for (const PixelBox& part : parts) clips.push_back(clipOf(part));
     surface_->present(screen_, clips);
@@ -52,6 +49,7 @@ bool SoftwareRenderer::capturePicture(int width, int height, uintptr_t& canvas) 
 }
 
 std::vector<uint8_t> SoftwareRenderer::pixelsOf(const Target& picture) {
+    finishClear();
     return rowsFromTop(picture_.pixels.data(), picture.width, picture.height);
 }
 
@@ -72,14 +70,32 @@ bool SoftwareRenderer::transitionCanvas(int scene, int width, int height, uintpt
 // ---- drawing ---------------------------------------------------------------------------------
 
 void SoftwareRenderer::clipTo(const PixelBox* part) {
+    finishClear();
     clipped_ = part != nullptr;
     if (part) clip_ = clipOf(*part);
 }
 
 void SoftwareRenderer::clearTarget(const Color4B& c) {
+    finishClear();
     PixelImage& image = imageOfTarget();
-    textures_.resamples().forget(image);
-    raster::clear(image, clipped_ ? clip_ : wholeOf(image), {c.r, c.g, c.b, c.a});
+    textures_.drawnInto(image);
+    clearing_ = &image;
+    clearClip_ = clipIn(image);
+    clearColor_[0] = c.r;
+    clearColor_[1] = c.g;
+    clearColor_[2] = c.b;
+    clearColor_[3] = c.a;
+}
+
+void SoftwareRenderer::finishClear() {
+    if (!clearing_) return;
+    raster::clear(*clearing_, clearClip_, clearColor_);
+    clearing_ = nullptr;
+}
+
+void SoftwareRenderer::endRun() {
+    finishClear();
+    counts_.endRun();
 }
 
 const PixelImage* SoftwareRenderer::imageOf(unsigned texture) const {
@@ -99,10 +115,17 @@ void SoftwareRenderer::drawQuad(unsigned texture, ShaderProgram* program, const 
         const QuadVertex& v = corners[c];
         pixels[c] = {v.x * perUnitX, v.y * perUnitY, v.r, v.g, v.b, v.a, v.u, v.v};
     }
-    textures_.resamples().forget(image);
-    raster::drawQuad(image, clipped_ ? clip_ : wholeOf(image), imageOf(texture),
-                     program ? program->getPixelShader() : nullptr, pixels, &textures_.resamples());
+    const PixelImage* source = imageOf(texture);
+    const PixelShader shader = program ? program->getPixelShader() : nullptr;
+    textures_.drawnInto(image);
     counts_.add(texture, program);
+    if (clearing_ == &image && !shader &&
+        raster::clearAndDrawQuad(image, clearClip_, clearColor_, source, pixels, &textures_.resamples())) {
+        clearing_ = nullptr;
+        return;
+    }
+    finishClear();
+    raster::drawQuad(image, clipIn(image), source, shader, pixels, &textures_.resamples());
 }
 
 bool SoftwareRenderer::resolveProgram(ShaderProgram*& program) {

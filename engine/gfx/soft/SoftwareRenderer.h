@@ -34,11 +34,11 @@ private:
     bool renderTextureCanvas(Texture2D& texture, uintptr_t& canvas) override;
     bool transitionCanvas(int scene, int width, int height, uintptr_t& canvas, unsigned& texture) override;
 
-    void bindTarget(const Target&) override {}
+    void bindTarget(const Target&) override { finishClear(); }
     void clipTo(const PixelBox* part) override;
     void clearTarget(const Color4B& premultipliedColor) override;
     void drawQuad(unsigned texture, ShaderProgram* program, const QuadVertex (&corners)[4]) override;
-    void endRun() override { counts_.endRun(); }
+    void endRun() override;
 
     unsigned textureFor(Texture2D& texture) override { return textures_.nameFor(texture); }
     unsigned whiteTexture() const override { return SoftwareTextures::white(); }
@@ -49,6 +49,12 @@ private:
 
     PixelImage& imageOfTarget() const { return *reinterpret_cast<PixelImage*>(currentTarget().canvas); }
     const PixelImage* imageOf(unsigned texture) const;
+    PixelClip clipIn(const PixelImage& image) const {
+        return clipped_ ? clip_ : PixelClip{0, 0, image.width, image.height};
+    }
+    // A clear waits for the first quad: when that one covers all of it, the two go in one pass
+    // (see raster::clearAndDrawQuad). Anything else that follows clears first.
+    void finishClear();
 
     std::unique_ptr<PixelSurface> surface_;
     SoftwareTextures textures_;
@@ -58,6 +64,9 @@ private:
     PixelImage screen_;  // the screen's picture, kept between frames
     bool clipped_ = false;
     PixelClip clip_;
+    PixelImage* clearing_ = nullptr;  // the target with a clear waiting
+    PixelClip clearClip_;
+    uint8_t clearColor_[4] = {};
     DrawCallCount counts_;
 };
 

@@ -11,7 +11,7 @@ void SoftwareTextures::textureGone(const Texture2D& texture) {
     auto copy = copies_.find(&texture);
     if (copy == copies_.end()) return;
     const unsigned name = copy->second->name;
-    resamples_.forget(copy->second->image);
+    drawnInto(copy->second->image);
     copies_.erase(copy);
     entries_.erase(name);
 }
@@ -31,7 +31,7 @@ unsigned SoftwareTextures::nameFor(Texture2D& texture) {
         copies_[&texture] = known;
     }
     Entry& entry = *known;
-    resamples_.forget(entry.image);
+    drawnInto(entry.image);
     entry.stamp = ++made_;
     // Both run from the image's first row: as uploaded, v = 0 samples it.
     entry.image.width = width;
@@ -39,6 +39,10 @@ unsigned SoftwareTextures::nameFor(Texture2D& texture) {
     entry.image.pixels = premultipliedTexelsOf(texture);
     entry.version = texture.getVersion();
     return entry.name;
+}
+
+void SoftwareTextures::drawnInto(const PixelImage& image) {
+    resamples_.forget(image);
 }
 
 const PixelImage* SoftwareTextures::imageOf(unsigned name) const {

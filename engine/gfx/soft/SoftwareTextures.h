@@ -31,8 +31,10 @@ public:
     // A name of no texture, for a picture the renderer keeps itself.
     unsigned reserveName() { return nextName_++; }
 
-    // Sampled texels of pictures drawn again unchanged; an image drawn into must be forgotten there.
+    // Sampled texels of pictures drawn again unchanged.
     ResampleCache& resamples() { return resamples_; }
+    // Forgets what was kept of an image's texels: the renderer is drawing into it.
+    void drawnInto(const PixelImage& image);
 
     // Frees the texture's copy.
     void textureGone(const Texture2D& texture) override;

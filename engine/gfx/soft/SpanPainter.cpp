@@ -74,11 +74,6 @@ struct Neighbours {
 
 // ---- texel sources: next() gives the texel of the next pixel along the row --------------------
 
-struct WhiteTexels {
-    WhiteTexels(const PolygonLook&, double, double) {}
-    Pixel next() { return packed::kOpaqueWhite; }
-};
-
 class BilinearTexels {
 public:
     BilinearTexels(const PolygonLook& look, double x, double y)
@@ -92,17 +87,30 @@ public:
           dt_(fixedStep(look.t.dx)) {}
 
     [[gnu::always_inline]] Pixel next() {
+        PixelPair weights;
+        const PixelPair columns = nextColumns(weights);
+        return packed::across(columns, weights);
+    }
+    // The next two pixels' texels, stored at `out`.
+    [[gnu::always_inline]] void nextTwo(uint8_t* out) {
+        PixelPair firstWeights, secondWeights;
+        const PixelPair first = nextColumns(firstWeights), second = nextColumns(secondWeights);
+        packed::storePair(out, packed::acrossTwo(first, firstWeights, second, secondWeights));
+    }
+
+private:
+    // The next pixel's two texel columns, each blended between its two rows, and the weights
+    // that blend them across.
+    [[gnu::always_inline]] PixelPair nextColumns(PixelPair& weights) {
         const Neighbours across(s_, lastX_), up(t_, lastY_);
         s_ += ds_;
         t_ += dt_;
         const uint8_t* bottom =
             pixels_ + static_cast<size_t>(up.first) * stride_ + static_cast<size_t>(across.first) * 4;
-        const PixelPair columns =
-            packed::lerp(packed::loadPair(bottom), packed::loadPair(bottom + stride_), up.weight);
-        return packed::across(columns, packed::pairWeights(across.weight));
+        weights = packed::pairWeights(across.weight);
+        return packed::lerp(packed::loadPair(bottom), packed::loadPair(bottom + stride_), up.weight);
     }
 
-private:
     const uint8_t* pixels_;
     int64_t lastX_, lastY_;
     size_t stride_;
@@ -111,15 +119,20 @@ private:
 
 // ---- colour stages: shade(texel) gives the pixel to blend, then moves to the next one ---------
 
+// Colours the same for every texel say so (kPerTexel) and shade two texels at once (shadePair).
 struct WhiteColor {
+    static constexpr bool kPerTexel = true;
     WhiteColor(const PolygonLook&, double, double) {}
     [[gnu::always_inline]] Pixel shade(Pixel texel) { return texel; }
+    [[gnu::always_inline]] PixelPair shadePair(PixelPair texels) { return texels; }
 };
 
 // r = g = b = a: a white tinted only by opacity, one product for all channels.
 struct GreyColor {
+    static constexpr bool kPerTexel = true;
     GreyColor(const PolygonLook& look, double, double) : level_(channel(look.color[3].atOrigin)) {}
     [[gnu::always_inline]] Pixel shade(Pixel texel) { return packed::scale(texel, level_); }
+    [[gnu::always_inline]] PixelPair shadePair(PixelPair texels) { return packed::scale(texels, level_); }
     uint16_t level_;
 };
 
@@ -129,14 +142,20 @@ Pixel flatColorOf(const PolygonLook& look) {
 }
 
 struct FlatColor {
-    FlatColor(const PolygonLook& look, double, double) : color_(flatColorOf(look)) {}
+    static constexpr bool kPerTexel = true;
+    FlatColor(const PolygonLook& look, double, double) {
+        const Pixel c = flatColorOf(look);
+        color_ = __builtin_shufflevector(c, c, 0, 1, 2, 3, 0, 1, 2, 3);
+    }
     [[gnu::always_inline]] Pixel shade(Pixel texel) { return packed::modulate(texel, color_); }
-    Pixel color_;
+    [[gnu::always_inline]] PixelPair shadePair(PixelPair texels) { return packed::modulate(texels, color_); }
+    PixelPair color_;  // the colour in both halves
 };
 
 // Colours that change across the polygon, stepped in 1/65536.
 class VaryingColor {
 public:
+    static constexpr bool kPerTexel = false;
     VaryingColor(const PolygonLook& look, double x, double y) {
         for (int i = 0; i < 4; ++i) {
             // Half a unit up front, so dropping the fraction rounds.
@@ -163,6 +182,7 @@ private:
 // A program's own stage in place of texel x colour.
 class ShadedColor : VaryingColor {
 public:
+    using VaryingColor::kPerTexel;
     ShadedColor(const PolygonLook& look, double x, double y)
         : VaryingColor(look, x, y), shader_(look.shader) {}
     Pixel shade(Pixel texel) {
@@ -179,20 +199,69 @@ private:
 
 // ---- the loops --------------------------------------------------------------------------------
 
-template <class Texels, class Color>
-void paintSampled(const PolygonLook& look, uint8_t* row, int y, int first, int end) {
-    const double x = first + 0.5, centreY = y + 0.5;
-    Texels texels(look, x, centreY);
-    Color color(look, x, centreY);
-    for (uint8_t *out = pixel(row, first), *stop = pixel(row, end); out != stop; out += 4)
-        put(out, color.shade(texels.next()));
+// Texels already sampled, one a pixel, shaded and blended "over" one colour in place of the
+// target's pixels (which are only written): a clear left out, see PolygonLook::under.
+template <class Color>
+void shadeTexelsOnto(const uint8_t* in, uint8_t* out, uint8_t* stop, Color& color, Pixel under) {
+    const PixelPair underPair = __builtin_shufflevector(under, under, 0, 1, 2, 3, 0, 1, 2, 3);
+    for (; stop - out >= 16; out += 16, in += 16) {
+        if (std::is_same<Color, WhiteColor>::value && packed::FourBytes(in).opaque()) {
+            std::memcpy(out, in, 16);
+            continue;
+        }
+        PixelPair low, high;
+        packed::loadFour(in, low, high);
+        packed::storeFour(out, packed::overPair(color.shadePair(low), underPair),
+                          packed::overPair(color.shadePair(high), underPair));
+    }
+    for (; out != stop; out += 4, in += 4)
+        packed::store(out, packed::over(color.shade(packed::load(in)), under));
 }
 
-// Any texel coordinates.
+// Texels already sampled, one a pixel, shaded and blended. A colour the same for every texel
+// goes four pixels at a time with no branch a pixel (skipping four clear texels, and copying four
+// opaque ones under white); one that steps along the row, or a program's stage, sees every texel,
+// even a clear one. With `under` (a colour the same for every texel only), onto that colour.
+template <class Color>
+void shadeTexels(const uint8_t* in, uint8_t* out, uint8_t* stop, Color& color, const uint8_t* under) {
+    if constexpr (Color::kPerTexel) {
+        if (under) return shadeTexelsOnto(in, out, stop, color, packed::load(under));
+        for (; stop - out >= 16; out += 16, in += 16) {
+            const packed::FourBytes texels(in);
+            if (texels.clear()) continue;
+            if (std::is_same<Color, WhiteColor>::value && texels.opaque()) {
+                std::memcpy(out, in, 16);
+                continue;
+            }
+            PixelPair low, high, underLow, underHigh;
+            packed::loadFour(in, low, high);
+            packed::loadFour(out, underLow, underHigh);
+            packed::storeFour(out, packed::overPair(color.shadePair(low), underLow),
+                              packed::overPair(color.shadePair(high), underHigh));
+        }
+    }
+    for (; out != stop; out += 4, in += 4) {
+        const uint32_t texel = packed::load32(in);
+        if (std::is_same<Color, WhiteColor>::value && packed::opaque(texel)) {
+            packed::store32(out, texel);
+        } else if (texel != 0 || !Color::kPerTexel) {
+            put(out, color.shade(packed::load(in)));
+        }
+    }
+}
+
+// Any texel coordinates: the row's texels sampled, then shaded and blended.
 template <class Color>
 struct SampledLoop {
     static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
-        paintSampled<BilinearTexels, Color>(painter.look(), row, y, first, end);
+        const double x = first + 0.5, centreY = y + 0.5;
+        BilinearTexels texels(painter.look(), x, centreY);
+        uint8_t* const sampled = painter.sampledRow();
+        uint8_t *in = sampled, *const stop = sampled + static_cast<size_t>(end - first) * 4;
+        for (; stop - in >= 8; in += 8) texels.nextTwo(in);
+        if (in != stop) packed::store(in, texels.next());
+        Color color(painter.look(), x, centreY);
+        shadeTexels(sampled, pixel(row, first), pixel(row, end), color, painter.look().under);
     }
 };
 
@@ -200,20 +269,32 @@ struct SampledLoop {
 template <class Color>
 struct UntexturedLoop {
     static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
-        paintSampled<WhiteTexels, Color>(painter.look(), row, y, first, end);
+        const double x = first + 0.5, centreY = y + 0.5;
+        Color color(painter.look(), x, centreY);
+        for (uint8_t *out = pixel(row, first), *stop = pixel(row, end); out != stop; out += 4)
+            put(out, color.shade(packed::kOpaqueWhite));
     }
 };
 
 // One colour, no texture.
 void paintSolid(SpanPainter& painter, uint8_t* row, int, int first, int end) {
-    const Pixel src = flatColorOf(painter.look());
-    const uint32_t value = packed::narrow(src);
-    if (value == 0) return;
+    const PolygonLook& look = painter.look();
+    const Pixel src = flatColorOf(look);
+    // Onto one colour, every pixel comes out the same.
+    const uint32_t value =
+        look.under ? packed::narrow(packed::over(src, packed::load(look.under))) : packed::narrow(src);
+    if (value == 0 && !look.under) return;
     uint8_t* out = pixel(row, first);
     uint8_t* const stop = pixel(row, end);
-    if (packed::opaque(value)) {
+    if (look.under || packed::opaque(value)) {
         for (; out != stop; out += 4) packed::store32(out, value);
         return;
+    }
+    const PixelPair srcPair = __builtin_shufflevector(src, src, 0, 1, 2, 3, 0, 1, 2, 3);
+    for (; stop - out >= 16; out += 16) {
+        PixelPair low, high;
+        packed::loadFour(out, low, high);
+        packed::storeFour(out, packed::overPair(srcPair, low), packed::overPair(srcPair, high));
     }
     for (; out != stop; out += 4) packed::store(out, packed::over(src, packed::load(out)));
 }
@@ -239,61 +320,49 @@ struct TexelRows {
     }
 };
 
-// The sampled texels of pixels first..end-1 of row `y` of an upright polygon, handed to `use` in
-// turn: every pixel of a column samples the same texel columns and every pixel of a row the same
-// texel rows, so a row's texels are blended between their two rows once, then across.
-template <class Use>
-[[gnu::always_inline]] inline void sampleRow(SpanPainter& painter, int y, int first, int end, Use&& use) {
+// The sampled texels of pixels first..end-1 of row `y` of an upright polygon, stored at `out`, one
+// a pixel: every pixel of a column samples the same texel columns and every pixel of a row the
+// same texel rows, so a row's texels are blended between their two rows once, then across, two
+// pixels at a time.
+void sampleRow(SpanPainter& painter, int y, int first, int end, uint8_t* out) {
     const TexelRows rows(painter.look(), y);
     const SpanPainter::Column* columns = painter.columns(first);
     const int count = end - first;
     const uint32_t lowest = std::min(columns[0].left, columns[count - 1].left);
     const uint32_t highest = std::max(columns[0].left, columns[count - 1].left) + 1;
     uint16_t* texels = painter.rowTexels();
+    const packed::Lerp upwards(rows.weight);
     uint32_t c = lowest;
     for (; c < highest; c += 2) {
         const PixelPair bottom = packed::loadPair(rows.bottom + c * 4),
                         top = packed::loadPair(rows.top + c * 4);
-        packed::storeWidePair(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+        packed::storeWidePair(texels + c * 4, upwards(bottom, top));
     }
     if (c == highest) {
         const Pixel bottom = packed::load(rows.bottom + c * 4), top = packed::load(rows.top + c * 4);
-        packed::storeWide(texels + c * 4, packed::lerp(bottom, top, rows.weight));
+        packed::storeWide(texels + c * 4, upwards(bottom, top));
     }
-    for (int i = 0; i < count; ++i) {
-        const SpanPainter::Column& column = columns[i];
-        use(packed::across(packed::loadWidePair(texels + column.left * 4), column.weights));
+    int i = 0;
+    for (; i + 2 <= count; i += 2, out += 8) {
+        const SpanPainter::Column &left = columns[i], &right = columns[i + 1];
+        packed::storePair(out,
+                          packed::acrossTwo(packed::loadWidePair(texels + left.left * 4), left.weights,
+                                            packed::loadWidePair(texels + right.left * 4), right.weights));
     }
+    if (i < count)
+        packed::store(out,
+                      packed::across(packed::loadWidePair(texels + columns[i].left * 4), columns[i].weights));
 }
 
 template <class Color>
 struct UprightLoop {
     static void paint(SpanPainter& painter, uint8_t* row, int y, int first, int end) {
+        uint8_t* const sampled = painter.sampledRow();
+        sampleRow(painter, y, first, end, sampled);
         Color color(painter.look(), first + 0.5, y + 0.5);
-        uint8_t* out = pixel(row, first);
-        sampleRow(painter, y, first, end, [&](Pixel texel) {
-            put(out, color.shade(texel));
-            out += 4;
-        });
+        shadeTexels(sampled, pixel(row, first), pixel(row, end), color, painter.look().under);
     }
 };
-
-// Texels already sampled, one a pixel, shaded and blended. A colour that steps along the row, or
-// a program's stage, sees every texel, even a clear one.
-template <class Color>
-void shadeTexels(const uint8_t* in, uint8_t* out, uint8_t* stop, Color& color) {
-    constexpr bool kClearStaysClear = std::is_same<Color, WhiteColor>::value ||
-                                      std::is_same<Color, GreyColor>::value ||
-                                      std::is_same<Color, FlatColor>::value;
-    for (; out != stop; out += 4, in += 4) {
-        const uint32_t texel = packed::load32(in);
-        if (std::is_same<Color, WhiteColor>::value && packed::opaque(texel)) {
-            packed::store32(out, texel);
-        } else if (texel != 0 || !kClearStaysClear) {
-            put(out, color.shade(packed::load(in)));
-        }
-    }
-}
 
 // Upright, drawn before the same way: the kept texels, the row sampled into them when first used.
 template <class Color>
@@ -303,16 +372,13 @@ struct CachedLoop {
         ResampleCache::Resample& kept = *painter.resample();
         const int keptRow = y - look.firstRow;
         if (!kept.filled[keptRow]) {
-            uint8_t* texel = kept.texels.row(keptRow);
-            sampleRow(painter, y, look.firstColumn, look.endColumn, [&](Pixel sampled) {
-                packed::store(texel, sampled);
-                texel += 4;
-            });
+            painter.needColumns();
+            sampleRow(painter, y, look.firstColumn, look.endColumn, kept.texels.row(keptRow));
             kept.filled[keptRow] = true;
         }
         Color color(look, first + 0.5, y + 0.5);
         shadeTexels(kept.texels.row(keptRow) + static_cast<size_t>(first - look.firstColumn) * 4,
-                    pixel(row, first), pixel(row, end), color);
+                    pixel(row, first), pixel(row, end), color, look.under);
     }
 };
 
@@ -325,7 +391,7 @@ struct CopyLoop {
         if (!rows.exact) return UprightLoop<Color>::paint(painter, row, y, first, end);
         const uint8_t* in = rows.exact + static_cast<size_t>(painter.copiedColumn(first)) * 4;
         Color color(painter.look(), first + 0.5, y + 0.5);
-        shadeTexels(in, pixel(row, first), pixel(row, end), color);
+        shadeTexels(in, pixel(row, first), pixel(row, end), color, painter.look().under);
     }
 };
 
@@ -345,6 +411,7 @@ SpanPainter::Paint withColor(const PolygonLook& look) {
 struct Scratch {
     std::vector<SpanPainter::Column> columns;
     std::vector<uint16_t> rowTexels;
+    std::vector<uint8_t> sampledRow;
     std::vector<uint64_t> columnSampling, rowSampling;  // as ResampleCache names them
 };
 
@@ -371,10 +438,13 @@ SpanPainter::SpanPainter(const PolygonLook& look) : look_(look) {
         return;
     }
     padTexture();
+    sampledRow_ = atLeast(scratch().sampledRow,
+                          static_cast<size_t>(std::max(look.endColumn - look.firstColumn, 0)) * 4);
     if (upright()) {
-        paint_ = buildColumns()               ? withColor<CopyLoop>(look)
-                 : findResample(look.texture) ? withColor<CachedLoop>(look)
-                                              : withColor<UprightLoop>(look);
+        paint_ = findPlacedResample(look.texture) ? withColor<CachedLoop>(look)
+                 : buildColumns()                 ? withColor<CopyLoop>(look)
+                 : findResample(look.texture)     ? withColor<CachedLoop>(look)
+                                                  : withColor<UprightLoop>(look);
     } else {
         paint_ = withColor<SampledLoop>(look);
     }
@@ -421,8 +491,29 @@ uint64_t samplingOf(int64_t first, uint16_t weight) {
 }
 }  // namespace
 
+ResampleCache::Placement SpanPainter::placement() const {
+    ResampleCache::Placement placed;
+    placed.source = look_.texture;
+    const Plane* planes[2] = {&look_.s, &look_.t};
+    double* into[2] = {placed.s, placed.t};
+    for (int i = 0; i < 2; ++i) {
+        into[i][0] = planes[i]->atOrigin;
+        into[i][1] = planes[i]->dx;
+        into[i][2] = planes[i]->dy;
+    }
+    const int box[4] = {look_.firstColumn, look_.endColumn, look_.firstRow, look_.endRow};
+    std::copy(std::begin(box), std::end(box), placed.box);
+    return placed;
+}
+
+// A padded texture is this painter's own: nothing kept could be named by it.
+bool SpanPainter::findPlacedResample(const PixelImage* texture) {
+    if (!look_.resamples || look_.texture != texture) return false;
+    resample_ = look_.resamples->findPlaced(placement());
+    return resample_ != nullptr;
+}
+
 bool SpanPainter::findResample(const PixelImage* texture) {
-    // A padded texture is this painter's own: nothing kept could be named by it.
     if (!look_.resamples || look_.texture != texture) return false;
     Scratch& kept = scratch();
     const int64_t lastRow = texture->height - 1;
@@ -436,6 +527,7 @@ bool SpanPainter::findResample(const PixelImage* texture) {
         kept.rowSampling[i] = samplingOf(up.first, up.weight);
     }
     resample_ = look_.resamples->find(*texture, kept.columnSampling, kept.rowSampling);
+    if (resample_) look_.resamples->place(*resample_, placement());
     return resample_ != nullptr;
 }
 

@@ -31,6 +31,10 @@ struct PolygonLook {
     // (firstColumn..endColumn then spanning the box, not only the part drawn).
     ResampleCache* resamples = nullptr;
     int firstRow = 0, endRow = 0;
+    // Premultiplied bytes every pixel is painted "over" in place of the target's own, which are
+    // then only written: a clear left out under a polygon covering all of it. Only with a colour
+    // the same for every texel and no program.
+    const uint8_t* under = nullptr;
 };
 
 class SpanPainter {
@@ -52,12 +56,19 @@ public:
 
     const PolygonLook& look() const { return look_; }
     const Column* columns(int first) const { return columns_ + (first - look_.firstColumn); }
+    // For kept texels found by their placement: the column table, built when a row is first
+    // sampled.
+    void needColumns() {
+        if (!columns_) buildColumns();
+    }
     // For a texel-aligned copy: the texel column pixel column `first` copies.
     uint32_t copiedColumn(int first) const {
         return copiedColumn_ + static_cast<uint32_t>(first - look_.firstColumn);
     }
     // Room for one row of texels, widened (four lanes each).
     uint16_t* rowTexels() { return rowTexels_; }
+    // Room for one row of sampled texels, one a pixel column.
+    uint8_t* sampledRow() { return sampledRow_; }
     // The kept texels this polygon paints from, if any.
     ResampleCache::Resample* resample() const { return resample_; }
 
@@ -65,7 +76,10 @@ private:
     bool upright() const;
     // Fills columns_; true when every pixel column copies one texel column, left to right.
     bool buildColumns();
-    // Looks for kept texels sampled as this polygon samples; true when there are some.
+    // Looks for kept texels sampled as this polygon samples; true when there are some. By
+    // placement first, then (with the column table built) by sampling.
+    ResampleCache::Placement placement() const;
+    bool findPlacedResample(const PixelImage* texture);
     bool findResample(const PixelImage* texture);
     void padTexture();
 
@@ -75,6 +89,7 @@ private:
     Column* columns_ = nullptr;
     uint32_t copiedColumn_ = 0;
     uint16_t* rowTexels_ = nullptr;
+    uint8_t* sampledRow_ = nullptr;
     ResampleCache::Resample* resample_ = nullptr;
     Paint paint_;
 };

@@ -268,21 +268,114 @@ TEST(RasterizerTest, DegenerateOrFarAwayQuadsDrawNothing) {
     }
 }
 
+// texel * colour / 255, then "over" the background, each rounded to nearest: GL's sums in bytes.
+std::string blendedText(const uint8_t* texel, Rgba color, Rgba under) {
+    const int tint[4] = {color.r, color.g, color.b, color.a},
+              background[4] = {under.r, under.g, under.b, under.a};
+    int src[4];
+    for (int c = 0; c < 4; ++c) src[c] = (texel[c] * tint[c] + 127) / 255;
+    std::string text = "(";
+    for (int c = 0; c < 4; ++c)
+        text += std::to_string(src[c] + (background[c] * (255 - src[3]) + 127) / 255) + (c < 3 ? ", " : ")");
+    return text;
+}
+
 TEST(RasterizerTest, UprightCopyBlendsEveryTexelExactly) {
-    const PixelImage texture = pattern(16, 12);
-    PixelImage target = filled(30, 30, kBackground);
-    raster::drawQuad(target, {0, 0, 30, 30}, &texture, nullptr, upright(7, 9, 16, 12).corners);
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const uint8_t* texel = texture.row(y) + x * 4;
-            const uint8_t background[4] = {kBackground.r, kBackground.g, kBackground.b, kBackground.a};
-            std::string expected = "(";
-            for (int c = 0; c < 4; ++c) {
-                const int value = texel[c] + (background[c] * (255 - texel[3]) + 127) / 255;
-                expected += std::to_string(value) + (c < 3 ? ", " : ")");
+    // Rows wide enough for the four-at-a-time path and its leftovers, runs of opaque and of
+    // clear texels among translucent ones, under each colour stage that shades texel by texel;
+    // and the colour alone, with no texture.
+    PixelImage texture = pattern(23, 12);
+    for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 4 * 4, 8 * 4, uint8_t{0});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 12; ++x) texture.row(y)[x * 4 + 3] = 255, texture.row(y)[x * 4] = uint8_t(x * 20);
+    const Rgba colors[] = {kOpaqueWhite, kHalfGrey, kTint, {0, 0, 0, 0}};
+    for (const Rgba& color : colors) {
+        SCOPED_TRACE(int(color.r) * 1000 + color.a);
+        PixelImage target = filled(40, 30, kBackground), plain = target;
+        raster::drawQuad(target, {0, 0, 40, 30}, &texture, nullptr, upright(7, 9, 23, 12, color).corners);
+        raster::drawQuad(plain, {0, 0, 40, 30}, nullptr, nullptr, upright(7, 9, 23, 12, color).corners);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                ASSERT_EQ(pixelText(target, 7 + x, 9 + y),
+                          blendedText(texture.row(y) + x * 4, color, kBackground))
+                    << x << ", " << y;
+                ASSERT_EQ(pixelText(plain, 7 + x, 9 + y), blendedText(white, color, kBackground))
+                    << "no texture " << x << ", " << y;
             }
-            ASSERT_EQ(pixelText(target, 7 + x, 9 + y), expected) << x << ", " << y;
         }
+    }
+}
+
+TEST(RasterizerTest, CoversTellsWhetherEveryPixelOfTheClipIsPainted) {
+    const PixelImage target = filled(40, 30, kBackground), texture = pattern(8, 8), empty;
+    Quad general = upright(0, 0, 40, 30);
+    general.corners[3].x += 3;  // two triangles, not one polygon
+    const struct {
+        const char* name;
+        Quad quad;
+        PixelClip clip;
+        const PixelImage* texture;
+        bool covers;
+    } cases[] = {
+        {"the whole target", upright(0, 0, 40, 30), {0, 0, 40, 30}, &texture, true},
+        {"past the target, the clip too", upright(-5, -5, 60, 50), {5, 5, 45, 40}, &texture, true},
+        {"edges on pixel centres", upright(4.5f, 4.5f, 21, 11), {5, 5, 25, 15}, nullptr, true},
+        {"half a pixel short on the right", upright(5, 5, 19.5f, 10), {5, 5, 25, 15}, &texture, false},
+        {"a row short at the top", upright(5, 5, 20, 9), {5, 5, 25, 15}, &texture, false},
+        {"turned, wide around the clip", turned(20, 15, 60, 60, 30), {10, 10, 30, 20}, &texture, true},
+        {"turned, its corner in the clip", turned(20, 15, 30, 30, 30), {0, 0, 40, 30}, &texture, false},
+        {"two triangles", general, {0, 0, 40, 30}, &texture, false},
+        {"a texture without texels", upright(0, 0, 40, 30), {0, 0, 40, 30}, &empty, false},
+        {"an empty clip", upright(0, 0, 40, 30), {10, 10, 10, 20}, &texture, false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(raster::covers(target, test.clip, test.texture, test.quad.corners), test.covers)
+            << test.name;
+}
+
+TEST(RasterizerTest, ClearAndDrawQuadPaintsWhatAClearThenTheQuadPaint) {
+    PixelImage texture = pattern(23, 12);
+    for (int y = 0; y < 4; ++y) std::fill_n(texture.row(y) + 4 * 4, 8 * 4, uint8_t{0});
+    const PixelImage old = pattern(40, 30);  // what a left-out clear would let through
+    const uint8_t under[4] = {0, 0, 0, 255}, clearUnder[4] = {0, 0, 0, 0}, greyUnder[4] = {30, 60, 90, 255};
+    const PixelClip whole{0, 0, 40, 30}, part{5, 6, 27, 20};
+    const struct {
+        const char* name;
+        const PixelImage* texture;
+        Quad quad;
+        PixelClip clip;
+        const uint8_t (&under)[4];
+    } cases[] = {
+        {"1:1 copy", &texture, upright(3, 4, 25, 17), part, under},
+        {"magnified, fading", &texture, upright(-2.3f, -1.6f, 45, 33, kHalfGrey), whole, under},
+        {"minified, tinted", &texture, upright(4.2f, 5.1f, 23.4f, 15.3f, kTint), part, greyUnder},
+        {"turned", &texture, turned(16, 13, 50, 40, 20, kHalfGrey), part, under},
+        {"onto clear", &texture, upright(-2.3f, -1.6f, 45, 33, kTint), whole, clearUnder},
+        {"a colour alone, see-through", nullptr, upright(0, 0, 40, 30, kTranslucentBlue), whole, under},
+        {"a colour alone, opaque", nullptr, upright(0, 0, 40, 30, kGreen), part, greyUnder},
+        {"a colour alone, clear, onto clear", nullptr, upright(0, 0, 40, 30, {0, 0, 0, 0}), part, clearUnder},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        PixelImage cleared = old, once = old;
+        raster::clear(cleared, test.clip, test.under);
+        raster::drawQuad(cleared, test.clip, test.texture, nullptr, test.quad.corners);
+        ASSERT_TRUE(raster::clearAndDrawQuad(once, test.clip, test.under, test.texture, test.quad.corners));
+        EXPECT_TRUE(samePixels(once, cleared));
+    }
+
+    Quad gradient = upright(0, 0, 40, 30);
+    gradient.corners[3].g = 0;
+    const struct {
+        const char* name;
+        Quad quad;
+    } declined[] = {{"a colour across it", gradient}, {"not covering the clip", upright(1, 0, 40, 30)}};
+    for (const auto& test : declined) {
+        PixelImage target = old;
+        EXPECT_FALSE(raster::clearAndDrawQuad(target, whole, under, &texture, test.quad.corners))
+            << test.name;
+        EXPECT_TRUE(samePixels(target, old)) << test.name;
     }
 }
 

@@ -127,5 +127,33 @@ TEST(ResampleCacheTest, KeepsTexelsFromTheSecondAskAndDropsTheLeastRecentlyUsedP
     EXPECT_EQ(kept.bytes(), 0u);
 }
 
+TEST(ResampleCacheTest, APlacementNamesItsResampleUntilThatGoes) {
+    PixelImage source = pattern(4, 4);
+    const std::vector<uint64_t> rows(10, 7), columns(10, 1);
+    ResampleCache kept(size_t{1} << 20, 0);
+    ResampleCache::Placement placed;
+    placed.source = &source;
+    placed.s[0] = 0.25;
+    placed.t[2] = 0.5;
+    ResampleCache::Placement moved = placed;
+    moved.box[1] = 1;
+    ResampleCache::Placement steeper = placed;
+    steeper.s[1] = 1e-12;
+
+    kept.find(source, columns, rows);
+    ResampleCache::Resample* found = kept.find(source, columns, rows);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(kept.findPlaced(placed), nullptr) << "not placed yet";
+    kept.place(*found, placed);
+    EXPECT_EQ(kept.findPlaced(placed), found);
+    EXPECT_EQ(kept.findPlaced(moved), nullptr);
+    EXPECT_EQ(kept.findPlaced(steeper), nullptr);
+    kept.place(*found, moved);
+    EXPECT_EQ(kept.findPlaced(moved), found) << "placed anew";
+    EXPECT_EQ(kept.findPlaced(placed), nullptr) << "only where it was last found";
+    kept.forget(source);
+    EXPECT_EQ(kept.findPlaced(moved), nullptr) << "gone with its source";
+}
+
 }  // namespace
 }  // namespace rastertest

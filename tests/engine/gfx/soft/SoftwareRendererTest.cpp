@@ -213,6 +213,49 @@ TEST_F(SoftwareRendererTest, APictureDrawnScaledAgainShowsItsNewPixelsOnceTheyCh
     EXPECT_TRUE(colorNear(at(*picture, 110, 60), {200, 200, 0, 255})) << "a render texture drawn into";
 }
 
+// A redraw's clear goes into its first quad when that one covers the part, and happens on its own
+// otherwise: what the picture showed before never shows through.
+TEST_F(SoftwareRendererTest, AClearLeftToTheFirstQuadLetsNothingOldThrough) {
+    const auto shownAt = [this](int x, int y) {
+        const uint8_t* p = surface_->shown().row(y) + x * 4;
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    RefPtr<Scene> scene = Scene::create();
+    Sprite* picture = Sprite::createWithTexture(solid(kWidth, kHeight, {200, 100, 50, 255}));
+    picture->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    scene->addChild(picture);
+    renderer_->drawFrame(scene.get());
+    ASSERT_TRUE(colorNear(shownAt(10, 10), {200, 100, 50, 255}));
+
+    picture->setOpacity(128);
+    renderer_->drawFrame(scene.get());
+    EXPECT_TRUE(colorNear(shownAt(10, 10), {100, 50, 25, 255})) << "see-through: over black";
+
+    picture->setOpacity(255);
+    picture->setPositionX(kWidth / 2.0f + 1);
+    renderer_->drawFrame(scene.get());
+    EXPECT_TRUE(colorNear(shownAt(0, 10), {0, 0, 0, 255})) << "the column it left";
+    EXPECT_TRUE(colorNear(shownAt(10, 10), {200, 100, 50, 255}));
+    RefPtr<Texture2D> whole = renderer_->capture(scene.get(), kWidth, kHeight);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(shown(), whole->getPixels());
+
+    // A render texture opaque at first, then drawn into see-through.
+    RenderTexture* target = RenderTexture::create(kWidth, kHeight);
+    target->beginWithClear(*renderer_, {0, 200, 0, 255});
+    target->end(*renderer_);
+    picture->setTexture(target->getTexture());
+    picture->setPositionX(kWidth / 2.0f);
+    RefPtr<Texture2D> before = renderer_->capture(scene.get(), kWidth, kHeight);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(colorNear(at(*before, 10, 10), {0, 200, 0, 255}));
+    target->beginWithClear(*renderer_, {0, 0, 0, 0});
+    target->end(*renderer_);
+    RefPtr<Texture2D> after = renderer_->capture(scene.get(), kWidth, kHeight);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(colorNear(at(*after, 10, 10), {0, 0, 0, 255})) << "cleared, then nothing over it";
+}
+
 void redPixel(const uint8_t[4], const uint8_t[4], uint8_t out[4]) {
     out[0] = 255;
     out[1] = out[2] = 0;
