@@ -74,7 +74,8 @@ TEST(RepeatedRun, TheSameScriptGivesTheSamePicturesAndDumpsOnEveryRun) {
             const std::string first = runs[0]->output(name + kind);
             ASSERT_FALSE(first.empty()) << name << kind;
             for (size_t i = 1; i < runs.size(); ++i)
-                EXPECT_TRUE(runs[i]->output(name + kind) == first) << name << kind << " differs in run " << i + 1;
+                EXPECT_TRUE(runs[i]->output(name + kind) == first)
+                    << name << kind << " differs in run " << i + 1;
         }
     }
 }
