@@ -1,7 +1,6 @@
 #include "gameplay/MainGame.h"
 
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/core/WallClock.h"
 #include "engine/gfx/LabelAtlas.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/SpriteFrameCache.h"
@@ -95,7 +95,7 @@ bool MainGame::init() {
 
     spotRect = frameRect("item_spot.png");
     crossRect = frameRect("item_x.png");
-    ballColour = static_cast<int>(std::time(nullptr) % 4);
+    ballColour = static_cast<int>(engine::WallClock::shared().now() % 4);
     ballRect = frameRect(kBallFrames[ballColour]);
     engine::AnimationCache::shared().addAnimationsWithFile("explode_animation.plist");
 

@@ -1,6 +1,7 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <ostream>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WallClock.h"
 #include "engine/debug/SceneDump.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/TextureCache.h"
@@ -18,9 +20,18 @@
 
 namespace engine {
 
+namespace {
+
+// Where a run's wall clock starts (2026-01-01 00:00:00 UTC): what the game derives from the time
+// of day (the board's ball colour) must not change with the moment a run is started.
+constexpr std::time_t kRunStart = 1767225600;
+
+}  // namespace
+
 HeadlessRunner::HeadlessRunner(Application& app, HeadlessView& view, float dt, std::ostream& errors)
     : app_(app), view_(view), dt_(dt), errors_(errors) {
     View::setCurrent(&view_);
+    WallClock::shared().pin(kRunStart);
     // A clipboard that only logs what it is given, so a run shares as the desktop does.
     Clipboard::shared().setWriter([](const std::string& text) {
         log("clipboard: %s", text.c_str());
@@ -30,6 +41,7 @@ HeadlessRunner::HeadlessRunner(Application& app, HeadlessView& view, float dt, s
 
 HeadlessRunner::~HeadlessRunner() {
     Clipboard::shared().setWriter(nullptr);
+    WallClock::shared().unpin();
     Director& director = Director::shared();
     director.shutdown();
     if (director.getView() == &view_) director.setView(nullptr);
