@@ -10,6 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { assetTests } from "./assets-test.mjs";
+import { backgroundTests } from "./background-test.mjs";
 import { Chromium } from "./chromium.mjs";
 import { idleTests } from "./idle-test.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
@@ -352,6 +353,8 @@ const tests = {
 Object.assign(tests, idleTests({ Game, toSelection, openChapter }));
 
 Object.assign(tests, assetTests({ Game, toSelection, openChapter, solve, MAIN_MENU, step }));
+
+Object.assign(tests, backgroundTests({ Game, toSelection, openChapter }));
 
 Object.assign(tests, hostTests({ Game, MAIN_MENU, BOARD, toSelection, openChapter, solve }));
 

@@ -27,11 +27,19 @@ uint8_t modifiersOf(const EmscriptenKeyboardEvent& event) {
 EM_JS(void, showKeyboard, (int shown), {
     if (Module.pegloomKeyboard) Module.pegloomKeyboard.show(shown);
 });
+// Emscripten's events have no page hide or show.
+EM_JS(void, listenForPageTransitions, (void* input), {
+    addEventListener("pagehide", () => Module._pegloom_page_hidden(input, 1));
+    addEventListener("pageshow", (event) => {
+        if (event.persisted) Module._pegloom_page_hidden(input, document.hidden ? 1 : 0);
+    });
+});
 // clang-format on
 
 }  // namespace
 
-WebInput::WebInput(Application& app, std::string canvas) : app_(app), canvas_(std::move(canvas)) {
+WebInput::WebInput(Application& app, std::string canvas, std::function<void()> wentToBackground)
+    : app_(app), canvas_(std::move(canvas)), wentToBackground_(std::move(wentToBackground)) {
     const char* target = canvas_.c_str();
     emscripten_set_mousedown_callback(target, this, true, &WebInput::onMouse);
     // A press that leaves the canvas is still followed, and ends where the button is let go.
@@ -44,6 +52,7 @@ WebInput::WebInput(Application& app, std::string canvas) : app_(app), canvas_(st
     emscripten_set_keydown_callback(kWindow, this, true, &WebInput::onKey);
     emscripten_set_visibilitychange_callback(this, true, &WebInput::onVisibility);
     emscripten_set_resize_callback(kWindow, this, true, &WebInput::onResize);
+    listenForPageTransitions(this);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         hidden_ = visibility.hidden;
@@ -163,18 +172,24 @@ void WebInput::syncTextInput() {
 }
 
 int WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
-    auto& input = *static_cast<WebInput*>(self);
-    if (static_cast<bool>(event->hidden) == input.hidden_) return false;
-    input.hidden_ = event->hidden;
-    if (input.hidden_) {
-        input.app_.enterBackground();
+    static_cast<WebInput*>(self)->setHidden(event->hidden);
+    return false;
+}
+
+void WebInput::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden_) {
+        app_.enterBackground();
+        // No frame runs again before the tab is shown, and a phone's browser may kill the tab
+        // before that: what going to the background committed is dealt with now.
+        wentToBackground_();
         WebFrameLoop::shared().pause();
     } else {
         Director::shared().setScreenLost();
-        input.app_.applicationWillEnterForeground();
+        app_.applicationWillEnterForeground();
         WebFrameLoop::shared().resume();
     }
-    return false;
 }
 
 int WebInput::onResize(int, const EmscriptenUiEvent*, void* self) {
@@ -197,4 +212,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_insert(const char* utf8) {
 extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_text_delete_backward() {
     if (engine::TextInput::shared().isActive()) engine::TextInput::shared().deleteBackward();
     engine::WebFrameLoop::shared().wake();
+}
+
+// The page hidden (a closed tab, a navigation away) or shown again from the back-forward cache.
+extern "C" EMSCRIPTEN_KEEPALIVE void pegloom_page_hidden(void* input, int hidden) {
+    static_cast<engine::WebInput*>(input)->setHidden(hidden != 0);
 }

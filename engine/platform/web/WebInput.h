@@ -7,9 +7,12 @@
 // keeps the design height, as a resized desktop window does. While an edit box has the focus, the
 // page's hidden text field has it too, so a phone shows its keyboard; what is typed there (on any
 // keyboard) goes to the edit box. Every event that brings something to handle wakes the frame
-// loop (WebFrameLoop).
+// loop (WebFrameLoop). A page hide (a closed tab or a navigation away; Safari sends no
+// visibilitychange for one) is the background too, a page shown again from the back-forward cache
+// the foreground.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -28,7 +31,9 @@ class Application;
 class WebInput {
 public:
     // Listens on the canvas (a CSS selector) and the window until the page goes away.
-    WebInput(Application& app, std::string canvas);
+    // `wentToBackground` runs once the application has gone to the background, before the frames
+    // stop.
+    WebInput(Application& app, std::string canvas, std::function<void()> wentToBackground);
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
@@ -40,6 +45,8 @@ public:
     // Tells the director the frame's new size (after fitCanvas said it changed).
     static void frameResized(Size pixels);
     bool inBackground() const { return hidden_; }
+    // The tab hidden or the page hidden (true), shown again (false).
+    void setHidden(bool hidden);
 
 private:
     static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -54,6 +61,7 @@ private:
 
     Application& app_;
     std::string canvas_;
+    std::function<void()> wentToBackground_;
     Size pixels_;              // the canvas's drawing buffer
     Vec2 pixelsPerCss_{1, 1};  // of the drawing buffer, as fitCanvas last found them
     bool mousePressed_ = false;

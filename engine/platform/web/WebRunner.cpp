@@ -55,12 +55,12 @@ struct Page {
     bool painted = false;
 
     Page(Application& application, const std::string& canvas)
-        : view(openView(canvas)), input(application, canvas) {}
+        : view(openView(canvas)), input(application, canvas, [this] { storage.saveCommitted(); }) {}
 
     void afterFrame() {
         // The frame's touches may have focused an edit box: the page's text field follows at once.
         input.syncTextInput();
-        storage.afterFrame();
+        storage.saveCommitted();
         if (!painted && Director::shared().getFrameStats().drawCalls > 0) {
             painted = true;
             announceFirstFrame();

@@ -24,7 +24,7 @@ WebStorage::WebStorage() {
     KeyValueStore::shared().keepCommits();
 }
 
-void WebStorage::afterFrame() {
+void WebStorage::saveCommitted() {
     const unsigned commits = KeyValueStore::shared().commitCount();
     if (commits == commits_) return;
     commits_ = commits;
