@@ -66,18 +66,13 @@ TEST_F(CaptureRecordTest, EachVisitIsComparedWithTheOneBefore) {
         std::vector<float> draws;
         bool changed;
     } visits[] = {
-        {{1, 2, 3}, true},  // nothing captured yet
-        {{1, 2, 3}, false},
-        {{1, 3}, true},  // one fewer
-        {{1, 3}, false},
-        {{1, 2, 3}, true},  // one more, in the middle
-        {{1, 7, 3}, true},  // one moved
-        {{1, 7, 3}, false},
-        {{1, 7, 3, 4}, true},  // one more at the end
-        {{1, 7, 3}, true},     // and gone again
-        {{}, true},
-        {{}, false},
-        {{5}, true},
+        {{1, 2, 3}, true},                         // nothing captured yet
+        {{1, 2, 3}, false}, {{1, 3}, true},        // one fewer
+        {{1, 3}, false},    {{1, 2, 3}, true},     // one more, in the middle
+        {{1, 7, 3}, true},                         // one moved
+        {{1, 7, 3}, false}, {{1, 7, 3, 4}, true},  // one more at the end
+        {{1, 7, 3}, true},                         // and gone again
+        {{}, true},         {{}, false},          {{5}, true},
     };
     for (size_t i = 0; i < std::size(visits); ++i)
         EXPECT_EQ(changed(visits[i].draws), visits[i].changed) << "visit " << i;
