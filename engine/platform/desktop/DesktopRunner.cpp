@@ -32,6 +32,7 @@
 #include "engine/platform/desktop/SdlFramebufferSurface.h"
 #include "engine/platform/desktop/SdlMixerAudioBackend.h"
 #include "engine/platform/desktop/SdlWindowSurface.h"
+#include "engine/platform/desktop/X11ShmSurface.h"
 
 namespace engine {
 namespace {
@@ -140,7 +141,8 @@ constexpr double kLongestWait = 3600;
 // and may bring the frame forward; returns early when the window closes or the game stops. The
 // answer is how long after `lastStart` the frame was planned. `now` only handles what is queued.
 // The window system is read before each sleep and after each wake-up, not after the sleep's time
-// runs out: what arrives in the moment after is handled with the next frame.
+// runs out: what arrives in the moment after is handled with the next frame. A frame paced at the
+// interval runs then whatever arrives, so that sleep does not watch the window system.
 double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopInput& input,
                         EventWait& events) {
     Director& director = Director::shared();
@@ -162,7 +164,7 @@ double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopI
         // woken for just before it happens.
         const auto milliseconds = static_cast<int>(due > interval ? std::ceil(left) : left + 0.5);
         if (milliseconds == 0) break;
-        arrived = events.wait(milliseconds);
+        arrived = events.wait(milliseconds, due > interval);
     }
     return planned;
 }
@@ -222,6 +224,17 @@ std::unique_ptr<View> openGlWindow(DesktopWindow::Settings settings, std::unique
     return std::make_unique<GlView>(std::make_unique<GlRenderer>(std::move(surface)));
 }
 
+// What shows the software renderer's frames: on X11 memory shared with the server, presented
+// without a round trip a frame; else (or when the server cannot share memory) SDL's framebuffer.
+std::unique_ptr<PixelSurface> windowPixels(SDL_Window* window, std::string& error) {
+#if defined(PEGLOOM_HAVE_XSHM)
+    std::string why;
+    if (std::unique_ptr<PixelSurface> shared = X11ShmSurface::create(window, why)) return shared;
+    if (!why.empty()) log("the window's frames go through SDL: %s", why.c_str());
+#endif
+    return SdlFramebufferSurface::create(window, error);
+}
+
 // The same for the software renderer; a GL window left by a failed try is closed first.
 std::unique_ptr<View> openSoftwareWindow(DesktopWindow::Settings settings,
                                          std::unique_ptr<DesktopWindow>& window, std::string& error) {
@@ -229,8 +242,7 @@ std::unique_ptr<View> openSoftwareWindow(DesktopWindow::Settings settings,
     SdlFramebufferSurface::prepareHints();
     settings.openGl = false;
     window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
-    std::unique_ptr<SdlFramebufferSurface> surface =
-        window ? SdlFramebufferSurface::create(window->get(), error) : nullptr;
+    std::unique_ptr<PixelSurface> surface = window ? windowPixels(window->get(), error) : nullptr;
     if (!surface) return nullptr;
     return std::make_unique<SoftwareView>(std::make_unique<SoftwareRenderer>(std::move(surface)));
 }

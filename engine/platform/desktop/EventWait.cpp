@@ -58,11 +58,14 @@ void EventWait::takeEvents(const std::function<void(const SDL_Event&)>& handle) 
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(event);
 }
 
-bool EventWait::wait(int milliseconds) {
+bool EventWait::wait(int milliseconds, bool forWindow) {
     if (!display_) {
+        if (!forWindow) {
+            SDL_Delay(static_cast<Uint32>(milliseconds));
+            return false;
+        }
         // The event stays queued for takeEvents.
-        const bool arrived = SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
-        return arrived;
+        return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
     }
 #if defined(PEGLOOM_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
     auto* display = static_cast<Display*>(display_);
@@ -71,10 +74,10 @@ bool EventWait::wait(int milliseconds) {
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0) return true;
 #endif
-    pollfd watched[2] = {{connection_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    const int ready = poll(watched, 2, milliseconds);
+    pollfd watched[2] = {{wakeRead_, POLLIN, 0}, {connection_, POLLIN, 0}};
+    const int ready = poll(watched, forWindow ? 2 : 1, milliseconds);
     if (ready <= 0) return ready < 0 && errno == EINTR;
-    if (watched[1].revents & POLLIN) {
+    if (watched[0].revents & POLLIN) {
         char drained[64];
         while (read(wakeRead_, drained, sizeof drained) > 0) {
         }

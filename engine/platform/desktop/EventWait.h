@@ -23,8 +23,10 @@ public:
     // Reads the window system once and hands every event SDL has to `handle`.
     void takeEvents(const std::function<void(const SDL_Event&)>& handle);
     // Sleeps for at most `milliseconds`; true when something arrived (take the events), false
-    // when the time ran out.
-    bool wait(int milliseconds);
+    // when the time ran out. Without `forWindow` only wake() and the time end it: a frame paced
+    // at the animation interval runs when it is due whatever arrives, and then the server's
+    // notes on the frames shown need not wake the game in between.
+    bool wait(int milliseconds, bool forWindow);
     // Ends a wait soon, from any thread.
     void wake();
 
