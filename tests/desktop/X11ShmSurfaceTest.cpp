@@ -86,7 +86,8 @@ TEST_F(X11ShmSurfaceTest, ShowsEachPartInTheWindowsFormatAndNothingElse) {
             const bool inPart = x >= part.left && x < part.right && y >= part.bottom && y < part.top;
             const uint8_t* p = picture.row(y) + x * 4;
             const int flip = inPart ? 0 : 255;  // outside the part: the first picture
-            for (int c = 0; c < 3; ++c) EXPECT_EQ(rgb[c], std::abs(flip - p[c])) << x << ", " << y << " " << c;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(rgb[c], std::abs(flip - p[c])) << x << ", " << y << " " << c;
         }
     }
 }

@@ -151,7 +151,8 @@ void X11ShmSurface::waitUntilRead() {
     // The server's note that it read the image (an event) moves on what Xlib knows it has done:
     // what has arrived is read without waiting (the events wait in Xlib's queue for SDL), and
     // only a server that has not got that far yet is waited for.
-    if (lastPut_ != 0 && LastKnownRequestProcessed(display) < lastPut_) XEventsQueued(display, QueuedAfterReading);
+    if (lastPut_ != 0 && LastKnownRequestProcessed(display) < lastPut_)
+        XEventsQueued(display, QueuedAfterReading);
     if (lastPut_ != 0 && LastKnownRequestProcessed(display) < lastPut_) XSync(display, False);
     lastPut_ = 0;
 }
@@ -174,9 +175,10 @@ void X11ShmSurface::present(const PixelImage& picture, const std::vector<PixelCl
         // The picture's rows run from the bottom, the window's from the top.
         for (int y = part.bottom; y < part.top; ++y) {
             const uint8_t* from = picture.row(y) + static_cast<size_t>(part.left) * 4;
-            auto* to = reinterpret_cast<uint8_t*>(image.data) +
-                       static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(image.bytes_per_line) +
-                       static_cast<size_t>(part.left) * 4;
+            auto* to =
+                reinterpret_cast<uint8_t*>(image.data) +
+                static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(image.bytes_per_line) +
+                static_cast<size_t>(part.left) * 4;
             copyRowRedBlueSwapped(from, to, width);
         }
         const int top = picture.height - part.top;
