@@ -20,16 +20,50 @@ std::atomic<long> allocations{0};
 }  // namespace
 
 // Counts every allocation of this test binary; the tests only look at the difference over calls
-// they make themselves.
-void* operator new(std::size_t size) {
+// they make themselves. Every form that pairs with the plain delete is replaced, so that what
+// one allocates the other frees (the sanitizers' own forms would not match free).
+namespace {
+
+void* counted(std::size_t size) noexcept {
     ++allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    return std::malloc(size ? size : 1);
+}
+
+void* countedOrThrow(std::size_t size) {
+    if (void* memory = counted(size)) return memory;
     throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return countedOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return countedOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
 }
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
 void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
