@@ -10,13 +10,8 @@
 namespace engine {
 namespace {
 
-#if defined(PEGLOOM_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
-constexpr bool kSleepsOnX11 = true;
-#else
-constexpr bool kSleepsOnX11 = false;
-#endif
-
-void setNonBlocking(int fd) {
+// Neither end blocks the loop or a waking thread, nor is handed to a program the game starts.
+void makeNonBlockingAndPrivate(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
@@ -26,8 +21,8 @@ void setNonBlocking(int fd) {
 EventWait::EventWait() {
     int ends[2];
     if (pipe(ends) != 0) return;  // SDL's wait, woken by SDL's events, does without
-    setNonBlocking(ends[0]);
-    setNonBlocking(ends[1]);
+    makeNonBlockingAndPrivate(ends[0]);
+    makeNonBlockingAndPrivate(ends[1]);
     wakeRead_ = ends[0];
     wakeWrite_ = ends[1];
 }
@@ -40,14 +35,14 @@ EventWait::~EventWait() {
 void EventWait::watch(SDL_Window* window) {
     display_ = nullptr;
     connection_ = -1;
+#if defined(PEGLOOM_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!kSleepsOnX11 || wakeRead_ < 0 || !SDL_GetWindowWMInfo(window, &info) ||
-        info.subsystem != SDL_SYSWM_X11)
-        return;
-#if defined(PEGLOOM_HAVE_XLIB) && defined(SDL_VIDEO_DRIVER_X11)
+    if (wakeRead_ < 0 || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     display_ = info.info.x11.display;
     connection_ = ConnectionNumber(info.info.x11.display);
+#else
+    (void)window;
 #endif
 }
 
