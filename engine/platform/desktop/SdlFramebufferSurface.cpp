@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/io/Log.h"
-#include "engine/platform/desktop/WindowRows.h"
 
 namespace engine {
 namespace {
@@ -28,7 +27,12 @@ void copyRow(RowCopy copy, const uint8_t* from, uint8_t* to, int width, const SD
     if (copy == RowCopy::kSame) {
         std::memcpy(to, from, static_cast<size_t>(width) * 4);
     } else if (copy == RowCopy::kRedBlueSwapped) {
-        copyRowRedBlueSwapped(from, to, width);
+        for (int x = 0; x < width; ++x, from += 4, to += 4) {
+            uint32_t v;
+            std::memcpy(&v, from, 4);
+            v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+            std::memcpy(to, &v, 4);
+        }
     } else {
         SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, from, width * 4, surface.format->format, to,
                           surface.pitch);
