@@ -20,7 +20,8 @@ unsigned versionOf(const Texture2D* texture) {
     return texture ? texture->getVersion() : 0;
 }
 
-int densityOf(const Texture2D* texture) {
+// In the type Texture2D keeps it in (a fraction for some windows' art).
+auto densityOf(const Texture2D* texture) -> decltype(texture->getDensity()) {
     return texture ? texture->getDensity() : 1;
 }
 
