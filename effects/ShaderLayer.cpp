@@ -34,7 +34,7 @@ bool ShaderLayer::init(const char* programName) {
     addChild(display_);
 
     // Not children: the machinery of the drawing, not part of the layer's tree.
-    if (name == kGrayscaleProgram) {
+    if (program_ && program_->commutesWithScaling()) {
         shaded_ = engine::RenderTexture::create(width, height, engine::ImageDensity::windowDensity());
         if (!shaded_) return false;
         shown_ = engine::Sprite::createWithTexture(shaded_->getTexture());

@@ -2,9 +2,9 @@
 // program: its content is drawn into a capture texture as large as the visible area, then a
 // sprite shows that texture with the program; a change to the content is a change of the picture
 // like any other. The capture is drawn again only in frames where the content would draw
-// something else, and so is the grey picture of it that the default program keeps: a popup's
-// animation over a still, greyed board costs only itself. Switched off, the content draws as
-// usual.
+// something else, and so is the program's picture of it, kept where the program allows
+// (ShaderProgram::commutesWithScaling, as grey does): a popup's animation over a still, greyed
+// board costs only itself. Switched off, the content draws as usual.
 #pragma once
 
 #include "engine/core/Layer.h"
@@ -42,8 +42,8 @@ private:
     engine::Sprite* display_ = nullptr;         // a child
     engine::CaptureRecord captured_;            // what the capture holds
     // The display sprite's picture, made when the capture is, and the sprite that shows it; only
-    // for grey, a weighted sum, which gives the same pixels (within rounding) whether it is taken
-    // before or after the picture is scaled to the window. Other programs draw the display.
+    // for a program that gives the same pixels (within rounding) whether it runs before or after
+    // the picture is scaled to the window. Other programs draw the display.
     engine::RefPtr<engine::RenderTexture> shaded_;
     engine::RefPtr<engine::Sprite> shown_;
     unsigned long shadedStamp_ = 0;  // the program's uniforms the picture was made with

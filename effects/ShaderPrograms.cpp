@@ -59,14 +59,17 @@ void gradientPixel(const uint8_t texel[4], const uint8_t color[4], uint8_t out[4
 struct GameProgram {
     const char* name;
     engine::PixelShader pixelShader;  // what the software renderer draws it with
+    // Grey is a weighted sum of the texel; the gradient's smooth step is not (up to 20 levels
+    // apart at shape edges when taken before the scale to the window).
+    bool commutesWithScaling;
 };
 
 }  // namespace
 
 bool compileGameShaderPrograms() {
     bool all = true;
-    for (const GameProgram& game :
-         {GameProgram{kGrayscaleProgram, grayscalePixel}, GameProgram{kGradientProgram, gradientPixel}}) {
+    for (const GameProgram& game : {GameProgram{kGrayscaleProgram, grayscalePixel, true},
+                                    GameProgram{kGradientProgram, gradientPixel, false}}) {
         const std::string base(game.name);
         // Made from files, a program comes with "a_position", "a_color" and "a_texCoord" bound.
         engine::ShaderProgram* program = engine::ShaderProgram::createWithFiles(base + ".vsh", base + ".fsh");
@@ -75,6 +78,7 @@ bool compileGameShaderPrograms() {
             continue;
         }
         program->setPixelShader(game.pixelShader);
+        program->setCommutesWithScaling(game.commutesWithScaling);
         engine::ShaderCache::shared().addProgram(program, game.name);
     }
     return all;

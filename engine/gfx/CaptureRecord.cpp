@@ -9,17 +9,31 @@ bool sameTransform(const AffineTransform& x, const AffineTransform& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
 
-bool sameQuads(const std::vector<TexturedQuad>& x, const std::vector<TexturedQuad>& y) {
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+bool sameQuads(const std::vector<TexturedQuad>& noted, const TexturedQuad* quads, size_t count) {
+    return std::equal(noted.begin(), noted.end(), quads, quads + count,
                       [](const TexturedQuad& p, const TexturedQuad& q) {
                           return p.destination == q.destination && p.source == q.source;
                       });
 }
 
+unsigned versionOf(const Texture2D* texture) {
+    return texture ? texture->getVersion() : 0;
+}
+
+// In the type Texture2D keeps it in (a fraction for some windows' art).
+auto densityOf(const Texture2D* texture) -> decltype(texture->getDensity()) {
+    return texture ? texture->getDensity() : 1;
+}
+
+unsigned long stampOf(const ShaderProgram* program) {
+    return program ? program->getStamp() : 0;
+}
+
 }  // namespace
 
-// Draws nothing; notes every quad. Content that draws off screen itself (a render texture, a
-// transition) cannot be compared this way and counts as changed.
+// Draws nothing; compares every draw with the record's at the same place and notes it there when
+// it differs. Content that draws off screen itself (a render texture, a transition) cannot be
+// compared this way and counts as changed.
 class CaptureRecord::Recorder : public Renderer {
 public:
     explicit Recorder(std::vector<Draw>& draws) : draws_(draws) {}
@@ -29,44 +43,58 @@ public:
         error = "a capture record takes no pictures";
         return false;
     }
-    void beginRenderTexture(RenderTexture&, const Color4B&) override { comparable = false; }
-    void drawTransition(TransitionScene&, const AffineTransform&) override { comparable = false; }
+    void beginRenderTexture(RenderTexture&, const Color4B&) override { comparable_ = false; }
+    void drawTransition(TransitionScene&, const AffineTransform&) override { comparable_ = false; }
     void drawQuads(const QuadDraw& draw) override {
         if (draw.count == 0) return;
-        Draw noted;
-        noted.texture = draw.texture;
-        if (draw.texture) {
-            noted.textureVersion = draw.texture->getVersion();
-            noted.textureDensity = draw.texture->getDensity();
+        if (visited_ < draws_.size() && draws_[visited_].sameAs(draw)) {
+            ++visited_;
+            return;
         }
-        noted.program = draw.program;
-        if (draw.program) noted.programStamp = draw.program->getStamp();
-        noted.nodeToWorld = draw.nodeToWorld;
-        noted.color = draw.color;
-        noted.quads.assign(draw.quads, draw.quads + draw.count);
-        draws_.push_back(std::move(noted));
+        differs_ = true;
+        if (visited_ == draws_.size()) draws_.emplace_back();
+        draws_[visited_++].note(draw);
     }
 
-    bool comparable = true;
+    // After the visit: whether it drew just what the record held (the record now holds the
+    // visit's draws either way).
+    bool drewTheSame() {
+        const bool same = comparable_ && !differs_ && visited_ == draws_.size();
+        draws_.resize(visited_);
+        return same;
+    }
+    bool comparable() const { return comparable_; }
 
 private:
     std::vector<Draw>& draws_;
+    size_t visited_ = 0;
+    bool differs_ = false;
+    bool comparable_ = true;
 };
 
-bool CaptureRecord::Draw::operator==(const Draw& other) const {
-    return texture.get() == other.texture.get() && textureVersion == other.textureVersion &&
-           textureDensity == other.textureDensity && program.get() == other.program.get() &&
-           programStamp == other.programStamp && sameTransform(nodeToWorld, other.nodeToWorld) &&
-           color == other.color && sameQuads(quads, other.quads);
+bool CaptureRecord::Draw::sameAs(const QuadDraw& draw) const {
+    return texture.get() == draw.texture && textureVersion == versionOf(draw.texture) &&
+           textureDensity == densityOf(draw.texture) && program.get() == draw.program &&
+           programStamp == stampOf(draw.program) && sameTransform(nodeToWorld, draw.nodeToWorld) &&
+           color == draw.color && sameQuads(quads, draw.quads, draw.count);
+}
+
+void CaptureRecord::Draw::note(const QuadDraw& draw) {
+    texture = draw.texture;
+    textureVersion = versionOf(draw.texture);
+    textureDensity = densityOf(draw.texture);
+    program = draw.program;
+    programStamp = stampOf(draw.program);
+    nodeToWorld = draw.nodeToWorld;
+    color = draw.color;
+    quads.assign(draw.quads, draw.quads + draw.count);
 }
 
 bool CaptureRecord::changed(const Renderer& target, const std::function<void(Renderer&)>& visit) {
-    std::vector<Draw> draws;
-    Recorder recorder(draws);
+    Recorder recorder(draws_);
     visit(recorder);
-    const bool same = recorder.comparable && rendererSerial_ == target.getSerial() && draws == draws_;
-    draws_ = std::move(draws);
-    rendererSerial_ = recorder.comparable ? target.getSerial() : 0;
+    const bool same = recorder.drewTheSame() && rendererSerial_ == target.getSerial();
+    rendererSerial_ = recorder.comparable() ? target.getSerial() : 0;
     return !same;
 }
 

@@ -2,7 +2,9 @@
 // texture, program, colour and placement, and the versions of the texture's pixels and the
 // program's uniforms), so the texture is drawn again only when the same visit would draw
 // something else. Drawing unchanged content again gives the same pixels, and with a whole-screen
-// capture that is most of a frame's cost.
+// capture that is most of a frame's cost. The visit is compared with the record draw by draw as
+// it runs, and only what differs is noted over it: a frame whose content is unchanged allocates
+// nothing.
 #pragma once
 
 #include <functional>
@@ -36,7 +38,9 @@ private:
         Color4B color;
         std::vector<TexturedQuad> quads;
 
-        bool operator==(const Draw& other) const;
+        bool sameAs(const QuadDraw& draw) const;
+        // Becomes `draw`, keeping the quads' storage.
+        void note(const QuadDraw& draw);
     };
     class Recorder;
 

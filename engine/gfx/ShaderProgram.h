@@ -82,6 +82,13 @@ public:
     void setPixelShader(PixelShader shader) { pixelShader_ = shader; }
     PixelShader getPixelShader() const { return pixelShader_; }
 
+    // ---- what its picture allows ----
+    // True for a program whose every output is a fixed weighted sum of the one texel beneath
+    // (grey): run over a picture before or after the picture is scaled, it gives the same pixels
+    // within rounding, so a picture it made may be kept and shown scaled. False by default.
+    void setCommutesWithScaling(bool commutes) { commutesWithScaling_ = commutes; }
+    bool commutesWithScaling() const { return commutesWithScaling_; }
+
     // The renderers' compiled copies are theirs (see BackendCopies): they are told when it goes.
     ~ShaderProgram() override;
 
@@ -94,6 +101,7 @@ private:
     std::map<std::string, int> attributes_;
     std::map<std::string, Uniform> uniforms_;
     PixelShader pixelShader_ = nullptr;
+    bool commutesWithScaling_ = false;
     unsigned long stamp_ = nextStamp();
 };
 

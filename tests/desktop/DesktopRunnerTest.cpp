@@ -175,6 +175,33 @@ protected:
 
     bool wantsGl() const { return std::string(GetParam()) == "gl"; }
 
+    void runsFramesWithInputDrawingAndServicesUntilTheGameEnds() {
+        ScriptedApp app;
+        const int exitCode = run(app);
+        ASSERT_EQ(exitCode, engine::DesktopRunner::kExitOk) << errors_.str();
+        EXPECT_EQ(app.frames, 6);
+        EXPECT_EQ(app.drawCalls, 1u) << "the colour layer was drawn";
+        if (wantsGl() && !app.drawnWithGl) GTEST_SKIP() << "no GL context for an SDL window here";
+        EXPECT_EQ(app.drawnWithGl, wantsGl());
+        EXPECT_TRUE(app.openUrlKnown) << "the desktop host calls are installed";
+        EXPECT_EQ(app.touches,
+                  (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
+        EXPECT_EQ(engine::View::current(), nullptr);
+        EXPECT_EQ(engine::Director::shared().getRunningScene(), nullptr);
+    }
+
+    void aStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt() {
+        StillApp app;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(run(app), engine::DesktopRunner::kExitOk) << errors_.str();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(app.fired, 3);
+        // 0.7 s of a 60 Hz loop would be about 42 frames; sleeping, it is the first, one per firing,
+        // the completion's, and a few for the window's own events.
+        EXPECT_LE(app.frames, 12);
+        EXPECT_LT(took.count(), 5) << "the completion woke the loop";
+    }
+
     TemporaryDirectory data_;
     std::ostringstream errors_;
 };
@@ -182,30 +209,32 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Renderers, DesktopRunnerTest, ::testing::Values("gl", "software"));
 
 TEST_P(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds) {
-    ScriptedApp app;
-    const int exitCode = run(app);
-    ASSERT_EQ(exitCode, engine::DesktopRunner::kExitOk) << errors_.str();
-    EXPECT_EQ(app.frames, 6);
-    EXPECT_EQ(app.drawCalls, 1u) << "the colour layer was drawn";
-    if (wantsGl() && !app.drawnWithGl) GTEST_SKIP() << "no GL context for an SDL window here";
-    EXPECT_EQ(app.drawnWithGl, wantsGl());
-    EXPECT_TRUE(app.openUrlKnown) << "the desktop host calls are installed";
-    EXPECT_EQ(app.touches,
-              (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
-    EXPECT_EQ(engine::View::current(), nullptr);
-    EXPECT_EQ(engine::Director::shared().getRunningScene(), nullptr);
+    runsFramesWithInputDrawingAndServicesUntilTheGameEnds();
 }
 
 TEST_P(DesktopRunnerTest, AStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt) {
-    StillApp app;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(run(app), engine::DesktopRunner::kExitOk) << errors_.str();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(app.fired, 3);
-    // 0.7 s of a 60 Hz loop would be about 42 frames; sleeping, it is the first, one per firing,
-    // the completion's, and a few for the window's own events.
-    EXPECT_LE(app.frames, 12);
-    EXPECT_LT(took.count(), 5) << "the completion woke the loop";
+    aStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt();
+}
+
+// The same in a window on an X server, where the loop sleeps on the display's connection itself
+// (under xvfb-run, say; skipped without a display).
+class DesktopRunnerOnX11Test : public DesktopRunnerTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        DesktopRunnerTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DesktopRunnerOnX11Test, ::testing::Values("software"));
+
+TEST_P(DesktopRunnerOnX11Test, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds) {
+    runsFramesWithInputDrawingAndServicesUntilTheGameEnds();
+}
+
+TEST_P(DesktopRunnerOnX11Test, AStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt) {
+    aStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt();
 }
 
 TEST_P(DesktopRunnerTest, ALaunchThatFailsEndsTheRunWithExitCode1) {

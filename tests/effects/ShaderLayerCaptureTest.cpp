@@ -10,6 +10,7 @@
 #include "effects/ShaderPrograms.h"
 #include "engine/core/Layer.h"
 #include "engine/gfx/ShaderCache.h"
+#include "engine/gfx/ShaderProgram.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/io/FileUtils.h"
@@ -26,9 +27,11 @@ public:
     }
     void beginRenderTexture(engine::RenderTexture& target, const engine::Color4B& clear) override {
         if (&target == watched_) ++captures;
+        ++offscreen;
         NullRenderer::beginRenderTexture(target, clear);
     }
     int captures = 0;
+    int offscreen = 0;  // every render texture drawn into
 
 private:
     const engine::RenderTexture* watched_;
@@ -136,6 +139,28 @@ TEST_F(ShaderLayerCaptureTest, SwitchingOffAndOnOrANewRendererCapturesAgain) {
     // A renderer made after a lost GL context has none of the old one's pixels.
     view_.renderer = std::make_unique<CapturingRenderer>(layer_->getCaptureTexture());
     EXPECT_EQ(capturesOver(3), 1);
+}
+
+TEST_F(ShaderLayerCaptureTest, ThePictureIsKeptWhereTheProgramSaysScalingKeepsItsPixels) {
+    capturesOver(1);  // the fixture's layer, still from here on
+    for (const bool commutes : {true, false}) {
+        engine::ShaderProgram* program =
+            engine::ShaderProgram::createWithSources("void main() {}", "void main() {}");
+        ASSERT_NE(program, nullptr);
+        program->setCommutesWithScaling(commutes);
+        engine::ShaderCache::shared().addProgram(program, "test-program");
+        ShaderLayer* layer = ShaderLayer::create("test-program");
+        ASSERT_NE(layer, nullptr);
+        layer->addChild(engine::LayerColor::create({200, 40, 40, 255}, 100, 100));
+        scene()->addChild(layer);
+        layer->setShader(true);
+        const int before = view_.renderer->offscreen;
+        capturesOver(1);
+        // The capture, and the program's picture of it only where it is kept.
+        EXPECT_EQ(view_.renderer->offscreen - before, commutes ? 2 : 1)
+            << (commutes ? "commutes" : "does not commute");
+        layer->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -27,10 +27,12 @@
 #include "engine/platform/desktop/AlsaErrors.h"
 #include "engine/platform/desktop/DesktopInput.h"
 #include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/platform/desktop/EventWait.h"
 #include "engine/platform/desktop/RendererChoice.h"
 #include "engine/platform/desktop/SdlFramebufferSurface.h"
 #include "engine/platform/desktop/SdlMixerAudioBackend.h"
 #include "engine/platform/desktop/SdlWindowSurface.h"
+#include "engine/platform/desktop/X11ShmSurface.h"
 
 namespace engine {
 namespace {
@@ -57,13 +59,6 @@ DesktopInput::Window metricsOf(SDL_Window* window) {
     return metrics;
 }
 
-// Wakes the frame loop from its wait, from any thread (a background completion, the sound device).
-void wakeLoop() {
-    SDL_Event event{};
-    event.type = SDL_USEREVENT;
-    SDL_PushEvent(&event);
-}
-
 // Opening the sound device (finding a sound server, or finding there is none) takes a good
 // tenth of a second, longer than the window takes to open, so it runs on a thread of its own and
 // the game starts without it: installWhenOpened() hands the result over on the main thread, at
@@ -72,7 +67,7 @@ void wakeLoop() {
 // thread ends.
 class AudioOpening {
 public:
-    AudioOpening() {
+    explicit AudioOpening(EventWait& loop) : loop_(loop) {
         thread_ = SDL_CreateThread(&AudioOpening::run, "SDLAudioOpen", this);
         if (!thread_) open();  // no thread to be had: open it here
     }
@@ -112,9 +107,10 @@ private:
         // Nothing will play, and the audio subsystem would keep watching for devices.
         if (!audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         opened_ = true;
-        wakeLoop();  // a still screen would not look again until its next change
+        loop_.wake();  // a still screen would not look again until its next change
     }
 
+    EventWait& loop_;
     std::unique_ptr<SdlMixerAudioBackend> audio_;
     std::string error_;
     SDL_Thread* thread_ = nullptr;
@@ -144,13 +140,20 @@ constexpr double kLongestWait = 3600;
 // until its next scheduled change or until input arrives). Each event is handled as it arrives
 // and may bring the frame forward; returns early when the window closes or the game stops. The
 // answer is how long after `lastStart` the frame was planned. `now` only handles what is queued.
-double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopInput& input) {
+// The window system is read before each sleep and after each wake-up, not after the sleep's time
+// runs out: what arrives in the moment after is handled with the next frame. A frame paced at the
+// interval runs then whatever arrives, so that sleep does not watch the window system.
+double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopInput& input,
+                        EventWait& events) {
     Director& director = Director::shared();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double interval = director.getAnimationInterval();
     double planned = now ? 0 : interval;
-    SDL_Event event;
-    while (!now && !input.quitRequested() && director.isAnimating()) {
+    const auto handle = [&](const SDL_Event& event) { input.handle(event, metricsOf(window)); };
+    bool arrived = true;
+    for (;;) {
+        if (arrived) events.takeEvents(handle);
+        if (now || input.quitRequested() || !director.isAnimating()) break;
         const double due = input.hasWindowWork() ? 0 : director.secondsUntilNextFrame();
         planned = std::min(kLongestWait, std::max(interval, due));
         const Uint64 deadline = lastStart + static_cast<Uint64>(planned * ticksPerSecond);
@@ -161,9 +164,8 @@ double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopI
         // woken for just before it happens.
         const auto milliseconds = static_cast<int>(due > interval ? std::ceil(left) : left + 0.5);
         if (milliseconds == 0) break;
-        if (SDL_WaitEventTimeout(&event, milliseconds)) input.handle(event, metricsOf(window));
+        arrived = events.wait(milliseconds, due > interval);
     }
-    while (SDL_PollEvent(&event)) input.handle(event, metricsOf(window));
     return planned;
 }
 
@@ -172,11 +174,12 @@ double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopI
 // loop sleeps (a frame that changed nothing on screen draws nothing, and a still screen runs no
 // frames until its next scheduled change or input). Vertical sync, where the driver has it, may
 // spend the interval in the swap instead.
-void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio) {
+void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio, EventWait& events) {
     SDL_Window* window = desktopWindow.get();
     Director& director = Director::shared();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    MainThreadQueue::shared().setWakeUp(&wakeLoop);
+    events.watch(window);
+    MainThreadQueue::shared().setWakeUp([&events] { events.wake(); });
     Uint64 last = SDL_GetPerformanceCounter();
     bool waitForNothing = true;  // the first frame, and the first one back from the background
     while (!input.quitRequested() && !director.hasEnded()) {
@@ -189,7 +192,7 @@ void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio
             waitForNothing = true;
             continue;
         }
-        const double planned = waitForNextFrame(last, waitForNothing, window, input);
+        const double planned = waitForNextFrame(last, waitForNothing, window, input, events);
         waitForNothing = false;
         if (input.quitRequested()) break;
         if (!director.isAnimating()) continue;
@@ -221,6 +224,17 @@ std::unique_ptr<View> openGlWindow(DesktopWindow::Settings settings, std::unique
     return std::make_unique<GlView>(std::make_unique<GlRenderer>(std::move(surface)));
 }
 
+// What shows the software renderer's frames: on X11 memory shared with the server, presented
+// without a round trip a frame; else (or when the server cannot share memory) SDL's framebuffer.
+std::unique_ptr<PixelSurface> windowPixels(SDL_Window* window, std::string& error) {
+#if defined(PEGLOOM_HAVE_XSHM)
+    std::string why;
+    if (std::unique_ptr<PixelSurface> shared = X11ShmSurface::create(window, why)) return shared;
+    if (!why.empty()) log("the window's frames go through SDL: %s", why.c_str());
+#endif
+    return SdlFramebufferSurface::create(window, error);
+}
+
 // The same for the software renderer; a GL window left by a failed try is closed first.
 std::unique_ptr<View> openSoftwareWindow(DesktopWindow::Settings settings,
                                          std::unique_ptr<DesktopWindow>& window, std::string& error) {
@@ -228,8 +242,7 @@ std::unique_ptr<View> openSoftwareWindow(DesktopWindow::Settings settings,
     SdlFramebufferSurface::prepareHints();
     settings.openGl = false;
     window = DesktopWindow::open(settings, KeyValueStore::shared(), error);
-    std::unique_ptr<SdlFramebufferSurface> surface =
-        window ? SdlFramebufferSurface::create(window->get(), error) : nullptr;
+    std::unique_ptr<PixelSurface> surface = window ? windowPixels(window->get(), error) : nullptr;
     if (!surface) return nullptr;
     return std::make_unique<SoftwareView>(std::make_unique<SoftwareRenderer>(std::move(surface)));
 }
@@ -250,7 +263,8 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
     std::string why;
     const RendererKind kind = chooseRenderer(rendererHintsOfThisProcess(), why);
     log("%s", why.c_str());
-    AudioOpening audio;
+    EventWait events;  // before the sound's opening, which wakes it, and gone after it
+    AudioOpening audio(events);
     std::unique_ptr<DesktopWindow> window;
     std::unique_ptr<View> view;
     std::string error;
@@ -279,7 +293,7 @@ int DesktopRunner::run(Application& app, const DesktopWindow::Settings& settings
         if (app.applicationDidFinishLaunching()) {
             Director::shared().setDrawEveryFrame(debugSettingOn("PEGLOOM_DRAW_EVERY_FRAME"));
             Director::shared().setLogFrameStats(debugSettingOn("PEGLOOM_FRAME_STATS"));
-            loop(*window, input, audio);
+            loop(*window, input, audio, events);
         } else {
             errors << "pegloom: the application did not finish launching\n";
             exitCode = kExitFailed;
