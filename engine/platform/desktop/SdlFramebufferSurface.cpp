@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/io/Log.h"
+#include "engine/platform/desktop/WindowRows.h"
 
 namespace engine {
 namespace {
@@ -22,32 +23,12 @@ RowCopy rowCopyFor(Uint32 format) {
     return RowCopy::kConverted;
 }
 
-// One pixel's bytes, or four pixels' in a vector, with red and blue swapped.
-template <typename Pixels>
-Pixels redBlueSwapped(Pixels v) {
-    return (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
-}
-
 // SDL's own conversion sets up a blit for every call; these are one pass over the row.
 void copyRow(RowCopy copy, const uint8_t* from, uint8_t* to, int width, const SDL_Surface& surface) {
     if (copy == RowCopy::kSame) {
         std::memcpy(to, from, static_cast<size_t>(width) * 4);
     } else if (copy == RowCopy::kRedBlueSwapped) {
-        // Four pixels a step in the compiler's portable vectors (SSE2, NEON), then the rest.
-        using FourPixels = uint32_t __attribute__((vector_size(16)));
-        int x = 0;
-        for (; x + 4 <= width; x += 4, from += 16, to += 16) {
-            FourPixels v;
-            std::memcpy(&v, from, 16);
-            v = redBlueSwapped(v);
-            std::memcpy(to, &v, 16);
-        }
-        for (; x < width; ++x, from += 4, to += 4) {
-            uint32_t v;
-            std::memcpy(&v, from, 4);
-            v = redBlueSwapped(v);
-            std::memcpy(to, &v, 4);
-        }
+        copyRowRedBlueSwapped(from, to, width);
     } else {
         SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, from, width * 4, surface.format->format, to,
                           surface.pitch);
