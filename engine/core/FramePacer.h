@@ -1,11 +1,11 @@
 // FramePacer: the timing of a frame loop that sleeps between frames and whose frames come with
-// the display's refreshes (a browser page). After each frame it says how to wait for the next:
-// the next refresh while something moves, a timer for the next scheduled change, or nothing until
-// something wakes the loop. At each frame it says how much game time to step: a planned sleep
-// counts in full (the board's clock stays right), a stall beyond it is cut short, and the time
-// slept before a wake-up (input, a completion) is stepped apart from the frame, before what woke
-// it is handled, so that what the input starts begins at its start. Times are seconds on one
-// steady clock.
+// the display's refreshes (a browser page) or at the animation interval (the desktop window).
+// After each frame it says how to wait for the next: the next refresh while something moves, a
+// timer for the next scheduled change, or nothing until something wakes the loop. At each frame
+// it says how much game time to step: a planned sleep counts in full (the board's clock stays
+// right), a stall beyond it is cut short, and the time slept before a wake-up (input, a
+// completion) is stepped apart from the frame, before what woke it is handled, so that what the
+// input starts begins at its start. Times are seconds on one steady clock.
 #pragma once
 
 namespace engine {

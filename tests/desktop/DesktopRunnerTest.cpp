@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/actions/ActionScale.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
@@ -26,8 +27,63 @@
 
 namespace {
 
+// A full-window colour layer that reports its touches.
+class TouchLayer : public engine::LayerColor {
+public:
+    static TouchLayer* create(std::function<void(engine::TouchPhase)> touched) {
+        auto* layer = engine::createAutoreleased<TouchLayer>(engine::Color4B{0, 128, 255, 255});
+        layer->touched_ = std::move(touched);
+        layer->setTouchEnabled(true);
+        return layer;
+    }
+    bool onTouchBegan(engine::Touch*) override {
+        touched_(engine::TouchPhase::Began);
+        return true;
+    }
+    void onTouchEnded(engine::Touch*) override { touched_(engine::TouchPhase::Ended); }
+
+private:
+    std::function<void(engine::TouchPhase)> touched_;
+};
+
+// What the games here share: a scene in one design size, and a worker thread joined at the end.
+class TestApp : public engine::Application {
+public:
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    ~TestApp() override {
+        if (worker_.joinable()) worker_.join();
+    }
+
+protected:
+    // The scene to fill, then run.
+    static engine::Scene* newScene() {
+        engine::Director& director = engine::Director::shared();
+        director.setView(engine::View::current());
+        director.setDesignResolutionSize(512, 320, engine::ResolutionPolicy::FixedHeight);
+        return engine::Scene::create();
+    }
+    // `update` at every step of the scheduler, the first ones before any frame's actions.
+    static void everyStep(engine::Node* target, std::function<void(float)> update) {
+        engine::Director::shared().getScheduler().scheduleUpdate(
+            target, engine::Callback<void(float)>(std::move(update)), 0, false);
+    }
+
+    std::thread worker_;
+};
+
+// A left click at the window's corner, pressed or released, as the window system sends it.
+void pushClick(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 10;
+    event.button.y = 10;
+    SDL_PushEvent(&event);
+}
+
 // Runs a coloured scene and, a few frames in, clicks and then ends the game.
-class ScriptedApp : public engine::Application {
+class ScriptedApp : public TestApp {
 public:
     bool launch = true;
     int frames = 0;
@@ -40,40 +96,15 @@ public:
 
     bool applicationDidFinishLaunching() override {
         if (!launch) return false;
-        engine::Director& director = engine::Director::shared();
-        director.setView(engine::View::current());
-        director.setDesignResolutionSize(512, 320, engine::ResolutionPolicy::FixedHeight);
-        engine::Scene* scene = engine::Scene::create();
-        layer_ = Clicks::create(this);
-        scene->addChild(layer_);
-        director.runWithScene(scene);
+        engine::Scene* scene = newScene();
+        auto* layer = TouchLayer::create([this](engine::TouchPhase phase) { touches.push_back(phase); });
+        everyStep(layer, [this](float) { frame(); });
+        scene->addChild(layer);
+        engine::Director::shared().runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
 
 private:
-    class Clicks : public engine::LayerColor {
-    public:
-        static Clicks* create(ScriptedApp* app) {
-            auto* layer = engine::createAutoreleased<Clicks>(engine::Color4B{0, 128, 255, 255});
-            layer->app_ = app;
-            layer->setTouchEnabled(true);
-            layer->scheduleUpdate();
-            return layer;
-        }
-        bool onTouchBegan(engine::Touch*) override { return app_->touched(engine::TouchPhase::Began); }
-        void onTouchEnded(engine::Touch*) override { app_->touched(engine::TouchPhase::Ended); }
-        void update(float) override { app_->frame(); }
-
-    private:
-        ScriptedApp* app_ = nullptr;
-    };
-
-    bool touched(engine::TouchPhase phase) {
-        touches.push_back(phase);
-        return true;
-    }
     void frame() {
         engine::Director& director = engine::Director::shared();
         if (++frames == 3) {
@@ -81,49 +112,32 @@ private:
             drawnWithGl = dynamic_cast<engine::GlRenderer*>(&director.getRenderer()) != nullptr;
             openUrlKnown = static_cast<bool>(engine::HostCalls::shared().find(
                 "com/corvane/base/Activity", "openURL", "(Ljava/lang/String;)V"));
-            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-                SDL_Event event{};
-                event.type = type;
-                event.button.button = SDL_BUTTON_LEFT;
-                event.button.x = 10;
-                event.button.y = 10;
-                SDL_PushEvent(&event);
-            }
+            pushClick(SDL_MOUSEBUTTONDOWN);
+            pushClick(SDL_MOUSEBUTTONUP);
         }
         if (onFrame) onFrame(frames);
         if (frames == 6) director.end();
     }
-
-    Clicks* layer_ = nullptr;
 };
 
 // A still screen with a timer every 0.2 s; after its third firing a worker thread posts the
 // game's end, which must wake the loop (nothing else is due then).
-class StillApp : public engine::Application {
+class StillApp : public TestApp {
 public:
     int frames = 0;
     int fired = 0;
 
     bool applicationDidFinishLaunching() override {
+        engine::Scene* scene = newScene();
+        everyStep(scene, [this](float) {
+            ++frames;
+            engine::Director::shared().getScheduler().quietFor(std::numeric_limits<double>::infinity());
+        });
         engine::Director& director = engine::Director::shared();
-        director.setView(engine::View::current());
-        director.setDesignResolutionSize(512, 320, engine::ResolutionPolicy::FixedHeight);
-        engine::Scene* scene = engine::Scene::create();
-        director.getScheduler().scheduleUpdate(
-            scene, engine::Callback<void(float)>([this](float) {
-                ++frames;
-                engine::Director::shared().getScheduler().quietFor(std::numeric_limits<double>::infinity());
-            }),
-            0, false);
         director.getScheduler().schedule(engine::Callback<void(float)>([this](float) { timer(); }), scene,
                                          0.2f, 2, 0, false);
         director.runWithScene(scene);
         return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-    ~StillApp() override {
-        if (worker_.joinable()) worker_.join();
     }
 
 private:
@@ -134,7 +148,60 @@ private:
             engine::MainThreadQueue::shared().post([] { engine::Director::shared().end(); });
         });
     }
-    std::thread worker_;
+};
+
+// A still screen that a worker's click wakes after a sleep; the click starts a 0.2 s grow, and
+// the frame that handles it is the first drawn after it, so that frame's figures are kept and the
+// game ends. The game's clock (every scheduled step summed) is kept against the wall's.
+class TapAfterASleepApp : public TestApp {
+public:
+    static constexpr double kSleep = 0.6;
+    double clock = 0;
+    double wall = 0;
+    float scaleWhenFirstDrawn = 0;
+
+    bool applicationDidFinishLaunching() override {
+        engine::Scene* scene = newScene();
+        layer_ = TouchLayer::create([this](engine::TouchPhase phase) {
+            if (phase != engine::TouchPhase::Began) return;
+            tapped_ = true;
+            layer_->runAction(engine::ScaleTo::create(0.2f, 2));
+        });
+        everyStep(layer_, [this](float dt) { step(dt); });
+        scene->addChild(layer_);
+        engine::Director::shared().runWithScene(scene);
+        worker_ = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kSleep));
+            pushClick(SDL_MOUSEBUTTONDOWN);
+            // The offscreen driver's wait does not see an event pushed from another thread; the
+            // post wakes the loop as the window system's event would.
+            engine::MainThreadQueue::shared().post([] {});
+        });
+        return true;
+    }
+
+private:
+    // After the actions' step in the same frame: what the frame draws.
+    void step(float dt) {
+        const auto now = std::chrono::steady_clock::now();
+        engine::Director& director = engine::Director::shared();
+        director.getScheduler().quietFor(std::numeric_limits<double>::infinity());
+        if (!started_) {
+            started_ = true;
+            start_ = now;
+            return;
+        }
+        clock += dt;
+        if (!tapped_) return;
+        scaleWhenFirstDrawn = layer_->getScale();
+        wall = std::chrono::duration<double>(now - start_).count();
+        director.end();
+    }
+
+    TouchLayer* layer_ = nullptr;
+    bool started_ = false;
+    bool tapped_ = false;
+    std::chrono::steady_clock::time_point start_;
 };
 
 // The window of the run (there is one at a time); SDL numbers windows from 1, one more per window.
@@ -202,6 +269,14 @@ protected:
         EXPECT_LT(took.count(), 5) << "the completion woke the loop";
     }
 
+    void aTapThatWakesASleepStartsWhatItStartsAtItsStart() {
+        TapAfterASleepApp app;
+        ASSERT_EQ(run(app), engine::DesktopRunner::kExitOk) << errors_.str();
+        ASSERT_GT(app.wall, TapAfterASleepApp::kSleep / 2) << "the tap came after a sleep";
+        EXPECT_LE(app.scaleWhenFirstDrawn, 1 + 2.0 / 60 / 0.2) << "the grow moved at most about two frames";
+        EXPECT_NEAR(app.clock, app.wall, 0.05) << "the time slept still counts for the game's clock";
+    }
+
     TemporaryDirectory data_;
     std::ostringstream errors_;
 };
@@ -214,6 +289,10 @@ TEST_P(DesktopRunnerTest, RunsFramesWithInputDrawingAndServicesUntilTheGameEnds)
 
 TEST_P(DesktopRunnerTest, AStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt) {
     aStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt();
+}
+
+TEST_P(DesktopRunnerTest, ATapThatWakesASleepStartsWhatItStartsAtItsStart) {
+    aTapThatWakesASleepStartsWhatItStartsAtItsStart();
 }
 
 // The same in a window on an X server, where the loop sleeps on the display's connection itself
@@ -235,6 +314,10 @@ TEST_P(DesktopRunnerOnX11Test, RunsFramesWithInputDrawingAndServicesUntilTheGame
 
 TEST_P(DesktopRunnerOnX11Test, AStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt) {
     aStillScreenSleepsUntilItsNextTimerAndAWorkersCompletionWakesIt();
+}
+
+TEST_P(DesktopRunnerOnX11Test, ATapThatWakesASleepStartsWhatItStartsAtItsStart) {
+    aTapThatWakesASleepStartsWhatItStartsAtItsStart();
 }
 
 TEST_P(DesktopRunnerTest, ALaunchThatFailsEndsTheRunWithExitCode1) {

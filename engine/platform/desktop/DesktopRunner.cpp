@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/View.h"
 #include "engine/gfx/gl/GlView.h"
@@ -36,9 +37,6 @@
 
 namespace engine {
 namespace {
-
-// A stall (a dragged window, a debugger) must not jump the game by seconds.
-constexpr double kLongestStep = 0.25;
 
 // Without a display SDL falls back to drivers whose windows nobody sees; only someone who asks
 // for one (SDL_VIDEODRIVER) gets it.
@@ -135,38 +133,47 @@ void limitSoftwareRasteriserThreads() {
 // A still screen may sleep for good; SDL's wait counts in an int of milliseconds.
 constexpr double kLongestWait = 3600;
 
+// The loop's steady clock, in seconds.
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 // Sleeps until the next frame is due: the animation interval after the frame that began at
 // `lastStart`, or later while the director has nothing to do before then (a still screen sleeps
 // until its next scheduled change or until input arrives). Each event is handled as it arrives
-// and may bring the frame forward; returns early when the window closes or the game stops. The
-// answer is how long after `lastStart` the frame was planned. `now` only handles what is queued.
-// The window system is read before each sleep and after each wake-up, not after the sleep's time
-// runs out: what arrives in the moment after is handled with the next frame. A frame paced at the
-// interval runs then whatever arrives, so that sleep does not watch the window system.
-double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopInput& input,
-                        EventWait& events) {
+// and may bring the frame forward, and then the time slept until it is stepped before the frame
+// (`pacer`); returns early when the window closes or the game stops. `now` only handles what is
+// queued. The window system is read before each sleep and after each wake-up, not after the
+// sleep's time runs out: what arrives in the moment after is handled with the next frame. A frame
+// paced at the interval runs then whatever arrives, so that sleep does not watch the window system.
+void waitForNextFrame(double lastStart, bool now, SDL_Window* window, DesktopInput& input, EventWait& events,
+                      FramePacer& pacer) {
     Director& director = Director::shared();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double interval = director.getAnimationInterval();
-    double planned = now ? 0 : interval;
     const auto handle = [&](const SDL_Event& event) { input.handle(event, metricsOf(window)); };
     bool arrived = true;
+    bool sleptLong = false;  // the last wait was for a scheduled change or for input
     for (;;) {
         if (arrived) events.takeEvents(handle);
         if (now || input.quitRequested() || !director.isAnimating()) break;
         const double due = input.hasWindowWork() ? 0 : director.secondsUntilNextFrame();
-        planned = std::min(kLongestWait, std::max(interval, due));
-        const Uint64 deadline = lastStart + static_cast<Uint64>(planned * ticksPerSecond);
-        const Uint64 ticks = SDL_GetPerformanceCounter();
-        if (ticks >= deadline) break;
-        const double left = static_cast<double>(deadline - ticks) / ticksPerSecond * 1000;
-        // Paced frames are on time within half a millisecond; a scheduled change must not be
-        // woken for just before it happens.
-        const auto milliseconds = static_cast<int>(due > interval ? std::ceil(left) : left + 0.5);
-        if (milliseconds == 0) break;
-        arrived = events.wait(milliseconds, due > interval);
+        const double ticks = nowSeconds();
+        // What arrived cut a long sleep short: its frame comes now, under the plan it cut short.
+        if (arrived && sleptLong && due <= interval) {
+            pacer.woken(ticks);
+            break;
+        }
+        const FramePacer::Plan plan = pacer.plan(due, interval, ticks);
+        const bool paced = plan.wait == FramePacer::Wait::NextRefresh;
+        // Paced frames are on time within half a millisecond; the pacer never wakes a scheduled
+        // change just before it happens.
+        double milliseconds = paced ? std::round((lastStart + interval - ticks) * 1000) : plan.milliseconds;
+        if (plan.wait == FramePacer::Wait::Wake) milliseconds = kLongestWait * 1000;
+        if (milliseconds <= 0) break;
+        arrived = events.wait(static_cast<int>(std::min(milliseconds, kLongestWait * 1000)), !paced);
+        sleptLong = !paced;
     }
-    return planned;
 }
 
 // The frame loop; returns when the window closes or the game ends. Frames run at most at the
@@ -177,10 +184,11 @@ double waitForNextFrame(Uint64 lastStart, bool now, SDL_Window* window, DesktopI
 void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio, EventWait& events) {
     SDL_Window* window = desktopWindow.get();
     Director& director = Director::shared();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     events.watch(window);
     MainThreadQueue::shared().setWakeUp([&events] { events.wake(); });
-    Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer;
+    pacer.restart(nowSeconds());
+    double lastStart = 0;
     bool waitForNothing = true;  // the first frame, and the first one back from the background
     while (!input.quitRequested() && !director.hasEnded()) {
         audio.installWhenOpened();
@@ -188,11 +196,11 @@ void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio
             // Stopped (in the background): wait for events instead of spinning.
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 100)) input.handle(event, metricsOf(window));
-            last = SDL_GetPerformanceCounter();
+            pacer.restart(nowSeconds());
             waitForNothing = true;
             continue;
         }
-        const double planned = waitForNextFrame(last, waitForNothing, window, input, events);
+        waitForNextFrame(lastStart, waitForNothing, window, input, events, pacer);
         waitForNothing = false;
         if (input.quitRequested()) break;
         if (!director.isAnimating()) continue;
@@ -200,12 +208,10 @@ void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio
         if (input.takeResized()) desktopWindow.resized();
         input.syncTextInput();
 
-        const Uint64 start = SDL_GetPerformanceCounter();
-        // A planned sleep is game time like any other; only a stall beyond it is cut short.
-        const double dt =
-            std::min(kLongestStep + planned, static_cast<double>(start - last) / ticksPerSecond);
-        last = start;
-        director.mainLoop(static_cast<float>(dt));
+        lastStart = nowSeconds();
+        const FramePacer::Step step = pacer.beginFrame(lastStart);
+        director.stepSleptTime(static_cast<float>(step.slept));
+        director.mainLoop(static_cast<float>(step.dt));
     }
     MainThreadQueue::shared().setWakeUp(nullptr);
 }
