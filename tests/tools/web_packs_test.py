@@ -1,18 +1,18 @@
 """tools/web-packs.py: which assets the web page's first pack takes from a trace, and the two packs
 file_packager makes of them."""
 
-import importlib.util
 import json
 import pathlib
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 
 TOOL = pathlib.Path(__file__).resolve().parents[2] / "tools" / "web-packs.py"
 PACKAGER = pathlib.Path("/usr/share/emscripten/tools/file_packager.py")
-spec = importlib.util.spec_from_file_location("web_packs", TOOL)
-web_packs = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(web_packs)
+# The tool's name has a hyphen, so it is loaded from its path rather than imported.
+web_packs = types.SimpleNamespace(**runpy.run_path(str(TOOL)))
 
 ASSETS = [
     "text_en.plist", "text_th.plist", "text_id.plist", "ox-logo.jpg", "ox-logo@5x.jpg", "ox-logo@8x.jpg",
