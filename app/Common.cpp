@@ -76,7 +76,7 @@ void Common::loadInGame(engine::Node* node, float drawScale) {
     // The English sheet also holds what every language shows (the language buttons); another
     // language's dictionary names frames of its own sheet. Choosing a language builds the main
     // menu afresh, which loads that language's sheet.
-    const std::string english = "ui_en/ui_en";
+    const std::string english = GameData::pictureSheet(PLGameConfig::kEnglish);
     loadInGame(node, english, drawScale);
     const char* own = GameData::pictureSheet(GameData::sharedGameData()->getLanguage());
     if (own != english) loadInGame(node, own, drawScale);

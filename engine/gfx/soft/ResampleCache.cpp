@@ -7,15 +7,22 @@
 namespace engine {
 namespace {
 
+// FNV-1a over whole words, started from the source picture's address.
+struct WordHash {
+    uint64_t h;
+    explicit WordHash(const void* source)
+        : h(14695981039346656037ull ^ reinterpret_cast<uintptr_t>(source)) {}
+    void mix(uint64_t value) { h = (h ^ value) * 1099511628211ull; }
+};
+
 uint64_t keyOf(const PixelImage& source, const std::vector<uint64_t>& columns,
                const std::vector<uint64_t>& rows) {
-    uint64_t h = 1469598103934665603ull ^ reinterpret_cast<uintptr_t>(&source);
-    const auto mix = [&h](uint64_t value) { h = (h ^ value) * 1099511628211ull; };
-    mix(columns.size());
-    for (uint64_t c : columns) mix(c);
-    mix(rows.size());
-    for (uint64_t r : rows) mix(r);
-    return h;
+    WordHash hash(&source);
+    hash.mix(columns.size());
+    for (uint64_t c : columns) hash.mix(c);
+    hash.mix(rows.size());
+    for (uint64_t r : rows) hash.mix(r);
+    return hash.h;
 }
 
 }  // namespace
@@ -27,17 +34,16 @@ bool ResampleCache::Placement::operator==(const Placement& other) const {
 }
 
 uint64_t ResampleCache::Placement::hash() const {
-    uint64_t h = 1469598103934665603ull ^ reinterpret_cast<uintptr_t>(source);
-    const auto mix = [&h](uint64_t value) { h = (h ^ value) * 1099511628211ull; };
+    WordHash hash(source);
     for (const double* planes : {s, t}) {
         for (int i = 0; i < 3; ++i) {
             uint64_t bits;
             std::memcpy(&bits, &planes[i], sizeof bits);
-            mix(bits);
+            hash.mix(bits);
         }
     }
-    for (int side : box) mix(static_cast<uint32_t>(side));
-    return h;
+    for (int side : box) hash.mix(static_cast<uint32_t>(side));
+    return hash.h;
 }
 
 ResampleCache::Resample* ResampleCache::findPlaced(const Placement& placement) {
