@@ -93,6 +93,11 @@ void Director::stepSleptTime(float dt) {
     scheduler_.update(dt);
 }
 
+void Director::runPacedFrame(const FramePacer::Step& step) {
+    stepSleptTime(static_cast<float>(step.slept));
+    mainLoop(static_cast<float>(step.dt));
+}
+
 double Director::secondsUntilNextFrame() const {
     const bool busy = !input_.empty() || nextScene_ || needsRedraw() || actionManager_.hasRunningActions() ||
                       MainThreadQueue::shared().pendingCount() > 0;

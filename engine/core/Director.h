@@ -7,6 +7,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/BackKeyDispatcher.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/KeyEvent.h"
 #include "engine/core/Ref.h"
@@ -66,6 +67,8 @@ public:
     // woken early from a planned sleep steps the time slept so far before the frame that handles
     // what woke it, so that what that starts begins at its start and the clocks lose no time.
     void stepSleptTime(float dt);
+    // A frame of a loop that sleeps between frames: the time slept first, then the frame.
+    void runPacedFrame(const FramePacer::Step& step);
     // Seconds until a frame would have something to do: 0 while anything moves or waits (input,
     // completions, running actions, a scene change, a picture to draw, a per-frame call-back
     // that is not quiet), else until the next scheduled call-back; infinity when only input or a

@@ -209,9 +209,7 @@ void loop(DesktopWindow& desktopWindow, DesktopInput& input, AudioOpening& audio
         input.syncTextInput();
 
         lastStart = nowSeconds();
-        const FramePacer::Step step = pacer.beginFrame(lastStart);
-        director.stepSleptTime(static_cast<float>(step.slept));
-        director.mainLoop(static_cast<float>(step.dt));
+        director.runPacedFrame(pacer.beginFrame(lastStart));
     }
     MainThreadQueue::shared().setWakeUp(nullptr);
 }

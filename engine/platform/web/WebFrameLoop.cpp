@@ -98,9 +98,7 @@ void WebFrameLoop::frame() {
     // Stopped in the background: resume() brings the frames back.
     if (!director.isAnimating()) return;
     running_ = true;
-    const FramePacer::Step step = pacer_.beginFrame(nowSeconds());
-    director.stepSleptTime(static_cast<float>(step.slept));
-    director.mainLoop(static_cast<float>(step.dt));
+    director.runPacedFrame(pacer_.beginFrame(nowSeconds()));
     afterFrame_();
     running_ = false;
 
