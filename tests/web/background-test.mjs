@@ -2,26 +2,9 @@
 // killed straight after: phones' browsers kill hidden tabs without a word, and a hidden tab runs
 // no more frames. Left by a hidden tab, and by a page hide alone (Safari closes a visible tab so).
 import { Chromium } from "./chromium.mjs";
-import { find } from "./scene.mjs";
+import { clockOf, sleep, step, visibilityScript } from "./steps.mjs";
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const step = (text) => console.log(`  - ${text}`);
-
-const CLOCK = /\/MainGame\/ShaderLayer\/LabelAtlas$/;
-const clockOf = (dump) => {
-  const label = find(dump, CLOCK).find((entry) => entry.node.tag === 1011);
-  if (!label) return -1;
-  const [minutes, seconds] = label.node.text.split(":").map(Number);
-  return minutes * 60 + seconds;
-};
-
-// As the browser hides a tab (idle-test.mjs does the same).
-const HIDE_TAB = `(() => {
-  Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
-  document.dispatchEvent(new Event("visibilitychange"));
-  return true;
-})()`;
+const HIDE_TAB = visibilityScript(true);
 const HIDE_PAGE = `dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false })), true`;
 
 // The helpers web-test.mjs drives every test with: the game on a page, and the way to a board.

@@ -2,9 +2,7 @@
 // "more games", and Web Audio. Run by web-test.mjs, which passes its page helpers in.
 import { find, has, nodes } from "./scene.mjs";
 import { Chromium } from "./chromium.mjs";
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const step = (text) => console.log(`  - ${text}`);
+import { sleep, step } from "./steps.mjs";
 const SIZE = [1638, 1024];
 const SETTINGS_TOGGLE = /\/SettingLayer\/Menu\/MenuItemToggle$/;
 

@@ -4,8 +4,7 @@
 import { Chromium } from "./chromium.mjs";
 import { find } from "./scene.mjs";
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const step = (text) => console.log(`  - ${text}`);
+import { clockOf, sleep, step, visibilityScript } from "./steps.mjs";
 
 // Before the page's scripts: note every animation frame requested and run, when the last mouse
 // press, resize and visibility change arrived, and every time the page measures the canvas's box
@@ -25,13 +24,7 @@ const WATCH = `
     return measure.call(this);
   };`;
 
-const CLOCK = /\/MainGame\/ShaderLayer\/LabelAtlas$/;
 const HOLES = /\/MainGame\/ShaderLayer\/Sprite$/;
-const clockOf = (dump) => {
-  const label = find(dump, CLOCK).find((entry) => entry.node.tag === 1011);
-  const [minutes, seconds] = label.node.text.split(":").map(Number);
-  return minutes * 60 + seconds;
-};
 const holesOf = (dump) => find(dump, HOLES).filter((entry) => entry.node.frame === "item_spot.png");
 
 // The helpers web-test.mjs drives every test with: the game on a page, and the way to a board.
@@ -106,12 +99,7 @@ export function idleTests({ Game, toSelection, openChapter }) {
         await game.until((d) => d.designSize[0] === Math.floor((1400 * 1024) / 900), "the design width of the new size", 1000);
 
         // A hidden tab runs no frames; shown again, it steps none of the hidden time.
-        const show = (hidden) => page.evaluate(`(() => {
-          Object.defineProperty(document, "hidden", { configurable: true, get: () => ${hidden} });
-          Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "${hidden ? "hidden" : "visible"}" });
-          document.dispatchEvent(new Event("visibilitychange"));
-          return true;
-        })()`);
+        const show = (hidden) => page.evaluate(visibilityScript(hidden));
         await show(true);
         const hidden = { watch: await watched(), dump: await game.dump() };
         await sleep(1500);

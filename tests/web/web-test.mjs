@@ -16,11 +16,10 @@ import { idleTests } from "./idle-test.mjs";
 import { comparePictures, decodePng } from "./png.mjs";
 import { find, has } from "./scene.mjs";
 import { hostTests } from "./host-tests.mjs";
+import { sleep, step } from "./steps.mjs";
 
 const [site, build, only] = process.argv.slice(2).map((a, i) => (i < 2 ? path.resolve(a) : a));
 const checkout = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
-const step = (text) => console.log(`  - ${text}`);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- the server ------------------------------------------------------------------------------
 async function startServer() {
